@@ -1,0 +1,28 @@
+#include "engine/core/Clock.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Clock::BeginFrame(double measuredRealDelta) {
+    realDelta = isVirtual ? kVirtualFrame : std::max(0.0, measuredRealDelta);
+    realTime += realDelta;
+    scaledDelta = std::min(realDelta, kMaxFrameDelta) * timeScale;
+    scaledTime += scaledDelta;
+    physicsOwed += scaledDelta;
+    ++frameCount;
+}
+
+bool Clock::NextPhysicsStep() {
+    // The tolerance keeps 50 steps per 60 virtual frames exact despite binary rounding.
+    if (physicsOwed + 1e-9 < physicsStep) {
+        inPhysicsStep = false;
+        return false;
+    }
+    physicsOwed -= physicsStep;
+    physicsTime += physicsStep;
+    inPhysicsStep = true;
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+// Game time for one engine. Scaled time drives gameplay and physics; real time drives what must run while the
+// game is paused (time scale 0). In a virtual clock (headless runs) every frame lasts exactly 1/60 s of real
+// time too, so runs are deterministic and faster than real time.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Clock {
+public:
+    static constexpr double kVirtualFrame = 1.0 / 60.0;
+    // A stalled frame never owes more than this much time, so physics never spirals.
+    static constexpr double kMaxFrameDelta = 0.1;
+
+    explicit Clock(bool isVirtual = false) : isVirtual(isVirtual) {}
+
+    bool IsVirtual() const { return isVirtual; }
+
+    // Inside a physics step the delta and time are the step's own.
+    float DeltaTime() const { return inPhysicsStep ? physicsStep : static_cast<float>(scaledDelta); }
+    float UnscaledDeltaTime() const { return static_cast<float>(realDelta); }
+    float Time() const { return static_cast<float>(inPhysicsStep ? physicsTime : scaledTime); }
+    double TimeExact() const { return inPhysicsStep ? physicsTime : scaledTime; }
+    // Real seconds since the engine started; unaffected by the time scale.
+    float RealTime() const { return static_cast<float>(realTime); }
+    double RealTimeExact() const { return realTime; }
+    float TimeScale() const { return timeScale; }
+    void SetTimeScale(float scale) { timeScale = scale < 0.0f ? 0.0f : scale; }
+    float PhysicsStep() const { return physicsStep; }
+    std::int64_t FrameCount() const { return frameCount; }
+    int TargetFrameRate() const { return targetFrameRate; }
+    void SetTargetFrameRate(int fps) { targetFrameRate = fps; }
+    bool InPhysicsStep() const { return inPhysicsStep; }
+
+    // Called by the engine: starts a frame that lasted `measuredRealDelta` seconds (ignored when virtual).
+    void BeginFrame(double measuredRealDelta);
+    // True while the frame still owes a physics step; each call consumes one and sets the step time.
+    bool NextPhysicsStep();
+    void EndPhysicsSteps() { inPhysicsStep = false; }
+
+private:
+    bool isVirtual;
+    double realDelta = 0.0;
+    double scaledDelta = 0.0;
+    double realTime = 0.0;
+    double scaledTime = 0.0;
+    double physicsTime = 0.0;
+    double physicsOwed = 0.0;
+    float timeScale = 1.0f;
+    float physicsStep = 0.02f;
+    int targetFrameRate = 60;
+    std::int64_t frameCount = 0;
+    bool inPhysicsStep = false;
+};
+
+} // namespace engine

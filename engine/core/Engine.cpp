@@ -1,0 +1,268 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+
+namespace engine {
+
+Engine::Engine(bool virtualClock)
+    : clock(virtualClock), activeScene(std::make_unique<Scene>(*this, "")),
+      persistentScene(std::make_unique<Scene>(*this, "KeptAcrossLoads")) {}
+
+Engine::~Engine() { Shutdown(); }
+
+void Engine::Shutdown() {
+    if (shutDown) return;
+    shutDown = true;
+    OnQuit.Raise();
+    for (auto& system : systems) system->Shutdown(*this);
+    for (auto& object : objects) MarkDestroyed(*object);
+    FlushDestroyed();
+    while (!systems.empty()) systems.pop_back();
+}
+
+template <typename F>
+void Engine::Invoke(Component& component, const char* hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name, hook,
+                               e.what()));
+        component.enabled = false;
+        if (component.active) {
+            component.active = false;
+            try {
+                component.OnDeactivate();
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+        Log::Error(fmt::format("{} on '{}' failed in {}: unknown exception", component.TypeName(),
+                               component.Object().name, hook));
+        component.enabled = false;
+        component.active = false;
+    }
+}
+
+template <typename F>
+void Engine::ForEachRunning(const char* hook, F&& call) {
+    // Components added during the walk are skipped until their first frame; removals only happen at the end
+    // of the frame, so the pointers stay valid.
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (c && c->active && !c->destroyed && c->firstFrameDone) Invoke(*c, hook, [&] { call(*c); });
+    }
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders[std::move(name)] = std::move(builder); }
+
+bool Engine::HasScene(std::string_view name) const { return sceneBuilders.find(name) != sceneBuilders.end(); }
+
+void Engine::LoadScene(std::string_view name) { pendingSceneLoad = std::string(name); }
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    auto it = sceneBuilders.find(name);
+    if (it == sceneBuilders.end()) {
+        Log::Error(fmt::format("Scene '{}' is not registered; the current scene stays loaded.", name));
+        return false;
+    }
+    DestroyScene(*activeScene);
+    activeScene = std::make_unique<Scene>(*this, std::string(name));
+    BeginBatch();
+    try {
+        it->second(*activeScene);
+    } catch (const std::exception& e) {
+        Log::Error(fmt::format("Building scene '{}' failed: {}", name, e.what()));
+    }
+    EndBatch();
+    OnSceneLoaded.Raise(*activeScene);
+    return true;
+}
+
+void Engine::DestroyScene(Scene& scene) {
+    for (SceneObject* root : scene.roots) MarkDestroyed(*root);
+    FlushDestroyed();
+}
+
+void Engine::KeepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent) root = root->parent;
+    if (&root->GetScene() == persistentScene.get()) return;
+    root->DetachFromParentList();
+    root->MoveToScene(*persistentScene);
+    persistentScene->roots.push_back(root);
+}
+
+void Engine::EndBatch() {
+    if (batchDepth > 0) --batchDepth;
+    if (batchDepth > 0) return;
+    while (!pendingCreation.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingCreation);
+        for (Component* c : batch) UpdateComponentState(*c);
+    }
+}
+
+SceneObject& Engine::NewObject(Scene& scene, std::string name) {
+    objects.push_back(std::make_unique<SceneObject>(*this, scene, std::move(name)));
+    return *objects.back();
+}
+
+void Engine::RegisterComponent(Component& component) {
+    components.push_back(&component);
+    UpdateComponentState(component);
+}
+
+void Engine::UpdateComponentState(Component& c) {
+    if (c.destroyed) return;
+    const bool inHierarchy = c.owner->ActiveInHierarchy();
+    if (inHierarchy && !c.created) {
+        if (batchDepth > 0) {
+            if (std::find(pendingCreation.begin(), pendingCreation.end(), &c) == pendingCreation.end())
+                pendingCreation.push_back(&c);
+            return;
+        }
+        c.created = true;
+        Invoke(c, "OnCreate", [&] { c.OnCreate(); });
+    }
+    // OnCreate may have changed the object's state; read it again.
+    const bool shouldRun = !c.destroyed && c.created && c.enabled && c.owner->ActiveInHierarchy();
+    if (shouldRun && !c.active) {
+        c.active = true;
+        Invoke(c, "OnActivate", [&] { c.OnActivate(); });
+        if (c.active && !c.firstFrameDone && !c.firstFramePending) {
+            c.firstFramePending = true;
+            pendingFirstFrame.push_back(&c);
+        }
+    } else if (!shouldRun && c.active) {
+        c.active = false;
+        Invoke(c, "OnDeactivate", [&] { c.OnDeactivate(); });
+    }
+}
+
+void Engine::ActivationChanged(SceneObject& object) {
+    // Copies: a hook may add components or children while we walk.
+    const std::vector<Component*> own = [&] {
+        std::vector<Component*> list;
+        for (auto& c : object.components) list.push_back(c.get());
+        return list;
+    }();
+    for (Component* c : own) UpdateComponentState(*c);
+    const std::vector<SceneObject*> children = object.children;
+    for (SceneObject* child : children)
+        if (!child->destroyed) ActivationChanged(*child);
+}
+
+void Engine::ComponentEnabledChanged(Component& component) { UpdateComponentState(component); }
+
+void Engine::MarkDestroyed(SceneObject& object) {
+    if (object.destroyed) return;
+    object.destroyed = true;
+    for (auto& c : object.components) MarkDestroyed(*c);
+    for (SceneObject* child : object.children) MarkDestroyed(*child);
+    hasPendingDestroy = true;
+}
+
+void Engine::MarkDestroyed(Component& component) {
+    if (component.destroyed) return;
+    component.destroyed = true;
+    hasPendingDestroy = true;
+}
+
+void Engine::FlushDestroyed() {
+    if (!hasPendingDestroy) return;
+    // OnDestroy hooks may destroy more; repeat until nothing new is marked.
+    std::vector<Component*> notified;
+    while (hasPendingDestroy) {
+        hasPendingDestroy = false;
+        std::vector<Component*> dying;
+        for (Component* c : components)
+            if (c && c->destroyed && std::find(notified.begin(), notified.end(), c) == notified.end())
+                dying.push_back(c);
+        for (Component* c : dying) {
+            notified.push_back(c);
+            if (c->active) {
+                c->active = false;
+                Invoke(*c, "OnDeactivate", [&] { c->OnDeactivate(); });
+            }
+            if (c->created) Invoke(*c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    std::erase_if(components, [](Component* c) { return c == nullptr || c->destroyed; });
+    std::erase_if(pendingFirstFrame, [](Component* c) { return c->destroyed; });
+    std::erase_if(pendingCreation, [](Component* c) { return c->destroyed; });
+    // Components destroyed on their own, on objects that live on.
+    for (Component* c : notified) {
+        SceneObject* owner = c->owner;
+        if (!owner->destroyed)
+            std::erase_if(owner->components, [](const std::unique_ptr<Component>& p) { return p->destroyed; });
+    }
+    for (auto& object : objects)
+        if (object->destroyed && (!object->parent || !object->parent->destroyed)) object->DetachFromParentList();
+    std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed; });
+}
+
+void Engine::RunFirstFrames() {
+    // A first-frame hook may activate further components; give them their first frame now too, within reason.
+    for (int round = 0; round < 16 && !pendingFirstFrame.empty(); ++round) {
+        std::vector<Component*> batch;
+        batch.swap(pendingFirstFrame);
+        for (Component* c : batch) {
+            c->firstFramePending = false;
+            if (c->active && !c->destroyed && !c->firstFrameDone) {
+                c->firstFrameDone = true;
+                Invoke(*c, "OnFirstFrame", [&] { c->OnFirstFrame(); });
+            }
+        }
+    }
+}
+
+void Engine::Frame(double realDelta) {
+    // The frame, in order:
+    //  1. the clock advances; systems read platform events (fingers, keys, quit, suspend)
+    //  2. first-frame hooks of components activated since the last frame
+    //  3. the physics steps the scaled time owes (0.02 s each, at most 0.1 s per frame), each followed by
+    //     contact detection and delivery
+    //  4. OnFrame
+    //  5. tweens and delayed calls (systems' AfterFrame)
+    //  6. OnLateFrame
+    //  7. UI layout and events, rendering (systems' AfterLateFrame)
+    //  8. deferred destroys, then a requested scene load
+    clock.BeginFrame(realDelta);
+    for (auto& system : systems) system->BeginFrame(*this);
+    RunFirstFrames();
+    while (clock.NextPhysicsStep()) {
+        ForEachRunning("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+        for (auto& system : systems) system->AfterPhysicsStep(*this);
+    }
+    clock.EndPhysicsSteps();
+    ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
+    for (auto& system : systems) system->AfterFrame(*this);
+    ForEachRunning("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+    for (auto& system : systems) system->AfterLateFrame(*this);
+    FlushDestroyed();
+    if (!pendingSceneLoad.empty()) {
+        const std::string name = std::move(pendingSceneLoad);
+        pendingSceneLoad.clear();
+        LoadSceneNow(name);
+    }
+    for (auto& system : systems) system->EndFrame(*this);
+}
+
+void Engine::RunFrames(int count) {
+    for (int i = 0; i < count && !quitRequested; ++i) Frame();
+}
+
+bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        Frame();
+    }
+    return done();
+}
+
+} // namespace engine

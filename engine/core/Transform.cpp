@@ -1,0 +1,83 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/SpaceMath.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner.Parent();
+    return parent ? &parent->transform : nullptr;
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
+    m *= glm::mat4_cast(localRotation);
+    return glm::scale(m, localScale);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    const Transform* parent = Parent();
+    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    const Transform* parent = Parent();
+    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    const Transform* parent = Parent();
+    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
+}
+
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent ? parent->LossyScale() * localScale : localScale;
+}
+
+glm::vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = math::Euler(degrees); }
+glm::vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(math::Euler(degrees)); }
+
+glm::vec3 Transform::Forward() const { return Rotation() * math::kForward; }
+glm::vec3 Transform::Right() const { return Rotation() * math::kRight; }
+glm::vec3 Transform::Up() const { return Rotation() * math::kUp; }
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
+glm::vec3 Transform::TransformVector(glm::vec3 local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f));
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
+    const glm::vec3 d = worldTarget - Position();
+    if (glm::dot(d, d) > 1e-12f) SetRotation(math::LookRotation(d, worldUp));
+}
+
+void Transform::Rotate(glm::vec3 worldAxis, float degrees) {
+    SetRotation(glm::normalize(math::AngleAxis(degrees, worldAxis) * Rotation()));
+}
+
+} // namespace engine

@@ -1,0 +1,15 @@
+// What this binary was built as: its version and the publisher keys given to the build.
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+struct BuildInfo {
+    static std::string_view Version();
+    static std::string_view BuildType();
+    static std::string_view AndroidAppKey();
+    static std::string_view AttributionApiKey();
+};
+
+} // namespace game

@@ -1,0 +1,52 @@
+#include "engine/core/Clock.h"
+
+#include <gtest/gtest.h>
+
+using engine::Clock;
+
+TEST(Clock, VirtualClockRunsFiftyPhysicsStepsPerSixtyFrames) {
+    Clock clock(true);
+    int steps = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        clock.BeginFrame(123.0); // ignored by a virtual clock
+        while (clock.NextPhysicsStep()) ++steps;
+        clock.EndPhysicsSteps();
+    }
+    EXPECT_EQ(steps, 500);
+    EXPECT_NEAR(clock.RealTime(), 10.0f, 1e-3f);
+    EXPECT_NEAR(clock.Time(), 10.0f, 1e-3f);
+    EXPECT_EQ(clock.FrameCount(), 600);
+}
+
+TEST(Clock, TimeScaleZeroStopsGameTimeButNotRealTime) {
+    Clock clock(true);
+    clock.SetTimeScale(0.0f);
+    int steps = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        clock.BeginFrame(0);
+        while (clock.NextPhysicsStep()) ++steps;
+    }
+    EXPECT_EQ(steps, 0);
+    EXPECT_FLOAT_EQ(clock.Time(), 0.0f);
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.0f);
+    EXPECT_NEAR(clock.RealTime(), 1.0f, 1e-4f);
+}
+
+TEST(Clock, AStalledFrameOwesAtMostATenthOfASecond) {
+    Clock clock(false);
+    clock.BeginFrame(5.0);
+    int steps = 0;
+    while (clock.NextPhysicsStep()) ++steps;
+    EXPECT_EQ(steps, 5);
+    EXPECT_NEAR(clock.RealTime(), 5.0f, 1e-6f);
+}
+
+TEST(Clock, DeltaInsideAPhysicsStepIsTheStep) {
+    Clock clock(true);
+    clock.BeginFrame(0);
+    clock.BeginFrame(0);
+    ASSERT_TRUE(clock.NextPhysicsStep());
+    EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.02f);
+    clock.EndPhysicsSteps();
+    EXPECT_NEAR(clock.DeltaTime(), 1.0f / 60.0f, 1e-6f);
+}

@@ -1,0 +1,222 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using engine::Component;
+using engine::Engine;
+using engine::Scene;
+using engine::SceneObject;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes every hook it receives into the journal as "<label>.<hook>".
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string label) : label(std::move(label)) {}
+    void OnCreate() override { Note("create"); }
+    void OnActivate() override { Note("activate"); }
+    void OnDeactivate() override { Note("deactivate"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnPhysicsStep() override { ++physicsSteps; }
+    void OnFrame() override { ++frames; }
+    void OnDestroy() override { Note("destroy"); }
+    std::string label;
+    int frames = 0;
+    int physicsSteps = 0;
+
+private:
+    void Note(const char* hook) {
+        if (journal) journal->push_back(label + "." + hook);
+    }
+};
+
+class Thrower : public Component {
+public:
+    void OnFrame() override {
+        ++frames;
+        throw std::runtime_error("boom");
+    }
+    int frames = 0;
+};
+
+// Sees the registry-like peers that exist when it is created.
+class PeerCounter : public Component {
+public:
+    void OnCreate() override { peersAtCreate = GetEngine().FindAll<Recorder>(true).size(); }
+    std::size_t peersAtCreate = 0;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+    Engine engine{true};
+};
+
+} // namespace
+
+TEST_F(EngineTest, HooksRunInLifecycleOrder) {
+    engine.RegisterScene("S", [](Scene& scene) { scene.CreateObject("a").AddComponent<Recorder>("a"); });
+    engine.LoadSceneNow("S");
+    EXPECT_EQ(log, (std::vector<std::string>{"a.create", "a.activate"}));
+    engine.Frame();
+    EXPECT_EQ(log.back(), "a.first");
+    auto* a = engine.FindFirst<Recorder>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->frames, 1);
+    a->Object().Destroy();
+    EXPECT_EQ(engine.FindFirst<Recorder>(), nullptr) << "a destroyed object is no longer found";
+    engine.Frame();
+    EXPECT_EQ(log.back(), "a.destroy");
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(EngineTest, SceneIsCompleteBeforeTheFirstCreationHookInAddOrder) {
+    engine.RegisterScene("S", [](Scene& scene) {
+        scene.CreateObject("counter").AddComponent<PeerCounter>();
+        scene.CreateObject("r1").AddComponent<Recorder>("r1");
+        scene.CreateObject("r2").AddComponent<Recorder>("r2");
+    });
+    engine.LoadSceneNow("S");
+    EXPECT_EQ(engine.FindFirst<PeerCounter>()->peersAtCreate, 2u);
+    EXPECT_EQ(log, (std::vector<std::string>{"r1.create", "r1.activate", "r2.create", "r2.activate"}));
+}
+
+TEST_F(EngineTest, InactiveObjectIsCreatedWhenFirstActivated) {
+    SceneObject& parent = engine.ActiveScene().CreateObject("parent");
+    parent.SetActive(false);
+    SceneObject& child = parent.CreateChild("child");
+    child.AddComponent<Recorder>("c");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_EQ(engine.FindFirst<Recorder>(), nullptr);
+    EXPECT_NE(engine.FindFirst<Recorder>(true), nullptr);
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.create", "c.activate"}));
+    parent.SetActive(false);
+    EXPECT_EQ(log.back(), "c.deactivate");
+}
+
+TEST_F(EngineTest, DisabledComponentGetsNoFramesAndNoFirstFrameUntilEnabled) {
+    auto& r = engine.ActiveScene().CreateObject("o").AddComponent<Recorder>("r");
+    r.SetEnabled(false);
+    engine.RunFrames(3);
+    EXPECT_EQ(r.frames, 0);
+    r.SetEnabled(true);
+    engine.Frame();
+    EXPECT_EQ(r.frames, 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "r.first"), 1);
+}
+
+TEST_F(EngineTest, ExceptionInAHookIsLoggedAndDisablesOnlyThatComponent) {
+    testsupport::LogCapture capture;
+    SceneObject& o = engine.ActiveScene().CreateObject("bad");
+    auto& thrower = o.AddComponent<Thrower>();
+    auto& recorder = o.AddComponent<Recorder>("ok");
+    engine.RunFrames(3);
+    EXPECT_EQ(thrower.frames, 1);
+    EXPECT_FALSE(thrower.IsEnabled());
+    EXPECT_EQ(recorder.frames, 3);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "'bad'"), 1);
+    EXPECT_TRUE(capture.Contains("boom"));
+}
+
+TEST_F(EngineTest, PhysicsStepsFollowScaledTime) {
+    auto& r = engine.ActiveScene().CreateObject("o").AddComponent<Recorder>("r");
+    engine.RunFrames(61); // the first frame only runs OnFirstFrame before physics
+    EXPECT_EQ(r.physicsSteps, 50);
+    engine.GetClock().SetTimeScale(0.0f);
+    engine.RunFrames(30);
+    EXPECT_EQ(r.physicsSteps, 50);
+}
+
+TEST_F(EngineTest, DestroyDuringFrameIsDeferredToTheEnd) {
+    SceneObject& root = engine.ActiveScene().CreateObject("root");
+    SceneObject& child = root.CreateChild("child");
+    child.AddComponent<Recorder>("child");
+    engine.Frame();
+    root.Destroy();
+    EXPECT_EQ(root.Children().size(), 1u) << "the tree stays intact until the end of the frame";
+    EXPECT_TRUE(child.IsDestroyed());
+    engine.Frame();
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    EXPECT_EQ(log.back(), "child.destroy");
+}
+
+TEST_F(EngineTest, LoadingASceneReplacesTheCurrentOneButKeepsSurvivors) {
+    engine.RegisterScene("A", [](Scene& s) {
+        s.CreateObject("a").AddComponent<Recorder>("a");
+        s.CreateObject("keeper").AddComponent<Recorder>("keeper");
+    });
+    engine.RegisterScene("B", [](Scene& s) { s.CreateObject("b").AddComponent<Recorder>("b"); });
+    engine.LoadSceneNow("A");
+    engine.KeepAcrossLoads(*engine.ActiveScene().Find("keeper"));
+    engine.LoadScene("B");
+    EXPECT_EQ(engine.ActiveScene().Name(), "A") << "a requested load waits for the end of the frame";
+    engine.Frame();
+    EXPECT_EQ(engine.ActiveScene().Name(), "B");
+    std::vector<std::string> labels;
+    for (auto* r : engine.FindAll<Recorder>()) labels.push_back(r->label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"keeper", "b"}));
+}
+
+TEST_F(EngineTest, UnknownSceneIsAnErrorAndKeepsTheCurrentScene) {
+    testsupport::LogCapture capture;
+    engine.RegisterScene("A", [](Scene& s) { s.CreateObject("a"); });
+    engine.LoadSceneNow("A");
+    EXPECT_FALSE(engine.LoadSceneNow("Nope"));
+    EXPECT_EQ(engine.ActiveScene().Name(), "A");
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "Nope"), 1);
+}
+
+TEST_F(EngineTest, TemplateBuildsAFreshTreeEachTimeAndCreatesAfterBuilding) {
+    engine::Template tpl("Thing", [](SceneObject& root) {
+        root.AddComponent<PeerCounter>();
+        root.CreateChild("part").AddComponent<Recorder>("part");
+    });
+    SceneObject& holder = engine.ActiveScene().CreateObject("holder");
+    SceneObject& first = tpl.Instantiate(holder);
+    SceneObject& second = tpl.Instantiate(engine.ActiveScene());
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(first.Parent(), &holder);
+    EXPECT_EQ(first.name, "Thing");
+    ASSERT_NE(first.Find("part"), nullptr);
+    EXPECT_EQ(first.GetComponent<PeerCounter>()->peersAtCreate, 1u);
+    EXPECT_EQ(second.GetComponent<PeerCounter>()->peersAtCreate, 2u);
+}
+
+TEST_F(EngineTest, ParentingChangesActiveStateAndKeepsWorldPose) {
+    SceneObject& off = engine.ActiveScene().CreateObject("off");
+    off.transform.localPosition = {10, 0, 0};
+    off.SetActive(false);
+    SceneObject& mover = engine.ActiveScene().CreateObject("mover");
+    mover.transform.localPosition = {1, 2, 3};
+    auto& r = mover.AddComponent<Recorder>("m");
+    mover.SetParent(&off);
+    EXPECT_FALSE(r.IsActiveAndEnabled());
+    EXPECT_EQ(log.back(), "m.deactivate");
+    EXPECT_NEAR(mover.transform.localPosition.x, -9.0f, 1e-5f);
+    EXPECT_NEAR(mover.transform.Position().z, 3.0f, 1e-5f);
+    off.SetParent(&mover); // a cycle is refused
+    EXPECT_EQ(off.Parent(), nullptr);
+}
+
+TEST_F(EngineTest, ShutdownRaisesQuitThenDestroysEverything) {
+    engine.ActiveScene().CreateObject("a").AddComponent<Recorder>("a");
+    bool quit = false;
+    auto sub = engine.OnQuit.Subscribe([&] {
+        quit = true;
+        EXPECT_EQ(engine.FindAll<Recorder>().size(), 1u);
+    });
+    engine.Shutdown();
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(log.back(), "a.destroy");
+}
