@@ -1,16 +1,7 @@
-#include "game/core/BuildInfo.h"
-
-#include <CLI/CLI.hpp>
-#include <fmt/format.h>
+#include "game/core/CommandLine.h"
 
 int main(int argc, char** argv) {
-    CLI::App cli{"River Sweep"};
-    bool version = false;
-    cli.add_flag("--version", version, "Print the version and build settings");
-    CLI11_PARSE(cli, argc, argv);
-    if (version) {
-        fmt::print("riversweep {} ({})\n", game::BuildInfo::Version(), game::BuildInfo::BuildType());
-        return 0;
-    }
+    const game::CommandLineResult parsed = game::CommandLine::Parse(argc, argv);
+    if (parsed.exitCode) return *parsed.exitCode;
     return 0;
 }

@@ -1,0 +1,93 @@
+#include "game/core/CommandLine.h"
+
+#include "game/core/BuildInfo.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <iostream>
+
+namespace game {
+
+std::string CommandLine::VersionText() {
+    return fmt::format("riversweep {}\nbuild type: {}\npublisher app key: {}\n", BuildInfo::Version(),
+                       BuildInfo::BuildType().empty() ? "default" : BuildInfo::BuildType(),
+                       BuildInfo::AndroidAppKey());
+}
+
+CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
+    CommandLineResult result;
+    LaunchOptions& o = result.options;
+    CLI::App cli{"River Sweep: hold to drive the boat along the river, lift to coast.", "riversweep"};
+    cli.get_formatter()->column_width(34);
+
+    bool version = false;
+    std::string window = "720x1280";
+    std::string ads = "available";
+    std::string adOutcome = "earned";
+    std::string ratePrompt = "no";
+    std::string gdpr = "unknown";
+    std::string safeArea = "0,0";
+    unsigned seed = 0;
+
+    cli.add_flag("--version", version, "Print the version and build settings");
+    cli.add_flag("--headless", o.headless, "No window, GPU or audio device; virtual 60 Hz clock");
+    cli.add_option("--window", window, "Window size WxH")->capture_default_str();
+    cli.add_option("--frames", o.frames, "Quit after N frames (0: run until quit)")->capture_default_str();
+    cli.add_option("--save-dir", o.saveDir,
+                   "Folder of the preference file, tracking log and screenshots (default: per-user folder)");
+    cli.add_option("--config", o.configFile, "Remote game configuration override (JSON object of remote keys)");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed of every random draw, for reproducible runs");
+    cli.add_option("--ads", ads, "Rewarded and interstitial ads: available|unavailable")
+        ->check(CLI::IsMember({"available", "unavailable"}))
+        ->capture_default_str();
+    cli.add_option("--ad-outcome", adOutcome, "Outcome of a rewarded ad: earned|declined")
+        ->check(CLI::IsMember({"earned", "declined"}))
+        ->capture_default_str();
+    cli.add_option("--sdk-init-delay", o.sdkInitDelay,
+                   "Seconds before the publisher services report initialised (negative: never)")
+        ->capture_default_str();
+    cli.add_flag("--consent-dialog", o.consentDialog, "Show the consent dialog in the loading scene");
+    cli.add_option("--rate-prompt", ratePrompt, "Whether the services ask for the rate screen: yes|no")
+        ->check(CLI::IsMember({"yes", "no"}))
+        ->capture_default_str();
+    cli.add_option("--gdpr", gdpr, "Consent applicability: yes|no|unknown")
+        ->check(CLI::IsMember({"yes", "no", "unknown"}))
+        ->capture_default_str();
+    cli.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels")->capture_default_str();
+    cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --frames");
+    cli.footer("Environment: ALSOFT_DRIVERS=null runs audio silently; SDL_VIDEODRIVER=offscreen renders with no X "
+               "server.");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = cli.exit(e);
+        return result;
+    }
+    if (version) {
+        std::cout << VersionText();
+        result.exitCode = 0;
+        return result;
+    }
+
+    auto fail = [&](const std::string& message) {
+        std::cerr << message << "\n";
+        result.exitCode = 2;
+        return result;
+    };
+    if (std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth < 64 ||
+        o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384)
+        return fail("--window: expected WxH with both sides between 64 and 16384, got '" + window + "'");
+    if (std::sscanf(safeArea.c_str(), "%d,%d", &o.safeAreaTop, &o.safeAreaBottom) != 2 || o.safeAreaTop < 0 ||
+        o.safeAreaBottom < 0)
+        return fail("--safe-area: expected TOP,BOTTOM in pixels, got '" + safeArea + "'");
+    if (o.frames < 0) return fail("--frames: must not be negative");
+    if (*seedOption) o.seed = seed;
+    o.adsAvailable = ads == "available";
+    o.adOutcomeEarned = adOutcome == "earned";
+    o.ratePrompt = ratePrompt == "yes";
+    if (gdpr != "unknown") o.gdprApplicable = gdpr == "yes";
+    return result;
+}
+
+} // namespace game

@@ -1,0 +1,28 @@
+// Everything the command line can set, with the defaults a player gets when starting the game plainly.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct LaunchOptions {
+    bool headless = false;
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    long long frames = 0; // 0: run until quit
+    std::string saveDir;  // empty: the per-user preference folder
+    std::string configFile;
+    std::optional<unsigned> seed;
+    bool adsAvailable = true;
+    bool adOutcomeEarned = true;
+    double sdkInitDelay = 0.5; // seconds; negative: never initialises
+    bool consentDialog = false;
+    bool ratePrompt = false;
+    std::optional<bool> gdprApplicable; // unknown when absent
+    int safeAreaTop = 0;
+    int safeAreaBottom = 0;
+    std::string screenshotFile;
+};
+
+} // namespace game

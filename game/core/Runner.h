@@ -1,0 +1,18 @@
+// The start-up component of the game scene. Its creation step runs before any other game component's: it
+// fills the registry, sets up the unlock system and announces the stored settings. Before the first frame it
+// asks for 60 frames per second.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Runner : public engine::Component {
+public:
+    bool disableMultitouch = false; // only one finger is tracked when set
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+};
+
+} // namespace game

@@ -1,0 +1,43 @@
+#include "game/core/StaticHelper.h"
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+GameController* StaticHelper::gameController = nullptr;
+LevelController* StaticHelper::levelController = nullptr;
+VisualController* StaticHelper::visualController = nullptr;
+CameraViewController* StaticHelper::cameraViewController = nullptr;
+UnlockSystem* StaticHelper::unlockSystem = nullptr;
+Boat* StaticHelper::boat = nullptr;
+UIDirector* StaticHelper::uiDirector = nullptr;
+Audio* StaticHelper::audio = nullptr;
+Effects* StaticHelper::effects = nullptr;
+engine::Camera* StaticHelper::uiCamera = nullptr;
+DebugUI* StaticHelper::debugUI = nullptr;
+engine::Engine* StaticHelper::engine = nullptr;
+
+void StaticHelper::Init(engine::Engine& engineRef) {
+    Clear();
+    engine = &engineRef;
+    // Slots are filled in this order; each type joins the list when the game gains that component:
+    // gameController, levelController, visualController, cameraViewController, unlockSystem, boat,
+    // uiDirector, audio, effects, uiCamera, debugUI.
+}
+
+void StaticHelper::Clear() {
+    gameController = nullptr;
+    levelController = nullptr;
+    visualController = nullptr;
+    cameraViewController = nullptr;
+    unlockSystem = nullptr;
+    boat = nullptr;
+    uiDirector = nullptr;
+    audio = nullptr;
+    effects = nullptr;
+    uiCamera = nullptr;
+    debugUI = nullptr;
+    engine = nullptr;
+}
+
+} // namespace game
