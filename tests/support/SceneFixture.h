@@ -1,0 +1,40 @@
+// A headless engine for behaviour tests: a virtual clock, the engine systems the game uses, a simulated
+// finger and helpers to step by frames or by physics steps.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/input/Keyboard.h"
+#include "engine/input/TouchInput.h"
+
+#include <functional>
+
+namespace testsupport {
+
+class SceneFixture {
+public:
+    SceneFixture();
+    virtual ~SceneFixture();
+    SceneFixture(const SceneFixture&) = delete;
+    SceneFixture& operator=(const SceneFixture&) = delete;
+
+    engine::Engine engine{true};
+    engine::TouchInput& touch;
+    engine::Keyboard& keys;
+
+    engine::Scene& Scene() { return engine.ActiveScene(); }
+    void Frames(int count) { engine.RunFrames(count); }
+    // Runs whole frames until at least `steps` physics steps have run.
+    void PhysicsSteps(int steps);
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) { return engine.RunUntil(done, maxFrames); }
+    float Seconds() const { return engine.GetClock().Time(); }
+
+    // The simulated finger: lands or lifts at the start of the next frame.
+    void Hold(glm::vec2 at = {360, 900});
+    void Lift();
+    void Key(int key) { keys.Press(key); }
+
+private:
+    glm::vec2 fingerAt{0.0f};
+};
+
+} // namespace testsupport
