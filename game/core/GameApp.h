@@ -1,0 +1,48 @@
+// The application around the engine: builds the engine with the systems the game uses, binds the static
+// services (preference store, publisher services), registers the scenes and runs the frame loop headless or
+// in a window until the frame limit or a quit.
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Prefs.h"
+#include "game/core/LaunchOptions.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace game {
+
+class GameApp {
+public:
+    explicit GameApp(LaunchOptions options);
+    ~GameApp();
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Opens the loading scene. Returns false when start-up cannot go on (logged).
+    bool Start();
+    // Runs frames until the frame limit of the options or a quit; returns the process exit code.
+    int Run();
+    // One frame (tests step the game with this).
+    void Frame();
+
+    engine::Engine& GetEngine() { return *engine; }
+    engine::Prefs& GetPrefs() { return prefs; }
+    const LaunchOptions& Options() const { return options; }
+    const std::filesystem::path& SaveDir() const { return saveDir; }
+
+    static std::filesystem::path DefaultSaveDir();
+
+private:
+    void InstallSystems();
+    void BindServices();
+    void RegisterScenes();
+
+    LaunchOptions options;
+    std::filesystem::path saveDir;
+    // Declared before the engine so it outlives it: the engine's shutdown flushes into it.
+    engine::Prefs prefs;
+    std::unique_ptr<engine::Engine> engine;
+};
+
+} // namespace game
