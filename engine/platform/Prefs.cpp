@@ -1,0 +1,336 @@
+#include "engine/platform/Prefs.h"
+
+#include "engine/core/Log.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrorText(int error) {
+    return std::strerror(error);
+}
+
+// Reads a whole regular file. Returns 0 on success, otherwise the errno-style reason; `notRegular` is set
+// when the path exists but is no file (a folder, a device).
+int ReadWholeFile(const fs::path& path, std::string& text, bool& notRegular, bool& tooLarge) {
+    notRegular = false;
+    tooLarge = false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        notRegular = true;
+        ::close(fd);
+        return EISDIR;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > Prefs::kMaxFileBytes) {
+        tooLarge = true;
+        ::close(fd);
+        return 0;
+    }
+    text.clear();
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > Prefs::kMaxFileBytes) {
+            tooLarge = true;
+            break;
+        }
+    }
+    ::close(fd);
+    return 0;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Makes the rename itself durable. Some file systems refuse to sync a folder; the rename has happened
+// either way, so that is not a failed save.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+Prefs::~Prefs() {
+    try {
+        if (dirty && IsFileBacked()) Flush();
+    } catch (...) {
+        // A destructor must not throw; the failure has been logged by Flush where it could be.
+    }
+}
+
+Prefs::LoadResult Prefs::Load(const fs::path& path) {
+    values.clear();
+    dirty = false;
+    failing = false;
+    readOnly = false;
+    file = path;
+
+    std::string text;
+    bool notRegular = false;
+    bool tooLarge = false;
+    const int error = ReadWholeFile(file, text, notRegular, tooLarge);
+    if (error == ENOENT) {
+        RemoveLeftoverTemporaries();
+        return LoadResult::Fresh;
+    }
+    if (error != 0) {
+        readOnly = true;
+        Log::Error(fmt::format("Preference store {}: cannot be read ({}); running on defaults, changes made "
+                               "in this run are not saved",
+                               file.string(), notRegular ? "not a regular file" : ErrorText(error)));
+        return LoadResult::Unavailable;
+    }
+    RemoveLeftoverTemporaries();
+    if (tooLarge) {
+        MoveAside(fmt::format("larger than {} bytes", kMaxFileBytes));
+        return LoadResult::Recovered;
+    }
+
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        MoveAside(text.empty() ? "the file is empty" : "not valid JSON (truncated or damaged)");
+        return LoadResult::Recovered;
+    }
+    if (!root.is_object()) {
+        MoveAside("not a JSON object");
+        return LoadResult::Recovered;
+    }
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() ||
+        version->get<std::int64_t>() != kFormatVersion) {
+        MoveAside(fmt::format("version: missing or not {}", kFormatVersion));
+        return LoadResult::Recovered;
+    }
+    const auto entries = root.find("entries");
+    if (entries == root.end() || !entries->is_object()) {
+        MoveAside("entries: missing or not an object");
+        return LoadResult::Recovered;
+    }
+    for (const auto& [key, value] : entries->items()) {
+        if (value.is_string()) {
+            values.emplace(key, value.get<std::string>());
+            continue;
+        }
+        if (value.is_number_integer()) {
+            // Unsigned JSON numbers report as integers too; read both through the widest signed type that
+            // holds every int, and reject what does not fit rather than wrapping it.
+            const bool fits = value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT_MAX
+                                                         : value.get<std::int64_t>() >= INT_MIN &&
+                                                               value.get<std::int64_t>() <= INT_MAX;
+            if (fits) {
+                values.emplace(key, static_cast<int>(value.get<std::int64_t>()));
+                continue;
+            }
+        }
+        Log::Warning(
+            fmt::format("{}: entries.{}: not a 32-bit integer or a string; ignored", file.string(), key));
+    }
+    return LoadResult::Loaded;
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const int* stored = std::get_if<int>(&it->second);
+    return stored ? *stored : defaultValue;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), value);
+    } else {
+        if (const int* stored = std::get_if<int>(&it->second); stored && *stored == value) return;
+        it->second = value;
+    }
+    dirty = true;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::string(defaultValue);
+    const std::string* stored = std::get_if<std::string>(&it->second);
+    return stored ? *stored : std::string(defaultValue);
+}
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        values.emplace(std::string(key), std::string(value));
+    } else {
+        if (const std::string* stored = std::get_if<std::string>(&it->second); stored && *stored == value)
+            return;
+        it->second = std::string(value);
+    }
+    dirty = true;
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    const auto it = values.find(key);
+    if (it == values.end()) return;
+    values.erase(it);
+    dirty = true;
+}
+
+void Prefs::DeleteAll() {
+    if (values.empty()) return;
+    values.clear();
+    dirty = true;
+}
+
+std::string Prefs::Serialise() const {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value))
+            entries[key] = *number;
+        else
+            entries[key] = std::get<std::string>(value);
+    }
+    nlohmann::ordered_json root;
+    root["version"] = kFormatVersion;
+    root["entries"] = std::move(entries);
+    // Stored text may hold bytes that are not UTF-8 (a cut-off name); they become U+FFFD in the file
+    // instead of failing the save.
+    return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool Prefs::Flush() {
+    if (!dirty) return true;
+    if (file.empty()) {
+        dirty = false;
+        return true;
+    }
+    // The file could not be read at load; overwriting it could destroy the player's progress.
+    if (readOnly) return false;
+    std::string failure;
+    if (!Write(failure)) {
+        if (!failing)
+            Log::Error(fmt::format("Preference store {}: could not save: {}; the changes are kept and saving "
+                                   "is retried",
+                                   file.string(), failure));
+        failing = true;
+        return false;
+    }
+    if (failing) Log::Info(fmt::format("Preference store {}: saved again", file.string()));
+    failing = false;
+    dirty = false;
+    return true;
+}
+
+fs::path Prefs::TemporaryPath() const {
+    // One name per process, so two runs sharing a save folder never write into each other's temporary.
+    fs::path temporary = file;
+    temporary += fmt::format(".tmp-{}", static_cast<long>(::getpid()));
+    return temporary;
+}
+
+bool Prefs::Write(std::string& failure) {
+    const std::string text = Serialise();
+    const fs::path folder = file.parent_path();
+    if (!folder.empty()) {
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+    }
+    const fs::path temporary = TemporaryPath();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = fmt::format("cannot create {}: {}", temporary.string(), ErrorText(errno));
+        return false;
+    }
+    const auto abandon = [&](const char* step) {
+        failure = fmt::format("{} {} failed: {}", step, temporary.string(), ErrorText(errno));
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return false;
+    };
+    if (!WriteAll(fd, text)) return abandon("writing");
+    if (::fsync(fd) != 0) return abandon("syncing");
+    if (::close(fd) != 0) {
+        failure = fmt::format("closing {} failed: {}", temporary.string(), ErrorText(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        failure =
+            fmt::format("renaming {} to {} failed: {}", temporary.string(), file.string(), ErrorText(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+void Prefs::MoveAside(const std::string& reason) {
+    fs::path aside;
+    for (int n = 1;; ++n) {
+        aside = file;
+        aside += fmt::format(".corrupt-{}", n);
+        std::error_code ec;
+        if (!fs::exists(aside, ec) || n >= 1000) break;
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec) {
+        Log::Warning(
+            fmt::format("Preference store {}: {}; could not move it aside ({}); using defaults, the file "
+                        "is replaced on the next save",
+                        file.string(), reason, ec.message()));
+        return;
+    }
+    Log::Warning(fmt::format("Preference store {}: {}; moved aside to {}; using defaults", file.string(),
+                             reason, aside.string()));
+}
+
+void Prefs::RemoveLeftoverTemporaries() const {
+    // A temporary only matters until its rename; one that is still there belongs to a save that was cut
+    // short, and the store beside it is the last complete one.
+    const std::string prefix = file.filename().string() + ".tmp-";
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+} // namespace engine

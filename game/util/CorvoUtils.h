@@ -1,0 +1,30 @@
+// General helpers of the game. Hosts the reader that turns the text of a JSON list into a typed list; the
+// remote configuration's price and reward lists and the stored unlock list go through it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class CorvoUtils {
+public:
+    CorvoUtils() = delete;
+
+    // The shape the list reader expects: a JSON object whose member "array" holds the elements. Built for
+    // T = int and T = std::string.
+    template <typename T> struct JsonWrap {
+        std::vector<T> array;
+
+        // Reads `json` as a wrapper object, or else as a bare JSON list. Empty text gives an empty list.
+        // When neither reading works it logs "Failed To parse <json>, with default <defaultValue>" and reads
+        // `defaultValue` the same way with no further default; a null (nullopt) or empty default gives an
+        // empty list. Never fails and never throws.
+        static std::vector<T> FromJson(std::string_view json,
+                                       std::optional<std::string_view> defaultValue = std::nullopt);
+    };
+};
+
+} // namespace game

@@ -1,0 +1,9 @@
+#include "game/util/MiscExtensions.h"
+
+namespace game {
+
+float MiscExtensions::Map(float value, float from1, float to1, float from2, float to2) {
+    return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+}
+
+} // namespace game
