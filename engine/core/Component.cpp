@@ -10,8 +10,12 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner->transform; }
-Engine& Component::GetEngine() const { return owner->GetEngine(); }
+Transform& Component::GetTransform() const {
+    return owner->transform;
+}
+Engine& Component::GetEngine() const {
+    return owner->GetEngine();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -19,15 +23,19 @@ void Component::SetEnabled(bool value) {
     owner->GetEngine().ComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled && !destroyed && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && !destroyed && owner->ActiveInHierarchy();
+}
 
-void Component::Destroy() { owner->GetEngine().MarkDestroyed(*this); }
+void Component::Destroy() {
+    owner->GetEngine().MarkDestroyed(*this);
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 

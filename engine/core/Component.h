@@ -57,7 +57,7 @@ private:
     SceneObject* owner = nullptr;
     bool enabled = true;
     bool created = false;
-    bool active = false;        // OnActivate ran and OnDeactivate has not
+    bool active = false; // OnActivate ran and OnDeactivate has not
     bool firstFrameDone = false;
     bool firstFramePending = false;
     bool destroyed = false;

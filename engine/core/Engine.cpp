@@ -12,25 +12,29 @@ Engine::Engine(bool virtualClock)
     : clock(virtualClock), activeScene(std::make_unique<Scene>(*this, "")),
       persistentScene(std::make_unique<Scene>(*this, "KeptAcrossLoads")) {}
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
 void Engine::Shutdown() {
     if (shutDown) return;
     shutDown = true;
     OnQuit.Raise();
-    for (auto& system : systems) system->Shutdown(*this);
-    for (auto& object : objects) MarkDestroyed(*object);
+    for (auto& system : systems)
+        system->Shutdown(*this);
+    for (auto& object : objects)
+        MarkDestroyed(*object);
     FlushDestroyed();
-    while (!systems.empty()) systems.pop_back();
+    while (!systems.empty())
+        systems.pop_back();
 }
 
-template <typename F>
-void Engine::Invoke(Component& component, const char* hook, F&& call) {
+template <typename F> void Engine::Invoke(Component& component, const char* hook, F&& call) {
     try {
         call();
     } catch (const std::exception& e) {
-        Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name, hook,
-                               e.what()));
+        Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name,
+                               hook, e.what()));
         component.enabled = false;
         if (component.active) {
             component.active = false;
@@ -47,8 +51,7 @@ void Engine::Invoke(Component& component, const char* hook, F&& call) {
     }
 }
 
-template <typename F>
-void Engine::ForEachRunning(const char* hook, F&& call) {
+template <typename F> void Engine::ForEachRunning(const char* hook, F&& call) {
     // Components added during the walk are skipped until their first frame; removals only happen at the end
     // of the frame, so the pointers stay valid.
     const std::size_t count = components.size();
@@ -58,11 +61,17 @@ void Engine::ForEachRunning(const char* hook, F&& call) {
     }
 }
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { sceneBuilders[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    sceneBuilders[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return sceneBuilders.find(name) != sceneBuilders.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return sceneBuilders.find(name) != sceneBuilders.end();
+}
 
-void Engine::LoadScene(std::string_view name) { pendingSceneLoad = std::string(name); }
+void Engine::LoadScene(std::string_view name) {
+    pendingSceneLoad = std::string(name);
+}
 
 bool Engine::LoadSceneNow(std::string_view name) {
     auto it = sceneBuilders.find(name);
@@ -84,13 +93,15 @@ bool Engine::LoadSceneNow(std::string_view name) {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    for (SceneObject* root : scene.roots) MarkDestroyed(*root);
+    for (SceneObject* root : scene.roots)
+        MarkDestroyed(*root);
     FlushDestroyed();
 }
 
 void Engine::KeepAcrossLoads(SceneObject& object) {
     SceneObject* root = &object;
-    while (root->parent) root = root->parent;
+    while (root->parent)
+        root = root->parent;
     if (&root->GetScene() == persistentScene.get()) return;
     root->DetachFromParentList();
     root->MoveToScene(*persistentScene);
@@ -103,7 +114,8 @@ void Engine::EndBatch() {
     while (!pendingCreation.empty()) {
         std::vector<Component*> batch;
         batch.swap(pendingCreation);
-        for (Component* c : batch) UpdateComponentState(*c);
+        for (Component* c : batch)
+            UpdateComponentState(*c);
     }
 }
 
@@ -148,22 +160,28 @@ void Engine::ActivationChanged(SceneObject& object) {
     // Copies: a hook may add components or children while we walk.
     const std::vector<Component*> own = [&] {
         std::vector<Component*> list;
-        for (auto& c : object.components) list.push_back(c.get());
+        for (auto& c : object.components)
+            list.push_back(c.get());
         return list;
     }();
-    for (Component* c : own) UpdateComponentState(*c);
+    for (Component* c : own)
+        UpdateComponentState(*c);
     const std::vector<SceneObject*> children = object.children;
     for (SceneObject* child : children)
         if (!child->destroyed) ActivationChanged(*child);
 }
 
-void Engine::ComponentEnabledChanged(Component& component) { UpdateComponentState(component); }
+void Engine::ComponentEnabledChanged(Component& component) {
+    UpdateComponentState(component);
+}
 
 void Engine::MarkDestroyed(SceneObject& object) {
     if (object.destroyed) return;
     object.destroyed = true;
-    for (auto& c : object.components) MarkDestroyed(*c);
-    for (SceneObject* child : object.children) MarkDestroyed(*child);
+    for (auto& c : object.components)
+        MarkDestroyed(*c);
+    for (SceneObject* child : object.children)
+        MarkDestroyed(*child);
     hasPendingDestroy = true;
 }
 
@@ -199,10 +217,12 @@ void Engine::FlushDestroyed() {
     for (Component* c : notified) {
         SceneObject* owner = c->owner;
         if (!owner->destroyed)
-            std::erase_if(owner->components, [](const std::unique_ptr<Component>& p) { return p->destroyed; });
+            std::erase_if(owner->components,
+                          [](const std::unique_ptr<Component>& p) { return p->destroyed; });
     }
     for (auto& object : objects)
-        if (object->destroyed && (!object->parent || !object->parent->destroyed)) object->DetachFromParentList();
+        if (object->destroyed && (!object->parent || !object->parent->destroyed))
+            object->DetachFromParentList();
     std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed; });
 }
 
@@ -233,28 +253,34 @@ void Engine::Frame(double realDelta) {
     //  7. UI layout and events, rendering (systems' AfterLateFrame)
     //  8. deferred destroys, then a requested scene load
     clock.BeginFrame(realDelta);
-    for (auto& system : systems) system->BeginFrame(*this);
+    for (auto& system : systems)
+        system->BeginFrame(*this);
     RunFirstFrames();
     while (clock.NextPhysicsStep()) {
         ForEachRunning("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
-        for (auto& system : systems) system->AfterPhysicsStep(*this);
+        for (auto& system : systems)
+            system->AfterPhysicsStep(*this);
     }
     clock.EndPhysicsSteps();
     ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
-    for (auto& system : systems) system->AfterFrame(*this);
+    for (auto& system : systems)
+        system->AfterFrame(*this);
     ForEachRunning("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
-    for (auto& system : systems) system->AfterLateFrame(*this);
+    for (auto& system : systems)
+        system->AfterLateFrame(*this);
     FlushDestroyed();
     if (!pendingSceneLoad.empty()) {
         const std::string name = std::move(pendingSceneLoad);
         pendingSceneLoad.clear();
         LoadSceneNow(name);
     }
-    for (auto& system : systems) system->EndFrame(*this);
+    for (auto& system : systems)
+        system->EndFrame(*this);
 }
 
 void Engine::RunFrames(int count) {
-    for (int i = 0; i < count && !quitRequested; ++i) Frame();
+    for (int i = 0; i < count && !quitRequested; ++i)
+        Frame();
 }
 
 bool Engine::RunUntil(const std::function<bool()>& done, int maxFrames) {

@@ -33,14 +33,12 @@ public:
     Layers& GetLayers() { return layers; }
 
     // Systems run in the order added; the engine owns them.
-    template <typename T>
-    T& AddSystem(std::unique_ptr<T> system) {
+    template <typename T> T& AddSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems.push_back(std::move(system));
         return ref;
     }
-    template <typename T>
-    T* GetSystem() const {
+    template <typename T> T* GetSystem() const {
         for (const auto& s : systems)
             if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
         return nullptr;
@@ -77,16 +75,14 @@ public:
     void Shutdown();
 
     // Every live component of type T in all loaded scenes, in creation order.
-    template <typename T>
-    std::vector<T*> FindAll(bool includeInactive = false) const {
+    template <typename T> std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components)
             if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
                 if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
         return out;
     }
-    template <typename T>
-    T* FindFirst(bool includeInactive = false) const {
+    template <typename T> T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components)
             if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
                 if (auto* typed = dynamic_cast<T*>(c)) return typed;
@@ -111,10 +107,8 @@ private:
     void FlushDestroyed();
     void DestroyScene(Scene& scene);
     void RunFirstFrames();
-    template <typename F>
-    void Invoke(Component& component, const char* hook, F&& call);
-    template <typename F>
-    void ForEachRunning(const char* hook, F&& call);
+    template <typename F> void Invoke(Component& component, const char* hook, F&& call);
+    template <typename F> void ForEachRunning(const char* hook, F&& call);
 
     Clock clock;
     Layers layers;

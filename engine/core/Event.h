@@ -43,8 +43,7 @@ private:
     std::function<void(void*)> remove;
 };
 
-template <typename... Args>
-class Event {
+template <typename... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -55,9 +54,8 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler handler) {
         const std::size_t id = ++state->nextId;
         state->slots.push_back({id, std::move(handler)});
-        return Subscription(std::weak_ptr<void>(state), [id](void* raw) {
-            static_cast<State*>(raw)->Remove(id);
-        });
+        return Subscription(std::weak_ptr<void>(state),
+                            [id](void* raw) { static_cast<State*>(raw)->Remove(id); });
     }
 
     // Subscriptions that live as long as the event (static services whose handlers are cleared explicitly).
@@ -85,7 +83,8 @@ public:
     }
 
     void Clear() {
-        for (auto& slot : state->slots) slot.handler = nullptr;
+        for (auto& slot : state->slots)
+            slot.handler = nullptr;
         if (state->raising == 0) state->Prune();
     }
 

@@ -32,9 +32,9 @@ struct NamedColour {
 
 // The console's colour names, mapped to the nearest terminal colours.
 constexpr NamedColour kColours[] = {
-    {"red", "\x1b[31m"},    {"green", "\x1b[32m"},   {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
-    {"magenta", "\x1b[35m"}, {"cyan", "\x1b[36m"},    {"white", "\x1b[37m"},  {"orange", "\x1b[38;5;208m"},
-    {"lime", "\x1b[92m"},   {"grey", "\x1b[90m"},    {"gray", "\x1b[90m"},   {"purple", "\x1b[35m"},
+    {"red", "\x1b[31m"},         {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
+    {"magenta", "\x1b[35m"},     {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"orange", "\x1b[38;5;208m"},
+    {"lime", "\x1b[92m"},        {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},   {"purple", "\x1b[35m"},
     {"brown", "\x1b[38;5;130m"}, {"black", "\x1b[30m"},
 };
 
@@ -80,10 +80,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (state.consoleEnabled && level >= state.minimumConsoleLevel) {
         static const bool colour = isatty(fileno(stderr)) != 0;
         std::string line = RenderMarkup(text, colour);
-        const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* prefix = level == LogLevel::Error     ? "error: "
+                             : level == LogLevel::Warning ? "warning: "
+                                                          : "";
         if (colour && level != LogLevel::Info)
-            std::fprintf(stderr, "%s%s\x1b[0m%s\n", level == LogLevel::Error ? "\x1b[1;31m" : "\x1b[1;33m", prefix,
-                         line.c_str());
+            std::fprintf(stderr, "%s%s\x1b[0m%s\n", level == LogLevel::Error ? "\x1b[1;31m" : "\x1b[1;33m",
+                         prefix, line.c_str());
         else
             std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
     }
@@ -91,7 +93,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     const LogLine line{level, std::string(text)};
     // Copy: a listener may remove itself while being called.
     const auto listeners = state.listeners;
-    for (const auto& entry : listeners) entry.listener(line);
+    for (const auto& entry : listeners)
+        entry.listener(line);
 }
 
 std::size_t Log::AddListener(Listener listener) {
@@ -104,7 +107,11 @@ void Log::RemoveListener(std::size_t id) {
     std::erase_if(State().listeners, [id](const ListenerEntry& e) { return e.id == id; });
 }
 
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
-void Log::SetMinimumConsoleLevel(LogLevel level) { State().minimumConsoleLevel = level; }
+void Log::SetConsoleEnabled(bool enabled) {
+    State().consoleEnabled = enabled;
+}
+void Log::SetMinimumConsoleLevel(LogLevel level) {
+    State().minimumConsoleLevel = level;
+}
 
 } // namespace engine

@@ -23,7 +23,8 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::RefreshActiveInHierarchy() {
     activeInHierarchy = activeSelf && (!parent || parent->activeInHierarchy);
-    for (SceneObject* child : children) child->RefreshActiveInHierarchy();
+    for (SceneObject* child : children)
+        child->RefreshActiveInHierarchy();
 }
 
 SceneObject& SceneObject::CreateChild(std::string childName) {
@@ -47,7 +48,8 @@ void SceneObject::DetachFromParentList() {
 
 void SceneObject::MoveToScene(Scene& target) {
     scene = &target;
-    for (SceneObject* child : children) child->MoveToScene(target);
+    for (SceneObject* child : children)
+        child->MoveToScene(target);
 }
 
 void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
@@ -117,6 +119,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     engine.RegisterComponent(ref);
 }
 
-void SceneObject::Destroy() { engine.MarkDestroyed(*this); }
+void SceneObject::Destroy() {
+    engine.MarkDestroyed(*this);
+}
 
 } // namespace engine

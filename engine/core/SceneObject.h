@@ -49,8 +49,7 @@ public:
     // Direct child by name, or a path of names separated by '/'.
     SceneObject* Find(std::string_view path) const;
 
-    template <typename T, typename... Args>
-    T& AddComponent(Args&&... args) {
+    template <typename T, typename... Args> T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
@@ -58,15 +57,13 @@ public:
         return ref;
     }
 
-    template <typename T>
-    T* GetComponent() const {
+    template <typename T> T* GetComponent() const {
         for (const auto& c : components)
             if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) return typed;
         return nullptr;
     }
 
-    template <typename T>
-    std::vector<T*> GetComponents() const {
+    template <typename T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components)
             if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) out.push_back(typed);
@@ -74,8 +71,7 @@ public:
     }
 
     // Depth first, this object included.
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const {
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return nullptr;
         if (T* own = GetComponent<T>()) return own;
         for (SceneObject* child : children)
@@ -86,12 +82,13 @@ public:
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy) return;
-        for (T* c : GetComponents<T>()) out.push_back(c);
-        for (SceneObject* child : children) child->GetComponentsInChildren(out, includeInactive);
+        for (T* c : GetComponents<T>())
+            out.push_back(c);
+        for (SceneObject* child : children)
+            child->GetComponentsInChildren(out, includeInactive);
     }
 
-    template <typename T>
-    T* GetComponentInParent() const {
+    template <typename T> T* GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parent)
             if (T* found = o->GetComponent<T>()) return found;
         return nullptr;

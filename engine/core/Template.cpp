@@ -22,6 +22,8 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
     return root;
 }
 
-SceneObject& Template::Instantiate(SceneObject& parent) const { return Instantiate(parent.GetScene(), &parent); }
+SceneObject& Template::Instantiate(SceneObject& parent) const {
+    return Instantiate(parent.GetScene(), &parent);
+}
 
 } // namespace engine

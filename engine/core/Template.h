@@ -1,5 +1,5 @@
-// A recipe for a tree of scene objects. Instantiating builds a fresh copy under the given parent (or as a root
-// of the scene) and returns its root; creation hooks run once the whole tree exists.
+// A recipe for a tree of scene objects. Instantiating builds a fresh copy under the given parent (or as a
+// root of the scene) and returns its root; creation hooks run once the whole tree exists.
 #pragma once
 
 #include <functional>

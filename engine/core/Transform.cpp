@@ -23,7 +23,9 @@ glm::mat4 Transform::LocalToWorld() const {
     return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = Parent();
@@ -50,14 +52,28 @@ glm::vec3 Transform::LossyScale() const {
     return parent ? parent->LossyScale() * localScale : localScale;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return math::EulerAngles(localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation = math::Euler(degrees); }
-glm::vec3 Transform::EulerAngles() const { return math::EulerAngles(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(math::Euler(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return math::EulerAngles(localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation = math::Euler(degrees);
+}
+glm::vec3 Transform::EulerAngles() const {
+    return math::EulerAngles(Rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(math::Euler(degrees));
+}
 
-glm::vec3 Transform::Forward() const { return Rotation() * math::kForward; }
-glm::vec3 Transform::Right() const { return Rotation() * math::kRight; }
-glm::vec3 Transform::Up() const { return Rotation() * math::kUp; }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * math::kForward;
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * math::kRight;
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * math::kUp;
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
@@ -65,8 +81,12 @@ glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return Rotation() * local; }
-glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const { return glm::inverse(Rotation()) * world; }
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
+    return Rotation() * local;
+}
+glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
+    return glm::inverse(Rotation()) * world;
+}
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f));
 }

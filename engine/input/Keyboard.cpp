@@ -12,7 +12,9 @@ Keyboard& Keyboard::Install(Engine& engine) {
     return engine.AddSystem(std::make_unique<Keyboard>());
 }
 
-bool Keyboard::WasPressed(int key) const { return std::find(pressed.begin(), pressed.end(), key) != pressed.end(); }
+bool Keyboard::WasPressed(int key) const {
+    return std::find(pressed.begin(), pressed.end(), key) != pressed.end();
+}
 
 void Keyboard::BeginFrame(Engine&) {
     pressed.clear();

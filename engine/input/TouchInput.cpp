@@ -12,12 +12,19 @@ TouchInput& TouchInput::Install(Engine& engine) {
     return engine.AddSystem(std::make_unique<TouchInput>());
 }
 
-void TouchInput::Press(int fingerId, glm::vec2 position) { pending.push_back({Kind::Press, fingerId, position}); }
-void TouchInput::Move(int fingerId, glm::vec2 position) { pending.push_back({Kind::Move, fingerId, position}); }
-void TouchInput::Release(int fingerId, glm::vec2 position) { pending.push_back({Kind::Release, fingerId, position}); }
+void TouchInput::Press(int fingerId, glm::vec2 position) {
+    pending.push_back({Kind::Press, fingerId, position});
+}
+void TouchInput::Move(int fingerId, glm::vec2 position) {
+    pending.push_back({Kind::Move, fingerId, position});
+}
+void TouchInput::Release(int fingerId, glm::vec2 position) {
+    pending.push_back({Kind::Release, fingerId, position});
+}
 
 void TouchInput::ReleaseAll() {
-    for (const Finger& f : fingers) pending.push_back({Kind::Release, f.id, f.position});
+    for (const Finger& f : fingers)
+        pending.push_back({Kind::Release, f.id, f.position});
 }
 
 Finger* TouchInput::FindFinger(int id) {

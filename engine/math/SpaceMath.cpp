@@ -5,7 +5,9 @@
 
 namespace engine::math {
 
-glm::quat AngleAxis(float degrees, glm::vec3 axis) { return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis)); }
+glm::quat AngleAxis(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+}
 
 glm::quat Euler(glm::vec3 degrees) {
     const glm::quat qx = glm::angleAxis(degrees.x * kDegToRad, kRight);
@@ -107,15 +109,21 @@ glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
     return current + d / len * maxDelta;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
-float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 
 float Remap(float value, float from1, float to1, float from2, float to2) {
     return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
 }
 
-float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float Repeat(float t, float length) {
+    return std::clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -128,6 +136,8 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 } // namespace engine::math

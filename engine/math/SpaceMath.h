@@ -17,7 +17,9 @@ inline constexpr float kRadToDeg = 180.0f / kPi;
 
 // Rotation from Euler angles in degrees: Z, then X, then Y.
 glm::quat Euler(glm::vec3 degrees);
-inline glm::quat Euler(float x, float y, float z) { return Euler(glm::vec3(x, y, z)); }
+inline glm::quat Euler(float x, float y, float z) {
+    return Euler(glm::vec3(x, y, z));
+}
 // Euler angles in degrees, each in [0, 360), that Euler() turns back into the same rotation.
 glm::vec3 EulerAngles(const glm::quat& rotation);
 

@@ -8,9 +8,9 @@ namespace engine {
 
 class GroupFader : public Component {
 public:
-    float alpha = 1.0f;        // 0..1
-    bool interactable = true;  // children take clicks and drags
-    bool blocksInput = true;   // children are hit by the pointer at all
+    float alpha = 1.0f;       // 0..1
+    bool interactable = true; // children take clicks and drags
+    bool blocksInput = true;  // children are hit by the pointer at all
 
     // Alpha multiplied with every fader above this one.
     float EffectiveAlpha() const;

@@ -4,9 +4,17 @@
 
 namespace game {
 
-std::string_view BuildInfo::Version() { return RIVERSWEEP_VERSION; }
-std::string_view BuildInfo::BuildType() { return RIVERSWEEP_BUILD_TYPE; }
-std::string_view BuildInfo::AndroidAppKey() { return RIVERSWEEP_APP_KEY; }
-std::string_view BuildInfo::AttributionApiKey() { return RIVERSWEEP_ATTRIBUTION_KEY; }
+std::string_view BuildInfo::Version() {
+    return RIVERSWEEP_VERSION;
+}
+std::string_view BuildInfo::BuildType() {
+    return RIVERSWEEP_BUILD_TYPE;
+}
+std::string_view BuildInfo::AndroidAppKey() {
+    return RIVERSWEEP_APP_KEY;
+}
+std::string_view BuildInfo::AttributionApiKey() {
+    return RIVERSWEEP_ATTRIBUTION_KEY;
+}
 
 } // namespace game

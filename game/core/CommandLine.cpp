@@ -35,7 +35,8 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--frames", o.frames, "Quit after N frames (0: run until quit)")->capture_default_str();
     cli.add_option("--save-dir", o.saveDir,
                    "Folder of the preference file, tracking log and screenshots (default: per-user folder)");
-    cli.add_option("--config", o.configFile, "Remote game configuration override (JSON object of remote keys)");
+    cli.add_option("--config", o.configFile,
+                   "Remote game configuration override (JSON object of remote keys)");
     auto* seedOption = cli.add_option("--seed", seed, "Seed of every random draw, for reproducible runs");
     cli.add_option("--ads", ads, "Rewarded and interstitial ads: available|unavailable")
         ->check(CLI::IsMember({"available", "unavailable"}))
@@ -53,10 +54,12 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--gdpr", gdpr, "Consent applicability: yes|no|unknown")
         ->check(CLI::IsMember({"yes", "no", "unknown"}))
         ->capture_default_str();
-    cli.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels")->capture_default_str();
+    cli.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels")
+        ->capture_default_str();
     cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --frames");
-    cli.footer("Environment: ALSOFT_DRIVERS=null runs audio silently; SDL_VIDEODRIVER=offscreen renders with no X "
-               "server.");
+    cli.footer(
+        "Environment: ALSOFT_DRIVERS=null runs audio silently; SDL_VIDEODRIVER=offscreen renders with no X "
+        "server.");
 
     try {
         cli.parse(argc, argv);

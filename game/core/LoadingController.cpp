@@ -13,8 +13,10 @@ void LoadingController::OnFirstFrame() {
     host.GetClock().SetTargetFrameRate(60);
     if (auto* tweens = host.GetSystem<engine::TweenManager>()) {
         auto& sequence = tweens->Sequence();
-        if (fill_image) sequence.Append(tweens->Fill(*fill_image, 1.0f, kBarSeconds).SetEase(engine::Ease::Linear));
-        else sequence.AppendInterval(kBarSeconds);
+        if (fill_image)
+            sequence.Append(tweens->Fill(*fill_image, 1.0f, kBarSeconds).SetEase(engine::Ease::Linear));
+        else
+            sequence.AppendInterval(kBarSeconds);
         sequence.OnComplete([this] { ui_loading_finished = true; });
     } else {
         ui_loading_finished = true;

@@ -15,6 +15,8 @@ void Runner::OnCreate() {
     engine::Log::Info("[Startup] GameScene started: registry filled, settings loaded.");
 }
 
-void Runner::OnFirstFrame() { GetEngine().GetClock().SetTargetFrameRate(60); }
+void Runner::OnFirstFrame() {
+    GetEngine().GetClock().SetTargetFrameRate(60);
+}
 
 } // namespace game

@@ -15,8 +15,7 @@ namespace game {
 
 std::string DemangledTypeName(const std::type_info& type);
 
-template <typename T>
-class Singleton : public engine::Component {
+template <typename T> class Singleton : public engine::Component {
 public:
     static T* Instance() {
         if (shuttingDown) {

@@ -11,8 +11,7 @@ namespace testsupport {
 
 class EventRecorder {
 public:
-    template <typename... Args>
-    void Record(engine::Event<Args...>& event, std::string name) {
+    template <typename... Args> void Record(engine::Event<Args...>& event, std::string name) {
         subscriptions.push_back(event.Subscribe([this, name](Args... args) {
             std::ostringstream line;
             line << name;

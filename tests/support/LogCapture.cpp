@@ -29,7 +29,9 @@ int LogCapture::Count(engine::LogLevel level, std::string_view needle) const {
 std::string LogCapture::Dump() const {
     std::string out;
     for (const auto& line : lines) {
-        out += line.level == engine::LogLevel::Error ? "E " : line.level == engine::LogLevel::Warning ? "W " : "I ";
+        out += line.level == engine::LogLevel::Error     ? "E "
+               : line.level == engine::LogLevel::Warning ? "W "
+                                                         : "I ";
         out += line.text;
         out += '\n';
     }

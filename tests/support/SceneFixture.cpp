@@ -10,7 +10,8 @@ SceneFixture::~SceneFixture() = default;
 void SceneFixture::PhysicsSteps(int steps) {
     // 0.02 s steps on 1/60 s frames: six frames owe five steps.
     const double target = engine.GetClock().TimeExact() + steps * engine.GetClock().PhysicsStep() - 1e-9;
-    while (engine.GetClock().TimeExact() < target) engine.Frame();
+    while (engine.GetClock().TimeExact() < target)
+        engine.Frame();
 }
 
 void SceneFixture::Hold(glm::vec2 at) {
@@ -18,6 +19,8 @@ void SceneFixture::Hold(glm::vec2 at) {
     touch.Press(0, at);
 }
 
-void SceneFixture::Lift() { touch.Release(0, fingerAt); }
+void SceneFixture::Lift() {
+    touch.Release(0, fingerAt);
+}
 
 } // namespace testsupport

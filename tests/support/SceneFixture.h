@@ -25,7 +25,9 @@ public:
     void Frames(int count) { engine.RunFrames(count); }
     // Runs whole frames until at least `steps` physics steps have run.
     void PhysicsSteps(int steps);
-    bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) { return engine.RunUntil(done, maxFrames); }
+    bool RunUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+        return engine.RunUntil(done, maxFrames);
+    }
     float Seconds() const { return engine.GetClock().Time(); }
 
     // The simulated finger: lands or lifts at the start of the next frame.

@@ -1,6 +1,6 @@
+#include "engine/input/TouchInput.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
-#include "engine/input/TouchInput.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -15,8 +15,9 @@ struct TouchFixture : ::testing::Test {
     Engine engine{true};
     TouchInput& touch = TouchInput::Install(engine);
     std::vector<std::string> seen;
-    engine::Subscription down = touch.OnFingerDown.Subscribe(
-        [this](const Finger& f) { seen.push_back("down" + std::to_string(f.id) + (f.startedOverUI ? "ui" : "")); });
+    engine::Subscription down = touch.OnFingerDown.Subscribe([this](const Finger& f) {
+        seen.push_back("down" + std::to_string(f.id) + (f.startedOverUI ? "ui" : ""));
+    });
     engine::Subscription up =
         touch.OnFingerUp.Subscribe([this](const Finger& f) { seen.push_back("up" + std::to_string(f.id)); });
 };

@@ -8,7 +8,8 @@ namespace {
 game::CommandLineResult ParseArgs(std::vector<std::string> args) {
     args.insert(args.begin(), "riversweep");
     std::vector<const char*> argv;
-    for (auto& a : args) argv.push_back(a.c_str());
+    for (auto& a : args)
+        argv.push_back(a.c_str());
     return game::CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
 }
 } // namespace
@@ -26,9 +27,11 @@ TEST(CommandLine, DefaultsAreThoseOfAPlainStart) {
 }
 
 TEST(CommandLine, ParsesEveryValueFlag) {
-    const auto r = ParseArgs({"--headless", "--frames", "300", "--window", "1080x2400", "--ads", "unavailable",
-                              "--ad-outcome", "declined", "--sdk-init-delay", "-1", "--gdpr", "no", "--rate-prompt",
-                              "yes", "--safe-area", "80,40", "--seed", "7", "--consent-dialog"});
+    const auto r =
+        ParseArgs({"--headless",  "--frames",        "300",      "--window",         "1080x2400", "--ads",
+                   "unavailable", "--ad-outcome",    "declined", "--sdk-init-delay", "-1",        "--gdpr",
+                   "no",          "--rate-prompt",   "yes",      "--safe-area",      "80,40",     "--seed",
+                   "7",           "--consent-dialog"});
     ASSERT_FALSE(r.exitCode);
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -48,8 +51,8 @@ TEST(CommandLine, ParsesEveryValueFlag) {
 
 TEST(CommandLine, RejectsMalformedValuesWithAnErrorExit) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--window", "big"}, {"--window", "10x10"}, {"--ads", "sometimes"}, {"--frames", "-3"},
-        {"--safe-area", "top"}, {"--no-such-flag"},
+        {"--window", "big"}, {"--window", "10x10"},  {"--ads", "sometimes"},
+        {"--frames", "-3"},  {"--safe-area", "top"}, {"--no-such-flag"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

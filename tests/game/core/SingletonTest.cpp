@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "game/core/Singleton.h"
+#include "engine/core/Engine.h"
 #include "game/core/StaticHelper.h"
 #include "tests/support/LogCapture.h"
 
@@ -48,9 +48,11 @@ TEST_F(SingletonTest, AfterQuitEveryRequestWarnsAndReturnsNothing) {
     engine.Shutdown();
     EXPECT_EQ(ToneBank::Instance(), nullptr);
     EXPECT_EQ(ToneBank::Instance(), nullptr);
-    EXPECT_EQ(capture.Count(engine::LogLevel::Warning,
-                            "[Singleton] Instance '(anonymous namespace)::ToneBank' already destroyed. Returning null."),
-              2);
+    EXPECT_EQ(
+        capture.Count(
+            engine::LogLevel::Warning,
+            "[Singleton] Instance '(anonymous namespace)::ToneBank' already destroyed. Returning null."),
+        2);
 }
 
 TEST_F(SingletonTest, DestroyingTheInstanceShutsTheTypeDown) {
