@@ -4,6 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/core/LoadingController.h"
+#include "game/services/Obrik.h"
+#include "game/services/ObrikConsentDialog.h"
 
 namespace game {
 
@@ -22,6 +24,11 @@ void LoadingScene::Build(engine::Scene& scene, const LaunchOptions&) {
 
     auto& controller = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
     controller.fill_image = &fill;
+    if (Obrik::StandIn().ConsentDialogRequested()) {
+        engine::SceneObject& dialog = scene.CreateObject("ConsentDialog");
+        dialog.AddComponent<ObrikConsentDialog>();
+        controller.obrik_gdpr_ui = &dialog;
+    }
 }
 
 } // namespace game
