@@ -1,9 +1,16 @@
 #include "tests/engine/physics/PhysicsTestScene.h"
 
+#include "engine/physics/ShapeQueries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <random>
 
 using engine::CapsuleDirection;
 using engine::Collider;
@@ -281,4 +288,49 @@ TEST(PhysicsQueries, OverlapSphereListsCollidersInCreationOrderAndSeesFreshTrans
     EXPECT_EQ(s.world.OverlapSphere({0, 0, 2.4f}, 1.0f, engine::Layers::Mask(2)),
               (std::vector<Collider*>{&far}));
     EXPECT_TRUE(s.world.OverlapSphere({0, 0, 2.4f}, 1.0f, engine::Layers::Mask(0)).empty());
+}
+
+namespace {
+
+float SampledSegmentDistance(glm::vec3 a, glm::vec3 b,
+                             const std::function<float(glm::vec3)>& distanceSquared) {
+    float best = std::numeric_limits<float>::infinity();
+    for (int i = 0; i <= 2000; ++i)
+        best = std::min(best, distanceSquared(glm::mix(a, b, static_cast<float>(i) / 2000.0f)));
+    return std::sqrt(best);
+}
+
+} // namespace
+
+TEST(PhysicsShapes, ExactDistancesAgreeWithDenseSampling) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    auto point = [&] { return glm::vec3(u(rng), u(rng), u(rng)); };
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE(trial);
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), point() * 0.3f) *
+                            glm::mat4_cast(engine::math::Euler(point() * 90.0f)) *
+                            glm::scale(glm::mat4(1.0f), glm::abs(point()) * 0.5f + 0.2f);
+        const engine::WorldShape box = engine::shapes::MakeBox(m, glm::vec3(0.0f), glm::vec3(1.0f));
+        const glm::vec3 a = point();
+        // Every tenth segment is a single point, the sphere's case.
+        const glm::vec3 b = trial % 10 == 0 ? a : point();
+        const float spacing = glm::length(b - a) / 2000.0f;
+
+        const float exactBox = std::sqrt(engine::shapes::SegmentBoxDistanceSquared(a, b, box));
+        const float sampledBox = SampledSegmentDistance(
+            a, b, [&](glm::vec3 p) { return engine::shapes::PointBoxDistanceSquared(p, box); });
+        EXPECT_LE(exactBox, sampledBox + 1e-4f);
+        EXPECT_GE(exactBox, sampledBox - spacing - 1e-4f);
+
+        const glm::vec3 c = point();
+        const glm::vec3 d = trial % 7 == 0 ? c + (b - a) * 0.5f : point(); // some parallel pairs
+        const float exactSegments = std::sqrt(engine::shapes::SegmentSegmentDistanceSquared(a, b, c, d));
+        const float sampledSegments = SampledSegmentDistance(a, b, [&](glm::vec3 p) {
+            const glm::vec3 q = engine::shapes::ClosestPointOnSegment(p, c, d);
+            return glm::dot(p - q, p - q);
+        });
+        EXPECT_LE(exactSegments, sampledSegments + 1e-4f);
+        EXPECT_GE(exactSegments, sampledSegments - spacing - 1e-4f);
+    }
 }
