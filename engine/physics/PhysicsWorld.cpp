@@ -22,24 +22,25 @@ namespace {
 // each newcomer into place.
 constexpr std::size_t kFullSortThreshold = 8;
 
-std::uint64_t Mix(std::uint64_t h, const void* p) {
-    std::uint64_t x = h ^ (reinterpret_cast<std::uintptr_t>(p) + 0x9e3779b97f4a7c15ull);
-    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
-    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
-    return x ^ (x >> 31);
+// Rotation and scale in the columns, position in the last: the object's local matrix without the general
+// 4 x 4 products, which made up most of a step before.
+glm::mat4 LocalAffine(const Transform& t) {
+    const glm::mat3 r = glm::mat3_cast(t.localRotation);
+    return {glm::vec4(r[0] * t.localScale.x, 0.0f), glm::vec4(r[1] * t.localScale.y, 0.0f),
+            glm::vec4(r[2] * t.localScale.z, 0.0f), glm::vec4(t.localPosition, 1.0f)};
 }
 
-// The object's local-to-world matrix, and a fingerprint of its chain of ancestors: a reparenting that keeps
-// the world pose still changes which body a collider belongs to. The fingerprint only detects change; no
-// order ever depends on it.
-glm::mat4 ChainMatrix(const SceneObject& object, std::uint64_t& chainHash) {
-    glm::mat4 m = object.transform.LocalMatrix();
-    std::uint64_t h = Mix(0, &object);
-    for (const SceneObject* p = object.Parent(); p; p = p->Parent()) {
-        m = p->transform.LocalMatrix() * m;
-        h = Mix(h, p);
-    }
-    chainHash = h;
+glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& child) {
+    const glm::mat3 p(parent);
+    return {glm::vec4(p * glm::vec3(child[0]), 0.0f), glm::vec4(p * glm::vec3(child[1]), 0.0f),
+            glm::vec4(p * glm::vec3(child[2]), 0.0f),
+            glm::vec4(p * glm::vec3(child[3]) + glm::vec3(parent[3]), 1.0f)};
+}
+
+glm::mat4 WorldMatrix(const SceneObject& object) {
+    glm::mat4 m = LocalAffine(object.transform);
+    for (const SceneObject* p = object.Parent(); p; p = p->Parent())
+        m = ComposeAffine(LocalAffine(p->transform), m);
     return m;
 }
 
@@ -182,6 +183,34 @@ KinematicBody* PhysicsWorld::BodyFor(Collider& collider) {
     return e.body;
 }
 
+PhysicsWorld::ChainChange PhysicsWorld::CompareChain(const Entry& entry, const SceneObject& object) {
+    ChainChange change = ChainChange::None;
+    int i = 0;
+    for (const SceneObject* o = &object; o; o = o->Parent(), ++i) {
+        if (i >= entry.chainLength || entry.chain[static_cast<std::size_t>(i)].object != o)
+            return ChainChange::Relinked;
+        const LocalPose& pose = entry.chain[static_cast<std::size_t>(i)];
+        const Transform& t = o->transform;
+        if (pose.position != t.localPosition || pose.rotation != t.localRotation ||
+            pose.scale != t.localScale)
+            change = ChainChange::Moved;
+    }
+    return i == entry.chainLength ? change : ChainChange::Relinked;
+}
+
+void PhysicsWorld::RecordChain(Entry& entry, const SceneObject& object) {
+    int i = 0;
+    for (const SceneObject* o = &object; o; o = o->Parent(), ++i) {
+        if (i >= kChainDepth) {
+            entry.chainLength = -1;
+            return;
+        }
+        const Transform& t = o->transform;
+        entry.chain[static_cast<std::size_t>(i)] = {o, t.localPosition, t.localRotation, t.localScale};
+    }
+    entry.chainLength = i;
+}
+
 void PhysicsWorld::RefreshEntries() {
     std::size_t moved = 0;
     for (Entry& e : entries) {
@@ -189,24 +218,26 @@ void PhysicsWorld::RefreshEntries() {
         Collider& c = *e.collider;
         e.live = c.IsActiveAndEnabled();
         if (!e.live) continue;
-        std::uint64_t chainHash = 0;
-        const glm::mat4 m = ChainMatrix(c.Object(), chainHash);
+        const SceneObject& object = c.Object();
+        // Comparing the local poses up the chain is far cheaper than building the world matrix, and most
+        // colliders of a level never move.
+        const ChainChange change = e.fresh ? ChainChange::Relinked : CompareChain(e, object);
         const Collider::ShapeKey key = c.Key();
-        if (e.fresh || m != e.matrix || key != e.key) {
-            e.shape = c.MakeWorldShape(m);
+        if (change != ChainChange::None || key != e.key) {
+            e.shape = c.MakeWorldShape(WorldMatrix(object));
             e.bounds = shapes::Bounds(e.shape);
-            e.matrix = m;
+            RecordChain(e, object);
             e.key = key;
             e.fresh = false;
             ++moved;
         }
-        if (chainHash != e.chainHash || e.bodyVersion != bodyVersion ||
+        // A new chain of ancestors (reparenting) may mean another body.
+        if (change == ChainChange::Relinked || e.bodyVersion != bodyVersion ||
             (e.body && !e.body->IsActiveAndEnabled())) {
-            e.body = ResolveBody(c.Object());
+            e.body = ResolveBody(object);
             e.bodyVersion = bodyVersion;
-            e.chainHash = chainHash;
         }
-        e.layer = c.Object().layer;
+        e.layer = object.layer;
         e.layerBit = Layers::Mask(e.layer);
         e.trigger = c.isTrigger;
     }

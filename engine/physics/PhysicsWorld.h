@@ -34,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <optional>
 #include <vector>
 
@@ -106,14 +107,24 @@ private:
     friend class Collider;
     friend class KinematicBody;
 
+    // The local pose of one object on a collider's chain up to the root, as last measured.
+    struct LocalPose {
+        const SceneObject* object = nullptr;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+    // Deeper chains are measured again every step.
+    static constexpr int kChainDepth = 6;
+    enum class ChainChange { None, Moved, Relinked };
     struct Entry {
         Collider* collider = nullptr; // null once unregistered, until the table is compacted
         KinematicBody* body = nullptr;
         WorldShape shape;
         Aabb bounds;
-        glm::mat4 matrix{0.0f};
+        std::array<LocalPose, kChainDepth> chain{};
+        int chainLength = -1; // objects in `chain`; -1 when unknown or too deep
         Collider::ShapeKey key{};
-        std::uint64_t chainHash = 0;
         std::uint64_t bodyVersion = 0;
         std::uint32_t id = 0;
         std::uint32_t layerBit = 0;
@@ -146,6 +157,8 @@ private:
 
     void Compact();
     void RefreshEntries();
+    static ChainChange CompareChain(const Entry& entry, const SceneObject& object);
+    static void RecordChain(Entry& entry, const SceneObject& object);
     KinematicBody* ResolveBody(const SceneObject& object) const;
     KinematicBody* BodyFor(Collider& collider);
     void SortSweep();

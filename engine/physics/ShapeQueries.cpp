@@ -246,7 +246,10 @@ float SegmentBoxDistanceSquared(glm::vec3 a, glm::vec3 b, const WorldShape& box)
         }
     }
     cuts[count++] = 1.0f;
-    std::sort(cuts, cuts + count);
+    // At most eight values: a plain insertion sort.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
     float best = std::numeric_limits<float>::infinity();
     for (int k = 0; k + 1 < count; ++k) {
         const float t0 = cuts[k];
