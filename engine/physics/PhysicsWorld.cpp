@@ -22,8 +22,8 @@ namespace {
 // each newcomer into place.
 constexpr std::size_t kFullSortThreshold = 8;
 
-// Rotation and scale in the columns, position in the last: the object's local matrix without the general
-// 4 x 4 products, which made up most of a step before.
+// Rotation and scale in the columns, position in the last: the object's local matrix, built and chained
+// without general 4 x 4 products (the matrices are the larger part of a step's cost).
 glm::mat4 LocalAffine(const Transform& t) {
     const glm::mat3 r = glm::mat3_cast(t.localRotation);
     return {glm::vec4(r[0] * t.localScale.x, 0.0f), glm::vec4(r[1] * t.localScale.y, 0.0f),

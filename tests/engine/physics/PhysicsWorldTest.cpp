@@ -155,6 +155,26 @@ TEST(PhysicsContacts, StaticCollidersNeverReportEachOther) {
     EXPECT_EQ(s.Lines(), (std::vector<std::string>{"wall end coin", "coin end wall"}));
 }
 
+TEST(PhysicsContacts, WorldInstalledLateAdoptsWhatIsAlreadyActive) {
+    testsupport::LogCapture log;
+    engine::Engine engine(true);
+    std::vector<ContactRecord> journal;
+    SceneObject& boat = engine.ActiveScene().CreateObject("boat");
+    boat.AddComponent<physicstest::ContactRecorder>(journal);
+    boat.AddComponent<KinematicBody>();
+    AddSphere(boat, 0.5f);
+    SceneObject& rock = engine.ActiveScene().CreateObject("rock");
+    AddBox(rock, glm::vec3(1.0f), true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "no physics world"), 3);
+
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Install(engine);
+    EXPECT_EQ(&engine::PhysicsWorld::Install(engine), &world) << "installed once";
+    EXPECT_EQ(world.ColliderCount(), 2u);
+    engine.RunFrames(3);
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0].Line(), "boat begin rock");
+}
+
 TEST(PhysicsContacts, SolidBodiesReportEachOtherButCollidersOfOneBodyDoNot) {
     PhysicsScene s;
     SceneObject& a = s.CreateRecorded("a");

@@ -22,7 +22,7 @@ namespace {
 
 enum class Kind { Box, Sphere, Capsule };
 
-struct ShapeSpec {
+struct ShapeDesc {
     Kind kind = Kind::Box;
     glm::vec3 size{1.0f}; // box edge lengths
     float radius = 0.5f;
@@ -32,36 +32,36 @@ struct ShapeSpec {
     Pose parent; // the shape sits on a child of an object with this pose
 };
 
-ShapeSpec Box(Pose pose, Pose parent = {}) {
+ShapeDesc Box(Pose pose, Pose parent = {}) {
     return {Kind::Box, glm::vec3(1.0f), 0, 0, CapsuleDirection::Y, pose, parent};
 }
-ShapeSpec Sphere(float radius, Pose pose, Pose parent = {}) {
+ShapeDesc Sphere(float radius, Pose pose, Pose parent = {}) {
     return {Kind::Sphere, glm::vec3(1.0f), radius, 0, CapsuleDirection::Y, pose, parent};
 }
-ShapeSpec Capsule(float radius, float height, CapsuleDirection dir, Pose pose, Pose parent = {}) {
+ShapeDesc Capsule(float radius, float height, CapsuleDirection dir, Pose pose, Pose parent = {}) {
     return {Kind::Capsule, glm::vec3(1.0f), radius, height, dir, pose, parent};
 }
 
 // Builds the shape under its parent; the mover's body goes on the parent, so the collider is a child of it.
-Collider& Build(PhysicsScene& s, const ShapeSpec& spec, const std::string& name, bool withBody) {
-    SceneObject& root = s.Create(name + "Root", spec.parent);
+Collider& Build(PhysicsScene& s, const ShapeDesc& desc, const std::string& name, bool withBody) {
+    SceneObject& root = s.Create(name + "Root", desc.parent);
     if (withBody) root.AddComponent<engine::KinematicBody>();
-    SceneObject& o = s.Create(name, spec.pose, &root);
-    switch (spec.kind) {
+    SceneObject& o = s.Create(name, desc.pose, &root);
+    switch (desc.kind) {
     case Kind::Box:
-        return physicstest::AddBox(o, spec.size);
+        return physicstest::AddBox(o, desc.size);
     case Kind::Sphere:
-        return physicstest::AddSphere(o, spec.radius);
+        return physicstest::AddSphere(o, desc.radius);
     case Kind::Capsule:
-        return physicstest::AddCapsule(o, spec.radius, spec.height, spec.direction);
+        return physicstest::AddCapsule(o, desc.radius, desc.height, desc.direction);
     }
     return physicstest::AddBox(o);
 }
 
 struct PairCase {
     const char* name;
-    ShapeSpec mover;
-    ShapeSpec fixed;
+    ShapeDesc mover;
+    ShapeDesc fixed;
     bool overlap;
     // The world bounds overlap, so only the exact test can tell (checked, so the case keeps its point).
     bool boundsOverlap;
