@@ -1,0 +1,210 @@
+// The cost of one physics step on a river-sized level: 490 static colliders (obstacles and trash, some on
+// turned parents) and 10 bodies driving through them. The sweep broad phase is measured against testing
+// every pair in the same run, and the heap allocations of a steady-state step are counted (goal: none).
+#include "engine/core/Engine.h"
+#include "engine/math/SpaceMath.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+void* CountedAllocate(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAllocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size == 0 ? 1 : size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kStatic = 490;
+constexpr int kMovers = 10;
+constexpr float kRiverLength = 250.0f;
+constexpr float kSpeedPerStep = 0.15f;
+
+// Counts what a gameplay component would react to, so delivery is part of the measured step.
+class ContactCounter : public engine::Component {
+public:
+    void OnContactBegin(const engine::Contact& c) override { begins += c.otherTag == "Obstacle" ? 1 : 0; }
+    void OnContactStay(const engine::Contact&) override { ++stays; }
+    void OnContactEnd(const engine::Contact&) override { ++ends; }
+    long begins = 0;
+    long stays = 0;
+    long ends = 0;
+};
+
+class RiverScene {
+public:
+    explicit RiverScene(engine::BroadPhase mode) : world(engine::PhysicsWorld::Install(engine)) {
+        world.SetBroadPhase(mode);
+        std::mt19937 rng(2024);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        engine::Scene& scene = engine.ActiveScene();
+        for (int i = 0; i < kStatic; ++i) {
+            engine::SceneObject* parent = nullptr;
+            if (i % 5 == 0) {
+                parent = &scene.CreateObject("prop");
+                parent->transform.localPosition = {8.0f * u(rng) - 4.0f, 0.0f, kRiverLength * u(rng)};
+                parent->transform.localRotation = engine::math::Euler(0.0f, 360.0f * u(rng), 0.0f);
+            }
+            engine::SceneObject& o = parent ? parent->CreateChild("part") : scene.CreateObject("item");
+            o.transform.localPosition = parent
+                                            ? glm::vec3(0.5f, 0.3f, 0.0f)
+                                            : glm::vec3(8.0f * u(rng) - 4.0f, u(rng), kRiverLength * u(rng));
+            o.transform.localRotation = engine::math::Euler(30.0f * u(rng), 360.0f * u(rng), 30.0f * u(rng));
+            const bool obstacle = i % 2 == 0;
+            o.tag = obstacle ? "Obstacle" : "Trash";
+            engine::Collider* c = nullptr;
+            switch (i % 3) {
+            case 0: {
+                auto& box = o.AddComponent<engine::BoxCollider>();
+                box.size = {0.5f + u(rng), 0.5f + u(rng), 0.5f + u(rng)};
+                c = &box;
+                break;
+            }
+            case 1: {
+                auto& sphere = o.AddComponent<engine::SphereCollider>();
+                sphere.radius = 0.2f + 0.4f * u(rng);
+                c = &sphere;
+                break;
+            }
+            default: {
+                auto& capsule = o.AddComponent<engine::CapsuleCollider>();
+                capsule.radius = 0.2f + 0.2f * u(rng);
+                capsule.height = 1.0f + u(rng);
+                capsule.direction = engine::CapsuleDirection::X;
+                c = &capsule;
+                break;
+            }
+            }
+            c->isTrigger = true;
+        }
+        for (int m = 0; m < kMovers; ++m) {
+            engine::SceneObject& boat = scene.CreateObject("boat");
+            movers.push_back(&boat.AddComponent<engine::KinematicBody>());
+            boat.AddComponent<ContactCounter>();
+            auto& hull = boat.AddComponent<engine::CapsuleCollider>();
+            hull.radius = 0.4f;
+            hull.height = 1.6f;
+            hull.direction = engine::CapsuleDirection::Z;
+        }
+    }
+
+    void Advance() {
+        ++step;
+        for (int m = 0; m < kMovers; ++m) {
+            const float z = std::fmod(
+                25.0f * static_cast<float>(m) + kSpeedPerStep * static_cast<float>(step), kRiverLength);
+            movers[static_cast<std::size_t>(m)]->MovePosition(
+                {-3.6f + 0.8f * static_cast<float>(m), 0.5f, z});
+        }
+        world.Step();
+    }
+
+    engine::Engine engine{true};
+    engine::PhysicsWorld& world;
+    std::vector<engine::KinematicBody*> movers;
+    long step = 0;
+};
+
+void BM_PhysicsStep(benchmark::State& state, engine::BroadPhase mode) {
+    RiverScene scene(mode);
+    // One full lap of every boat, so every list has met its largest size before counting starts.
+    const long lapSteps = static_cast<long>(kRiverLength / kSpeedPerStep) + 10;
+    for (long i = 0; i < lapSteps; ++i)
+        scene.Advance();
+    const std::size_t before = allocations.load();
+    for (auto _ : state)
+        scene.Advance();
+    const std::size_t after = allocations.load();
+    const auto& stats = scene.world.LastStepStats();
+    state.counters["allocs_per_step"] =
+        static_cast<double>(after - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["colliders"] = static_cast<double>(stats.colliders);
+    state.counters["tested"] = static_cast<double>(stats.tested);
+    state.counters["touching"] = static_cast<double>(stats.touching);
+}
+
+BENCHMARK_CAPTURE(BM_PhysicsStep, SweepAndPrune, engine::BroadPhase::SweepAndPrune)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PhysicsStep, AllPairs, engine::BroadPhase::AllPairs)->Unit(benchmark::kMicrosecond);
+
+// Prints the console table, then the sweep's speed-up over testing all pairs, both measured in this run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio() const {
+        const auto sweep = times.find("BM_PhysicsStep/SweepAndPrune");
+        const auto all = times.find("BM_PhysicsStep/AllPairs");
+        if (sweep == times.end() || all == times.end() || sweep->second <= 0.0) return;
+        std::printf("physics step, %d colliders, %d moving: sweep and prune %.2f us, all pairs %.2f us, "
+                    "all pairs / sweep = %.1fx\n",
+                    kStatic + kMovers, kMovers, sweep->second, all->second, all->second / sweep->second);
+    }
+
+private:
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio();
+    benchmark::Shutdown();
+    return 0;
+}
