@@ -1,10 +1,7 @@
 #include "game/core/CommandLine.h"
-#include "game/core/GameApp.h"
 
 int main(int argc, char** argv) {
     const game::CommandLineResult parsed = game::CommandLine::Parse(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
-    game::GameApp app(parsed.options);
-    if (!app.Start()) return 1;
-    return app.Run();
+    return 0;
 }
