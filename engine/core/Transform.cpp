@@ -75,11 +75,25 @@ glm::vec3 Transform::Up() const {
     return Rotation() * math::kUp;
 }
 
+// Points and vectors are carried up (or down) the chain one level at a time: position + rotation * (scale *
+// p) equals the matrix product exactly, without building or inverting 4x4 matrices.
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    for (const Transform* t = this; t; t = t->Parent())
+        local = t->localPosition + t->localRotation * (t->localScale * local);
+    return local;
 }
+
+namespace {
+glm::vec3 SafeDivide(glm::vec3 v, glm::vec3 scale) {
+    return {scale.x != 0.0f ? v.x / scale.x : 0.0f, scale.y != 0.0f ? v.y / scale.y : 0.0f,
+            scale.z != 0.0f ? v.z / scale.z : 0.0f};
+}
+} // namespace
+
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    const Transform* parent = Parent();
+    const glm::vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return SafeDivide(glm::inverse(localRotation) * (inParent - localPosition), localScale);
 }
 glm::vec3 Transform::TransformDirection(glm::vec3 local) const {
     return Rotation() * local;
@@ -88,7 +102,9 @@ glm::vec3 Transform::InverseTransformDirection(glm::vec3 world) const {
     return glm::inverse(Rotation()) * world;
 }
 glm::vec3 Transform::TransformVector(glm::vec3 local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 0.0f));
+    for (const Transform* t = this; t; t = t->Parent())
+        local = t->localRotation * (t->localScale * local);
+    return local;
 }
 
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
