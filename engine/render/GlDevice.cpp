@@ -138,30 +138,33 @@ void GlDevice::BeginCamera(const CameraPass& cameraPass) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case Camera::ClearMode::Sky:
+        // The horizon colour stands in until DrawSky, and stays if the sky shader cannot be built.
+        glClearColor(pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
     case Camera::ClearMode::DepthOnly:
         glClear(GL_DEPTH_BUFFER_BIT);
         break;
     case Camera::ClearMode::Nothing:
         break;
     }
+}
+
+void GlDevice::DrawSky() {
     if (pass.clearMode != Camera::ClearMode::Sky) return;
     Shader* sky = GetShader(ShaderLibrary::kSky);
-    if (!sky || !sky->IsValid()) {
-        glClearColor(pass.skyBottom.r, pass.skyBottom.g, pass.skyBottom.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        return;
-    }
+    if (!sky || !sky->IsValid()) return;
     UseProgram(sky);
     glUniform3fv(sky->common.skyTop, 1, glm::value_ptr(glm::vec3(pass.skyTop)));
     glUniform3fv(sky->common.skyBottom, 1, glm::value_ptr(glm::vec3(pass.skyBottom)));
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane and depth-tested, the sky fills only what the opaque surfaces left empty, which
+    // saves filling the screen twice on a software rasteriser or a phone.
     SetDepthWrite(false);
     SetBlend(false);
     SetCull(false);
     glBindVertexArray(emptyVao);
     currentVao = emptyVao;
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlDevice::UploadCamera(Shader& shader) {
@@ -391,6 +394,10 @@ void GlDevice::EndFrame() {
         errorReported = true;
         Log::Error(fmt::format("Renderer: GL error 0x{:04X} during the frame (reported once)", error));
     }
+}
+
+void GlDevice::Finish() const {
+    glFinish();
 }
 
 bool GlDevice::ReadPixels(glm::ivec2 drawableSize, PixelImage& out) const {

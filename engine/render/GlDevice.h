@@ -55,14 +55,18 @@ public:
 
     // Clears the whole drawable black (the letterbox bars) and resets the render state.
     void BeginFrame(glm::ivec2 drawableSize);
-    // Viewport and scissor to the camera's rectangle, then its clear and sky.
+    // Viewport and scissor to the camera's rectangle, then its clear.
     void BeginCamera(const CameraPass& pass);
+    // The camera's sky gradient behind what is drawn so far; call after the opaque surfaces.
+    void DrawSky();
     // The material's shader (the fallback when it is unknown or failed), its properties and render state.
     // False when not even the fallback can draw.
     bool BindMaterial(const Material& material);
     void Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model);
     // Releases GPU copies whose owners are gone; logs the first GL error of the frame, if any.
     void EndFrame();
+    // Blocks until the GPU has finished every command so far (benchmarks).
+    void Finish() const;
     // The drawable as drawn so far (call before the swap), rows from the top.
     bool ReadPixels(glm::ivec2 drawableSize, PixelImage& out) const;
 

@@ -54,6 +54,10 @@ std::vector<std::string> Renderer::BuildAllShaders() {
     return device ? device->BuildAll() : std::vector<std::string>{};
 }
 
+void Renderer::Finish() const {
+    if (device) device->Finish();
+}
+
 bool Renderer::ReadPixels(PixelImage& out) const {
     return device && device->ReadPixels(DrawableSize(), out);
 }
@@ -185,6 +189,10 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
     // A new camera means new view uniforms, so the first material is always bound again.
     materialBound = false;
     Submit(opaque);
+    if (device) {
+        device->DrawSky();
+        materialBound = false;
+    }
     Submit(transparent);
 }
 

@@ -56,6 +56,8 @@ public:
     // Writes a requested screenshot, then swaps. EndFrame calls it unless auto-present is off.
     void Present();
     void SetAutoPresent(bool on) { autoPresent = on; }
+    // Waits until the GPU has drawn everything submitted (frame timing in benchmarks); nothing when headless.
+    void Finish() const;
 
     // Writes the next presented frame (letterbox bars included) to a PNG at `path`. The headless renderer
     // has no picture: it logs a warning and writes nothing.

@@ -159,14 +159,22 @@ TEST_P(GlRender, LitFacesAreShadedFlatByTheLight) {
     EXPECT_TRUE(PixelIs(image, 78, 70, right, 1));
 }
 
-TEST_P(GlRender, TheSkyIsAGradientFromBottomToTop) {
+TEST_P(GlRender, TheSkyIsAGradientBehindOpaqueAndUnderTransparentSurfaces) {
     camera->clearMode = Camera::ClearMode::Sky;
     camera->skyTopColor = {0, 0, 1, 1};
     camera->skyBottomColor = {1, 1, 1, 1};
+    Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 0, 0, 1});
+    // Half-transparent black over the lower left corner of the sky.
+    MeshRenderer& veil = Add(ProceduralMesh::Quad(2, 2), {-2.5f, -2.5f, 5}, {0, 0, 0, 0.5f});
+    veil.DrawnMaterial()->transparent = true;
     const PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 64, 0, {0, 0, 255, 255}, 4));
     EXPECT_TRUE(PixelIs(image, 64, kSize - 1, {255, 255, 255, 255}, 4));
     EXPECT_TRUE(PixelIs(image, 10, 64, {128, 128, 255, 255}, 4));
+    EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
+    const glm::u8vec4 sky = image.At(127, 120), veiled = image.At(0, 120);
+    EXPECT_TRUE(Near(veiled, sky / glm::u8vec4(2), 3))
+        << int(veiled.r) << "," << int(veiled.g) << "," << int(veiled.b);
 }
 
 TEST_P(GlRender, TheWorldBendPullsFarGeometryDown) {
