@@ -150,9 +150,11 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
         pass.fog = {settings.fogStart, settings.fogEnd};
         pass.ambient = glm::vec3(settings.ambientColor);
         pass.time = engine.GetClock().RealTime();
-        if (DirectionalLight* light = engine.FindFirst<DirectionalLight>(); light && light->IsEnabled()) {
+        for (DirectionalLight* light : engine.FindAll<DirectionalLight>()) {
+            if (!light->IsEnabled()) continue;
             pass.lightDirection = light->Direction();
             pass.lightColor = glm::vec3(light->color) * light->intensity;
+            break;
         }
         device->BeginCamera(pass);
     }

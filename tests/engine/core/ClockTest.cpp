@@ -9,7 +9,8 @@ TEST(Clock, VirtualClockRunsFiftyPhysicsStepsPerSixtyFrames) {
     int steps = 0;
     for (int frame = 0; frame < 600; ++frame) {
         clock.BeginFrame(123.0); // ignored by a virtual clock
-        while (clock.NextPhysicsStep()) ++steps;
+        while (clock.NextPhysicsStep())
+            ++steps;
         clock.EndPhysicsSteps();
     }
     EXPECT_EQ(steps, 500);
@@ -24,7 +25,8 @@ TEST(Clock, TimeScaleZeroStopsGameTimeButNotRealTime) {
     int steps = 0;
     for (int frame = 0; frame < 60; ++frame) {
         clock.BeginFrame(0);
-        while (clock.NextPhysicsStep()) ++steps;
+        while (clock.NextPhysicsStep())
+            ++steps;
     }
     EXPECT_EQ(steps, 0);
     EXPECT_FLOAT_EQ(clock.Time(), 0.0f);
@@ -36,7 +38,8 @@ TEST(Clock, AStalledFrameOwesAtMostATenthOfASecond) {
     Clock clock(false);
     clock.BeginFrame(5.0);
     int steps = 0;
-    while (clock.NextPhysicsStep()) ++steps;
+    while (clock.NextPhysicsStep())
+        ++steps;
     EXPECT_EQ(steps, 5);
     EXPECT_NEAR(clock.RealTime(), 5.0f, 1e-6f);
 }

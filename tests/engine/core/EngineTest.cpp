@@ -164,7 +164,8 @@ TEST_F(EngineTest, LoadingASceneReplacesTheCurrentOneButKeepsSurvivors) {
     engine.Frame();
     EXPECT_EQ(engine.ActiveScene().Name(), "B");
     std::vector<std::string> labels;
-    for (auto* r : engine.FindAll<Recorder>()) labels.push_back(r->label);
+    for (auto* r : engine.FindAll<Recorder>())
+        labels.push_back(r->label);
     EXPECT_EQ(labels, (std::vector<std::string>{"keeper", "b"}));
 }
 

@@ -28,7 +28,8 @@ TEST(Transform, ChildWorldPoseComposesParentRotationAndScale) {
     ExpectVec(child.transform.LossyScale(), {2, 2, 2});
     child.transform.SetPosition({5, 0, -4});
     ExpectVec(child.transform.localPosition, {2, 0, 0});
-    ExpectVec(parent.transform.InverseTransformPoint(child.transform.Position()), child.transform.localPosition);
+    ExpectVec(parent.transform.InverseTransformPoint(child.transform.Position()),
+              child.transform.localPosition);
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {

@@ -152,6 +152,23 @@ TEST_F(WindowEvents, KeysFocusAndQuit) {
     EXPECT_FALSE(window->IsPaused());
 }
 
+TEST_F(WindowEvents, AResizeIsReportedOnceAndMovesTheView) {
+    SDL_SetWindowSize(window->Handle(), 160, 400);
+    std::vector<WindowEvent> resized;
+    for (const WindowEvent& e : Drain())
+        if (e.type == WindowEventType::Resized) resized.push_back(e);
+    ASSERT_EQ(resized.size(), 1u);
+    EXPECT_EQ(resized[0].width, 160);
+    EXPECT_EQ(resized[0].height, 400);
+    EXPECT_EQ(window->Size(), glm::ivec2(160, 400));
+    // Now too tall for 9:16: bars above and below.
+    const PixelRect view = window->View();
+    EXPECT_EQ(view.x, 0);
+    EXPECT_EQ(view.width, 160);
+    EXPECT_EQ(view.height, 284);
+    EXPECT_EQ(view.y, 58);
+}
+
 TEST_F(WindowEvents, TheContextIsTheOneAskedFor) {
     EXPECT_FALSE(window->GlVersion().empty());
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(200, 200));
