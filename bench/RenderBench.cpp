@@ -96,6 +96,7 @@ void Report(benchmark::State& state, const Run& run) {
     state.counters["draw_calls"] = run.stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(run.stats.triangles);
     state.counters["state_changes"] = run.stats.stateChanges;
+    state.counters["culled"] = run.stats.culled;
 }
 
 void BM_EmptyFrame(benchmark::State& state) {

@@ -60,8 +60,8 @@ SceneObject& DemoScene::Build(Scene& scene, int shapes) {
         SceneObject& object = scene.CreateObject("Shape");
         const float x = columns == 1
                             ? 0.0f
-                            : -8.0f + 16.0f * static_cast<float>(column) / static_cast<float>(columns - 1);
-        object.transform.localPosition = {x, 1.0f, 2.0f + 3.0f * static_cast<float>(row)};
+                            : -5.0f + 10.0f * static_cast<float>(column) / static_cast<float>(columns - 1);
+        object.transform.localPosition = {x, 1.0f, 6.0f + 3.0f * static_cast<float>(row)};
         object.transform.localRotation = math::Euler(0.0f, 25.0f * static_cast<float>(i), 0.0f);
         const auto kind = static_cast<std::size_t>(i) % meshes.size();
         const auto paint = static_cast<std::size_t>(i / 2) % materials.size();

@@ -159,6 +159,15 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
         device->BeginCamera(pass);
     }
 
+    // Planes of the view volume in camera space (a point p is inside where dot(plane.xyz, p) + plane.w >= 0),
+    // taken from the rows of the projection. The top plane is left out: the world bend lowers far geometry,
+    // so something above the view may bend into it. Every other plane holds for bent positions too, since
+    // the bend only lowers points, and the side, near and far planes do not depend on height at all.
+    const glm::mat4 projection = glm::transpose(camera.ProjectionMatrix());
+    const glm::vec4 planes[] = {projection[3] + projection[0], projection[3] - projection[0],
+                                projection[3] + projection[1], projection[3] + projection[2],
+                                projection[3] - projection[2]};
+
     opaque.clear();
     transparent.clear();
     for (MeshRenderer* r : renderers) {
@@ -169,9 +178,23 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
         DrawItem item;
         item.renderer = r;
         item.material = material;
-        item.shader = ShaderFor(*material);
         item.model = r->GetTransform().LocalToWorld();
-        item.depth = (viewMatrix * (item.model * glm::vec4(mesh.BoundsCenter(), 1.0f))).z;
+        const glm::vec3 centre = glm::vec3(viewMatrix * (item.model * glm::vec4(mesh.BoundsCenter(), 1.0f)));
+        const glm::vec3 scale(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                              glm::length(glm::vec3(item.model[2])));
+        const float radius = glm::length((mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * scale);
+        bool outside = false;
+        for (const glm::vec4& plane : planes) {
+            const float length = glm::length(glm::vec3(plane));
+            if (length > 0.0f && (glm::dot(glm::vec3(plane), centre) + plane.w) / length < -radius)
+                outside = true;
+        }
+        if (outside) {
+            ++stats.culled;
+            continue;
+        }
+        item.shader = ShaderFor(*material);
+        item.depth = centre.z;
         (material->transparent ? transparent : opaque).push_back(item);
     }
     // Opaque: group by shader, then material, then mesh, so each switch happens once per group.

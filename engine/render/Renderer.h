@@ -1,9 +1,9 @@
 // Draws the scene after the late per-frame step (AfterLateFrame): every active camera in depth order, each
 // with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
-// ones from back to front with alpha blending. At the end of the frame (EndFrame) it writes a requested
-// screenshot from the back buffer and swaps. The headless form runs the same collection, sorting and
-// statistics with no GL at all. Reads Camera, MeshRenderer and DirectionalLight components; owns the shader
-// library, the global shader values and the GL device.
+// ones from back to front with alpha blending. Renderers wholly outside a camera's view are skipped. At the
+// end of the frame (EndFrame) it writes a requested screenshot from the back buffer and swaps. The headless
+// form runs the same collection, sorting and statistics with no GL at all. Reads Camera, MeshRenderer and
+// DirectionalLight components; owns the shader library, the global shader values and the GL device.
 #pragma once
 
 #include "engine/core/EngineSystem.h"

@@ -90,6 +90,38 @@ TEST_F(NullRendererTest, OnlyVisibleEnabledRenderersOnCulledLayersDraw) {
     EXPECT_EQ(renderer.Stats().drawCalls, 0);
 }
 
+TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkippedButNotThoseTheBendMayLower) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"behind", {0, 0, -10}, {1, 1, 1}, false},
+        {"just behind, but reaching forward", {0, 0, -1}, {1, 1, 4}, true},
+        {"far left", {-100, 0, 10}, {1, 1, 1}, false},
+        {"far right", {100, 0, 10}, {1, 1, 1}, false},
+        {"below the view", {0, -100, 10}, {1, 1, 1}, false},
+        {"above the view: the bend may bring it down", {0, 100, 10}, {1, 1, 1}, true},
+        {"beyond the far plane", {0, 0, 2000}, {1, 1, 1}, false},
+        {"beyond the far plane, but huge", {0, 0, 2000}, {3000, 1, 3000}, true},
+    };
+    auto m = std::make_shared<Material>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer& r = AddObject(m);
+        r.GetTransform().localPosition = c.position;
+        r.GetTransform().localScale = c.scale;
+        engine.Frame();
+        EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
+        r.Object().Destroy();
+        engine.Frame();
+    }
+}
+
 TEST_F(NullRendererTest, BrokenMeshesAndUnknownShadersAreReportedOnce) {
     testsupport::LogCapture log;
     auto broken = std::make_shared<Mesh>("Raft");
@@ -124,11 +156,13 @@ TEST_F(NullRendererTest, HeadlessScreenshotsWarnAndWriteNothing) {
 }
 
 TEST_F(NullRendererTest, DemoSceneDrawsEveryShape) {
+    cameraObject.GetComponent<Camera>()->SetEnabled(false);
     engine::DemoScene::Build(engine.ActiveScene(), 12);
     engine.Frame();
-    // Ground, water and the shapes; the test's own camera adds a second pass.
-    EXPECT_EQ(renderer.Stats().cameras, 2);
-    EXPECT_EQ(renderer.Stats().drawCalls, 2 * (12 + 2));
+    // Ground, water and the shapes, all in the demo camera's view.
+    EXPECT_EQ(renderer.Stats().cameras, 1);
+    EXPECT_EQ(renderer.Stats().drawCalls, 12 + 2);
+    EXPECT_EQ(renderer.Stats().culled, 0);
 }
 
 TEST(ShaderGlobals, ValuesAreKeptByNameAndChangesBumpTheVersion) {
