@@ -1,0 +1,132 @@
+// Frame cost of the renderer at the phone's 720x1280 on the offscreen driver (EGL on Mesa's software
+// rasteriser unless SDL_VIDEODRIVER says otherwise). Each frame is waited for (glFinish) so the time is the
+// whole frame, not just its submission. The baseline is an empty frame (sky and swap) measured in the same
+// run; the scene's counters give its median, its share of a 60 Hz frame and its ratio to the baseline.
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 300;
+constexpr int kShapes = 300;
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Run {
+    double medianMs = 0.0;
+    double submitMs = 0.0; // median CPU time of collection, sorting and submission
+    engine::RenderStats stats;
+};
+
+// Draws `frames` frames of the demo scene with `shapes` shapes and returns the median frame time.
+Run DrawFrames(benchmark::State* state, int shapes, int frames, bool headless) {
+    Run run;
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        engine::WindowSettings settings;
+        settings.vsync = false;
+        settings.hidden = true;
+        window = engine::Window::Create(settings);
+        if (!window) {
+            if (state) state->SkipWithError("no GL context");
+            return run;
+        }
+    }
+    {
+        engine::Engine world(true);
+        engine::Renderer& renderer = world.AddSystem(window ? engine::Renderer::CreateForWindow(*window)
+                                                            : engine::Renderer::CreateNull());
+        if (shapes > 0) {
+            engine::DemoScene::Build(world.ActiveScene(), shapes);
+        } else {
+            engine::DemoScene::Build(world.ActiveScene(), 0);
+            for (const char* name : {"Ground", "Water"})
+                world.ActiveScene().Find(name)->SetActive(false);
+        }
+        // Warm-up: shader builds and first uploads are not part of a steady frame.
+        world.RunFrames(5);
+        std::vector<double> times, submits;
+        times.reserve(static_cast<std::size_t>(frames));
+        auto one = [&] {
+            const auto start = std::chrono::steady_clock::now();
+            world.Frame();
+            renderer.Finish();
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            submits.push_back(renderer.Stats().submitSeconds * 1000.0);
+        };
+        if (state) {
+            for (auto _ : *state)
+                one();
+        } else {
+            for (int i = 0; i < frames; ++i)
+                one();
+        }
+        run.medianMs = Median(times);
+        run.submitMs = Median(submits);
+        run.stats = renderer.Stats();
+    }
+    return run;
+}
+
+const Run& Baseline() {
+    static const Run baseline = DrawFrames(nullptr, 0, kFrames, false);
+    return baseline;
+}
+
+void Report(benchmark::State& state, const Run& run) {
+    state.counters["median_ms"] = run.medianMs;
+    state.counters["share_of_16.7ms"] = run.medianMs / kFrameBudgetMs;
+    state.counters["submit_ms"] = run.submitMs;
+    state.counters["draw_calls"] = run.stats.drawCalls;
+    state.counters["triangles"] = static_cast<double>(run.stats.triangles);
+    state.counters["state_changes"] = run.stats.stateChanges;
+    state.counters["culled"] = run.stats.culled;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    Report(state, DrawFrames(&state, 0, kFrames, false));
+}
+
+void BM_SceneFrame(benchmark::State& state) {
+    const Run run = DrawFrames(&state, kShapes, kFrames, false);
+    Report(state, run);
+    if (Baseline().medianMs > 0.0) state.counters["ratio_to_empty"] = run.medianMs / Baseline().medianMs;
+}
+
+// The same scene with the headless renderer: collection, sorting and statistics without any GL.
+void BM_SceneSubmitHeadless(benchmark::State& state) {
+    Report(state, DrawFrames(&state, kShapes, kFrames, true));
+}
+
+} // namespace
+
+BENCHMARK(BM_EmptyFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSubmitHeadless)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    // The phone-sized frame needs no X server; an explicit SDL_VIDEODRIVER (x11 under Xvfb) still wins.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#include "engine/render/Camera.h"
+
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = GetTransform();
+    const glm::mat4 cameraToWorld =
+        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::inverse(cameraToWorld);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float viewAspect) const {
+    const float a = viewAspect > 0.0f ? viewAspect : 1.0f;
+    const float nearPlane = std::max(nearClip, 1e-4f);
+    const float farPlane = std::max(farClip, nearPlane + 1e-3f);
+    // GL clip space with the camera looking down +Z: the left-handed forms of the usual matrices.
+    if (projection == Projection::Orthographic) {
+        const float h = orthographicSize;
+        return glm::orthoLH_NO(-h * a, h * a, -h, h, nearPlane, farPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), a, nearPlane,
+                                 farPlane);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix() * view;
+    if (std::abs(clip.w) < 1e-8f) return {0.5f, 0.5f, view.z};
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
+}
+
+} // namespace engine

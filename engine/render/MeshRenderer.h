@@ -1,0 +1,40 @@
+// Draws a mesh with a material at its object's transform, on its object's layer. Materials are shared by
+// default: every renderer holding one material changes with it. OwnMaterial() gives this renderer a private
+// copy on first use (later changes to the shared material no longer reach it). No hooks; the Renderer
+// collects active renderers every frame.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <memory>
+
+namespace engine {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+        : mesh(std::move(mesh)), shared(std::move(material)) {}
+
+    std::shared_ptr<Mesh> mesh;
+
+    const std::shared_ptr<Material>& SharedMaterial() const { return shared; }
+    // Also drops a private copy made from the previous shared material.
+    void SetSharedMaterial(std::shared_ptr<Material> value) {
+        shared = std::move(value);
+        own.reset();
+    }
+    // This renderer's private material, copied from the shared one (or a default "Lit") on first use.
+    Material& OwnMaterial();
+    bool HasOwnMaterial() const { return own != nullptr; }
+    // What is drawn: the private copy when there is one, else the shared material.
+    const std::shared_ptr<Material>& DrawnMaterial() const { return own ? own : shared; }
+
+private:
+    std::shared_ptr<Material> shared;
+    std::shared_ptr<Material> own;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+// What the last frame cost the renderer; the same figures come from the GL and the headless renderer.
+#pragma once
+
+namespace engine {
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0; // one per mesh drawn, the sky not counted
+    long long triangles = 0;
+    // Renderers a camera would have drawn but that lie wholly outside its view.
+    int culled = 0;
+    // Shader switches plus material switches: each one re-uploads uniforms and render state.
+    int stateChanges = 0;
+    // Wall time spent collecting, sorting and submitting the scene, GL calls included.
+    double submitSeconds = 0.0;
+};
+
+} // namespace engine

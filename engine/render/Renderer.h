@@ -1,0 +1,116 @@
+// Draws the scene after the late per-frame step (AfterLateFrame): every active camera in depth order, each
+// with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
+// ones from back to front with alpha blending. Renderers wholly outside a camera's view are skipped. At the
+// end of the frame (EndFrame) it writes a requested screenshot from the back buffer and swaps. The headless
+// form runs the same collection, sorting and statistics with no GL at all. Reads Camera, MeshRenderer and
+// DirectionalLight components; owns the shader library, the global shader values and the GL device.
+#pragma once
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/render/ShaderLibrary.h"
+#include "engine/window/Window.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class GlDevice;
+class Material;
+class Mesh;
+class MeshRenderer;
+class PixelImage;
+struct ShaderSource;
+
+struct RenderSettings {
+    glm::vec4 ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
+    // Fog towards the camera's horizon colour between these view depths; off when end <= start.
+    float fogStart = 120.0f;
+    float fogEnd = 320.0f;
+};
+
+class Renderer : public EngineSystem {
+public:
+    // Draws into the window's context. The window must outlive the renderer's GL use: the engine's shutdown
+    // releases it (Shutdown), so destroy the engine before the window.
+    static std::unique_ptr<Renderer> CreateForWindow(Window& window);
+    // No window and no GL: for --headless and tests. `viewSize` stands in for the drawable.
+    static std::unique_ptr<Renderer> CreateNull(glm::ivec2 viewSize = {720, 1280});
+    ~Renderer() override;
+
+    bool IsNull() const { return device == nullptr; }
+    ShaderGlobals& Globals() { return globals; }
+    const ShaderGlobals& Globals() const { return globals; }
+    ShaderLibrary& Shaders() { return library; }
+    RenderSettings settings;
+
+    // Draws every camera now. AfterLateFrame calls it; tests may too.
+    void Render(Engine& engine);
+    // Writes a requested screenshot, then swaps. EndFrame calls it unless auto-present is off.
+    void Present();
+    void SetAutoPresent(bool on) { autoPresent = on; }
+    // Waits until the GPU has drawn everything submitted (frame timing in benchmarks); nothing when headless.
+    void Finish() const;
+
+    // Writes the next presented frame (letterbox bars included) to a PNG at `path`. The headless renderer
+    // has no picture: it logs a warning and writes nothing.
+    void RequestScreenshot(std::string path);
+    bool ScreenshotPending() const { return !screenshotPath.empty(); }
+    // The drawable as drawn so far this frame, rows from the top. False for the headless renderer.
+    bool ReadPixels(PixelImage& out) const;
+
+    // Builds every shader of the library for this context; returns the names that failed (always empty
+    // for the headless renderer).
+    std::vector<std::string> BuildAllShaders();
+
+    const RenderStats& Stats() const { return stats; }
+    glm::ivec2 DrawableSize() const;
+    // The letterboxed view inside the drawable (GL pixels, origin bottom left).
+    PixelRect View() const;
+
+    void AfterLateFrame(Engine& engine) override { Render(engine); }
+    void EndFrame(Engine&) override {
+        if (autoPresent) Present();
+    }
+    void Shutdown(Engine&) override;
+
+private:
+    struct DrawItem {
+        MeshRenderer* renderer = nullptr;
+        Material* material = nullptr;
+        const ShaderSource* shader = nullptr;
+        glm::mat4 model{1.0f};
+        float depth = 0.0f; // view depth of the bounds' centre
+    };
+
+    Renderer(Window* window, glm::ivec2 nullSize);
+    void DrawCamera(Engine& engine, Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    const ShaderSource* ShaderFor(const Material& material);
+    bool MeshUsable(const Mesh& mesh);
+    void Submit(std::vector<DrawItem>& items);
+
+    Window* window;
+    glm::ivec2 nullSize;
+    ShaderLibrary library;
+    ShaderGlobals globals;
+    std::unique_ptr<GlDevice> device;
+    RenderStats stats;
+    std::string screenshotPath;
+    bool autoPresent = true;
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::set<std::string, std::less<>> reportedShaders;
+    std::unordered_map<const Mesh*, std::uint64_t> reportedMeshes;
+    const ShaderSource* lastShader = nullptr;
+    const Material* lastMaterial = nullptr;
+    bool materialBound = false;
+};
+
+} // namespace engine

@@ -1,0 +1,254 @@
+#include "engine/render/ShaderLibrary.h"
+
+namespace engine {
+
+namespace {
+
+MaterialProperty FloatDefault(std::string name, float value) {
+    MaterialProperty p;
+    p.name = std::move(name);
+    p.kind = MaterialProperty::Kind::Float;
+    p.value = glm::vec4(value, 0, 0, 0);
+    return p;
+}
+
+MaterialProperty VectorDefault(std::string name, glm::vec4 value) {
+    MaterialProperty p;
+    p.name = std::move(name);
+    p.kind = MaterialProperty::Kind::Vector;
+    p.value = value;
+    return p;
+}
+
+// A texture default without a texture binds the device's white texel.
+MaterialProperty TextureDefault(std::string name) {
+    MaterialProperty p;
+    p.name = std::move(name);
+    p.kind = MaterialProperty::Kind::Texture;
+    return p;
+}
+
+// Vertices reach the shaders in view space with +Z ahead, Y up and X right (left-handed).
+//
+// The world bend: a point whose view depth d lies beyond _G_WorldCurveStart drops by
+//     _G_WorldCurveStrength * 0.002 * (d - _G_WorldCurveStart)^2
+// world units along the view's up axis, so the far river sinks below the horizon like the edge of a small
+// planet. With the usual values (start 60, strength 1) a point 40 units past the start drops 3.2 units and
+// one 100 units past it drops 20. Both uniforms are 0 until game code sets them, which leaves the world flat.
+const std::string kCommonVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProjection;
+uniform mat3 uNormalMatrix;
+uniform float uTime;
+
+uniform float _G_WorldCurveStart;
+uniform float _G_WorldCurveStrength;
+
+const float kWorldCurveScale = 0.002;
+
+vec4 BendWorld(vec4 viewPosition) {
+    float past = max(0.0, viewPosition.z - _G_WorldCurveStart);
+    viewPosition.y -= _G_WorldCurveStrength * kWorldCurveScale * past * past;
+    return viewPosition;
+}
+)";
+
+const std::string kCommonFragment = R"(
+uniform vec3 uFogColor;
+uniform vec2 uFog; // start and end depth; no fog when end <= start
+
+vec3 ApplyFog(vec3 color, float depth) {
+    if (uFog.y <= uFog.x) return color;
+    float f = clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
+)";
+
+const std::string kLitVertex = kCommonVertex + R"(
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out float vDepth;
+
+void main() {
+    vec4 view = BendWorld(uView * (uModel * vec4(aPosition, 1.0)));
+    gl_Position = uProjection * view;
+    vNormal = uNormalMatrix * aNormal;
+    vColor = aColor;
+    vUv = aUv;
+    vDepth = view.z;
+}
+)";
+
+const std::string kLitFragment = kCommonFragment + R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+out vec4 fragColor;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec4 base = _Color * vColor * texture(_MainTex, vUv);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(ApplyFog(lit, vDepth), base.a);
+}
+)";
+
+const std::string kUnlitFragment = kCommonFragment + R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+out vec4 fragColor;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+
+void main() {
+    vec4 base = _Color * vColor * texture(_MainTex, vUv);
+    fragColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+}
+)";
+
+// The water has no texture coordinates: two crossing swells computed from the world position move the
+// surface, and the face normals come from the moved positions so the facets catch the light as they tilt.
+const std::string kWaterVertex = kCommonVertex + R"(
+out vec3 vWorld;
+out float vDepth;
+out float vSwell;
+
+uniform float _WaveHeight;
+uniform float _WaveScale;
+uniform float _WaveSpeed;
+
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    float t = uTime * _WaveSpeed;
+    float swell = 0.5 * sin(world.x * _WaveScale * 1.3 + t * 1.7) + 0.5 * sin(world.z * _WaveScale + t * 1.1 + world.x * 0.4);
+    world.y += _WaveHeight * swell;
+    vec4 view = BendWorld(uView * world);
+    gl_Position = uProjection * view;
+    vWorld = world.xyz;
+    vDepth = view.z;
+    vSwell = swell;
+}
+)";
+
+const std::string kWaterFragment = kCommonFragment + R"(
+in vec3 vWorld;
+in float vDepth;
+in float vSwell;
+out vec4 fragColor;
+
+uniform vec4 _Color;
+uniform float _Highlight;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 base = _Color.rgb * (1.0 + _Highlight * vSwell);
+    vec3 lit = base * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(ApplyFog(lit, vDepth), _Color.a);
+}
+)";
+
+// One triangle larger than the screen; the gradient runs from the bottom of the camera's view to its top.
+const std::string kSkyVertex = R"(
+out float vHeight;
+
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const std::string kSkyFragment = R"(
+in float vHeight;
+out vec4 fragColor;
+
+uniform vec3 uSkyTop;
+uniform vec3 uSkyBottom;
+
+void main() {
+    fragColor = vec4(mix(uSkyBottom, uSkyTop, clamp(vHeight, 0.0, 1.0)), 1.0);
+}
+)";
+
+const std::string kFallbackFragment = R"(
+out vec4 fragColor;
+
+void main() {
+    fragColor = vec4(1.0, 0.0, 1.0, 1.0);
+}
+)";
+
+} // namespace
+
+const std::string& ShaderLibrary::CommonVertex() {
+    return kCommonVertex;
+}
+const std::string& ShaderLibrary::CommonFragment() {
+    return kCommonFragment;
+}
+
+ShaderLibrary::ShaderLibrary() {
+    const std::vector<MaterialProperty> surface = {VectorDefault("_Color", glm::vec4(1.0f)),
+                                                   TextureDefault("_MainTex")};
+    Register({"Lit", kLitVertex, kLitFragment, surface});
+    Register({"Unlit", kLitVertex, kUnlitFragment, surface});
+    Register({"Water",
+              kWaterVertex,
+              kWaterFragment,
+              {VectorDefault("_Color", glm::vec4(0.25f, 0.55f, 0.85f, 1.0f)),
+               FloatDefault("_WaveHeight", 0.08f), FloatDefault("_WaveScale", 0.5f),
+               FloatDefault("_WaveSpeed", 1.0f), FloatDefault("_Highlight", 0.12f)}});
+    Register({kSky, kSkyVertex, kSkyFragment, {}});
+    Register({kFallback, kLitVertex, kFallbackFragment, {}});
+}
+
+void ShaderLibrary::Register(ShaderSource source) {
+    std::string key = source.name;
+    Slot& slot = shaders[key];
+    slot.source = std::move(source);
+    slot.version = nextVersion++;
+}
+
+const ShaderSource* ShaderLibrary::Find(std::string_view name) const {
+    auto it = shaders.find(name);
+    return it == shaders.end() ? nullptr : &it->second.source;
+}
+
+std::uint64_t ShaderLibrary::Version(std::string_view name) const {
+    auto it = shaders.find(name);
+    return it == shaders.end() ? 0 : it->second.version;
+}
+
+std::vector<std::string> ShaderLibrary::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [name, slot] : shaders)
+        out.push_back(name);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/math/SpaceMath.h"
+
+#include <gtest/gtest.h>
+
+using engine::Camera;
+using engine::Engine;
+
+namespace {
+
+glm::vec3 ToNdc(const Camera& camera, glm::vec3 world, float aspect) {
+    const glm::vec4 clip = camera.ProjectionMatrix(aspect) * camera.ViewMatrix() * glm::vec4(world, 1.0f);
+    return glm::vec3(clip) / clip.w;
+}
+
+class CameraTest : public ::testing::Test {
+protected:
+    Engine engine{true};
+    engine::SceneObject& object = engine.ActiveScene().CreateObject("Camera");
+    Camera& camera = object.AddComponent<Camera>();
+};
+
+} // namespace
+
+TEST_F(CameraTest, PerspectiveLooksDownPlusZWithXRightAndYUp) {
+    struct Case {
+        const char* what;
+        glm::vec3 world;
+        float xSign, ySign;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, 0, 0}, {"right", {3, 0, 10}, 1, 0},   {"left", {-3, 0, 10}, -1, 0},
+        {"above", {0, 3, 10}, 0, 1}, {"below", {0, -3, 10}, 0, -1},
+    };
+    for (float aspect : {9.0f / 16.0f, 1.0f}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const glm::vec3 ndc = ToNdc(camera, c.world, aspect);
+            if (c.xSign == 0)
+                EXPECT_NEAR(ndc.x, 0.0f, 1e-5f);
+            else
+                EXPECT_GT(ndc.x * c.xSign, 0.1f);
+            if (c.ySign == 0)
+                EXPECT_NEAR(ndc.y, 0.0f, 1e-5f);
+            else
+                EXPECT_GT(ndc.y * c.ySign, 0.1f);
+            EXPECT_GT(ndc.z, -1.0f);
+            EXPECT_LT(ndc.z, 1.0f);
+        }
+    }
+    // The top edge of the view is half the field of view up; the near and far planes map to -1 and 1.
+    camera.fieldOfView = 90.0f;
+    EXPECT_NEAR(ToNdc(camera, {0, 10, 10}, 1.0f).y, 1.0f, 1e-4f);
+    EXPECT_NEAR(ToNdc(camera, {0, 0, camera.nearClip}, 1.0f).z, -1.0f, 1e-4f);
+    EXPECT_NEAR(ToNdc(camera, {0, 0, camera.farClip}, 1.0f).z, 1.0f, 1e-3f);
+}
+
+TEST_F(CameraTest, ViewFollowsTheTransform) {
+    // Turned a quarter to the right (clockwise from above) the camera looks down +X; +Z is now on its left.
+    object.transform.localPosition = {5, 1, 0};
+    object.transform.localRotation = engine::math::Euler(0, 90, 0);
+    EXPECT_NEAR(ToNdc(camera, {15, 1, 0}, 1.0f).x, 0.0f, 1e-5f);
+    EXPECT_LT(ToNdc(camera, {15, 1, 4}, 1.0f).x, -0.1f);
+    const glm::vec3 p = camera.WorldToViewportPoint({15, 1, 0});
+    EXPECT_NEAR(p.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(p.z, 10.0f, 1e-4f);
+    EXPECT_LT(camera.WorldToViewportPoint({0, 1, 0}).z, 0.0f) << "behind the camera";
+}
+
+TEST_F(CameraTest, OrthographicMapsSizeToTheViewEdges) {
+    camera.projection = Camera::Projection::Orthographic;
+    camera.orthographicSize = 4.0f;
+    const float aspect = 0.5f;
+    const glm::vec3 corner = ToNdc(camera, {2, 4, 20}, aspect);
+    EXPECT_NEAR(corner.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(corner.y, 1.0f, 1e-5f);
+    // Distance does not shrink things.
+    EXPECT_NEAR(ToNdc(camera, {1, 0, 50}, aspect).x, ToNdc(camera, {1, 0, 5}, aspect).x, 1e-5f);
+}

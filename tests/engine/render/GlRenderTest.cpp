@@ -1,0 +1,381 @@
+// Draws small fixed scenes through a real window and GL context and checks the pixels. Runs headless on
+// SDL's offscreen driver (see tests/CMakeLists.txt), once with GL 3.3 core and once with GLES 3.0.
+#include "engine/core/Engine.h"
+#include "engine/math/SpaceMath.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+
+using engine::Camera;
+using engine::Engine;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::PixelImage;
+using engine::ProceduralMesh;
+using engine::Renderer;
+using engine::SceneObject;
+
+namespace {
+
+constexpr int kSize = 128;
+const glm::u8vec4 kBackground{25, 25, 25, 255};
+
+engine::WindowSettings TestWindow(bool gles, float aspect = 0.0f) {
+    engine::WindowSettings s;
+    s.title = "render test";
+    s.width = kSize;
+    s.height = kSize;
+    s.gles = gles;
+    s.hidden = true;
+    s.vsync = false;
+    s.referenceAspect = aspect;
+    return s;
+}
+
+bool Near(glm::u8vec4 a, glm::u8vec4 b, int tolerance = 2) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i])) > tolerance) return false;
+    return true;
+}
+
+::testing::AssertionResult PixelIs(const PixelImage& image, int x, int y, glm::u8vec4 expected,
+                                   int tolerance = 2) {
+    const glm::u8vec4 got = image.At(x, y);
+    if (Near(got, expected, tolerance)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+           << "; expected " << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
+}
+
+// Mean row (from the top) of the pixels matching `colour`; -1 when there are none.
+float MeanRowOf(const PixelImage& image, glm::u8vec4 colour, int* count = nullptr) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            if (Near(image.At(x, y), colour, 8)) {
+                sum += y;
+                ++n;
+            }
+    if (count) *count = n;
+    return n ? static_cast<float>(sum / n) : -1.0f;
+}
+
+class GlRender : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        window = engine::Window::Create(TestWindow(GetParam()));
+        ASSERT_NE(window, nullptr) << "no GL context: GL tests need SDL_VIDEODRIVER=offscreen (EGL) or an X "
+                                      "server, and Mesa's software rasteriser";
+        world = std::make_unique<Engine>(true);
+        renderer = &world->AddSystem(Renderer::CreateForWindow(*window));
+        renderer->SetAutoPresent(false);
+        cameraObject = &world->ActiveScene().CreateObject("Camera");
+        camera = &cameraObject->AddComponent<Camera>();
+        camera->clearMode = Camera::ClearMode::Color;
+        camera->backgroundColor = glm::vec4(glm::vec3(kBackground) / 255.0f, 1.0f);
+    }
+    void TearDown() override {
+        // The engine (and with it the renderer's GL objects) goes before the context.
+        world.reset();
+        window.reset();
+    }
+
+    PixelImage Draw() {
+        world->Frame();
+        PixelImage image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        renderer->Present();
+        return image;
+    }
+
+    MeshRenderer& Add(Mesh mesh, glm::vec3 position, glm::vec4 colour, const char* shader = "Unlit") {
+        auto material = std::make_shared<Material>(shader);
+        material->SetColor(colour);
+        SceneObject& o = world->ActiveScene().CreateObject("Thing");
+        o.transform.localPosition = position;
+        return o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), material);
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<Engine> world;
+    Renderer* renderer = nullptr;
+    SceneObject* cameraObject = nullptr;
+    Camera* camera = nullptr;
+};
+
+} // namespace
+
+TEST_P(GlRender, AnObjectCoversItsRegionInItsColourTheRightWayUp) {
+    // 60 degrees vertical: a 2x2 quad at depth 5 spans about +-22 pixels around the centre.
+    Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 0, 0, 1});
+    // Up and to the right of the camera: the top right of the picture.
+    Add(ProceduralMesh::Quad(0.5f, 0.5f), {2, 2, 5}, {0, 1, 0, 1});
+    const PixelImage image = Draw();
+    ASSERT_EQ(image.Width(), kSize);
+    EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 64, 30, kBackground));
+    EXPECT_TRUE(PixelIs(image, 30, 64, kBackground));
+    int red = 0;
+    MeanRowOf(image, {255, 0, 0, 255}, &red);
+    EXPECT_NEAR(red, 44 * 44, 300);
+    int green = 0;
+    const float greenRow = MeanRowOf(image, {0, 255, 0, 255}, &green);
+    EXPECT_GT(green, 20);
+    EXPECT_LT(greenRow, 30.0f);
+    EXPECT_TRUE(PixelIs(image, 108, 20, {0, 255, 0, 255}));
+}
+
+TEST_P(GlRender, LitFacesAreShadedFlatByTheLight) {
+    SceneObject& sun = world->ActiveScene().CreateObject("Sun");
+    // Light travelling right and ahead: the box's left face (towards -X) is lit, its right face is not.
+    sun.transform.localRotation = engine::math::Euler(0, 60, 0);
+    sun.AddComponent<engine::DirectionalLight>().color = glm::vec4(1.0f);
+    renderer->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1.0f};
+    MeshRenderer& box = Add(ProceduralMesh::Box({2, 2, 2}), {0, 0, 6}, {1, 0, 0, 1}, "Lit");
+    box.GetTransform().localRotation = engine::math::Euler(0, 45, 0);
+    const PixelImage image = Draw();
+    const glm::u8vec4 left = image.At(52, 64), right = image.At(76, 64);
+    EXPECT_GT(left.r, right.r + 40) << int(left.r) << " vs " << int(right.r);
+    EXPECT_NEAR(right.r, 51, 3) << "the unlit face shows the ambient colour only";
+    for (glm::u8vec4 p : {left, right}) {
+        EXPECT_EQ(p.g, 0);
+        EXPECT_EQ(p.b, 0);
+    }
+    // Flat: every pixel of a face has the same colour.
+    EXPECT_TRUE(PixelIs(image, 50, 60, left, 1));
+    EXPECT_TRUE(PixelIs(image, 78, 70, right, 1));
+}
+
+TEST_P(GlRender, TheSkyIsAGradientBehindOpaqueAndUnderTransparentSurfaces) {
+    camera->clearMode = Camera::ClearMode::Sky;
+    camera->skyTopColor = {0, 0, 1, 1};
+    camera->skyBottomColor = {1, 1, 1, 1};
+    Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 0, 0, 1});
+    // Half-transparent black over the lower left corner of the sky.
+    MeshRenderer& veil = Add(ProceduralMesh::Quad(2, 2), {-2.5f, -2.5f, 5}, {0, 0, 0, 0.5f});
+    veil.DrawnMaterial()->transparent = true;
+    const PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64, 0, {0, 0, 255, 255}, 4));
+    EXPECT_TRUE(PixelIs(image, 64, kSize - 1, {255, 255, 255, 255}, 4));
+    EXPECT_TRUE(PixelIs(image, 10, 64, {128, 128, 255, 255}, 4));
+    EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
+    const glm::u8vec4 sky = image.At(127, 120), veiled = image.At(0, 120);
+    EXPECT_TRUE(Near(veiled, sky / glm::u8vec4(2), 3))
+        << int(veiled.r) << "," << int(veiled.g) << "," << int(veiled.b);
+}
+
+TEST_P(GlRender, TheWorldBendPullsFarGeometryDown) {
+    const glm::u8vec4 red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    Add(ProceduralMesh::Quad(20, 20), {0, 0, 100}, {1, 0, 0, 1});
+    Add(ProceduralMesh::Quad(1, 1), {-1.5f, 0, 5}, {0, 1, 0, 1});
+    const PixelImage flat = Draw();
+    const float farFlat = MeanRowOf(flat, red), nearFlat = MeanRowOf(flat, green);
+    EXPECT_NEAR(farFlat, 63.5f, 1.0f);
+
+    renderer->Globals().SetFloat("_G_WorldCurveStart", 10.0f);
+    renderer->Globals().SetFloat("_G_WorldCurveStrength", 1.0f);
+    const PixelImage bent = Draw();
+    // 90 units past the start: 0.002 * 90^2 = 16.2 units down at depth 100, where the view is 115 units tall.
+    EXPECT_NEAR(MeanRowOf(bent, red) - farFlat, 16.2f / 115.47f * kSize, 2.0f);
+    EXPECT_FLOAT_EQ(MeanRowOf(bent, green), nearFlat) << "nearer than the start: not bent";
+
+    renderer->Globals().SetFloat("_G_WorldCurveStrength", 0.0f);
+    EXPECT_FLOAT_EQ(MeanRowOf(Draw(), red), farFlat);
+}
+
+TEST_P(GlRender, CamerasDrawInDepthOrderIntoTheirViewports) {
+    camera->backgroundColor = {0, 0, 1, 1};
+    SceneObject& second = world->ActiveScene().CreateObject("Second");
+    Camera& right = second.AddComponent<Camera>();
+    right.clearMode = Camera::ClearMode::Color;
+    right.backgroundColor = {0, 1, 0, 1};
+    right.viewportRect = {0.5f, 0.0f, 0.5f, 1.0f};
+    right.depth = 1.0f;
+    PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 20, 64, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelIs(image, 100, 64, {0, 255, 0, 255}));
+    EXPECT_EQ(renderer->Stats().cameras, 2);
+
+    // Drawn last, the full-view camera covers the other.
+    camera->depth = 2.0f;
+    image = Draw();
+    EXPECT_TRUE(PixelIs(image, 100, 64, {0, 0, 255, 255}));
+}
+
+TEST_P(GlRender, TransparentSurfacesBlendFromBackToFront) {
+    camera->backgroundColor = {0, 0, 0, 1};
+    // Nearer one first: drawing in creation order would put blue over red.
+    MeshRenderer& nearer = Add(ProceduralMesh::Quad(4, 4), {0, 0, 6}, {1, 0, 0, 0.5f});
+    MeshRenderer& farther = Add(ProceduralMesh::Quad(8, 8), {0, 0, 8}, {0, 0, 1, 0.5f});
+    nearer.DrawnMaterial()->transparent = true;
+    farther.DrawnMaterial()->transparent = true;
+    const PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64, 64, {128, 0, 64, 255}, 3));
+    EXPECT_TRUE(PixelIs(image, 64, 20, {0, 0, 128, 255}, 3));
+}
+
+TEST_P(GlRender, MeshAndMaterialChangesReachTheNextFrame) {
+    Mesh quad = ProceduralMesh::Quad(2, 2);
+    quad.SetColors(std::vector<glm::vec4>(4, glm::vec4(1, 0, 0, 1)));
+    MeshRenderer& r = Add(std::move(quad), {0, 0, 5}, {1, 1, 1, 1});
+    EXPECT_TRUE(PixelIs(Draw(), 64, 64, {255, 0, 0, 255}));
+
+    for (glm::vec4& c : r.mesh->EditColors())
+        c = {0, 1, 0, 1};
+    EXPECT_TRUE(PixelIs(Draw(), 64, 64, {0, 255, 0, 255}));
+
+    // Smaller, the quad no longer reaches 15 pixels from the centre.
+    EXPECT_TRUE(PixelIs(Draw(), 64, 50, {0, 255, 0, 255}));
+    for (glm::vec3& p : r.mesh->EditPositions())
+        p *= 0.25f;
+    PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64, 64, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 64, 50, kBackground));
+
+    r.DrawnMaterial()->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_TRUE(PixelIs(Draw(), 64, 64, {0, 128, 0, 255}));
+}
+
+TEST_P(GlRender, TexturesAreSampledFromTheLowerLeftCorner) {
+    engine::PixelImage pixels(2, 2);
+    pixels.Set(0, 0, {255, 0, 0, 255});   // top left
+    pixels.Set(1, 0, {0, 255, 0, 255});   // top right
+    pixels.Set(0, 1, {0, 0, 255, 255});   // bottom left
+    pixels.Set(1, 1, {255, 255, 0, 255}); // bottom right
+    MeshRenderer& r = Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 1, 1, 1});
+    r.DrawnMaterial()->SetMainTexture(std::make_shared<engine::Texture>(pixels));
+    const PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 54, 54, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 74, 54, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 54, 74, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelIs(image, 74, 74, {255, 255, 0, 255}));
+}
+
+TEST_P(GlRender, WaterMovesWithTime) {
+    cameraObject->transform.localPosition = {0, 3, 0};
+    cameraObject->transform.LookAt({0, 0, 10});
+    Add(ProceduralMesh::Plane(20, 40, 20, 40), {0, 0, 15}, {0.2f, 0.5f, 0.9f, 1.0f}, "Water");
+    const PixelImage first = Draw();
+    const glm::u8vec4 p = first.At(64, 100);
+    EXPECT_GT(p.b, p.r) << "water is blue-ish";
+    EXPECT_FALSE(Near(p, kBackground, 4));
+    world->RunFrames(20);
+    const PixelImage later = Draw();
+    int changed = 0;
+    for (int y = 64; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            changed += !Near(first.At(x, y), later.At(x, y), 0);
+    EXPECT_GT(changed, 100) << "the surface moves";
+}
+
+TEST_P(GlRender, EveryBuiltInShaderBuilds) {
+    testsupport::LogCapture log;
+    EXPECT_EQ(renderer->BuildAllShaders(), std::vector<std::string>{});
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+    EXPECT_GE(renderer->Shaders().Names().size(), 5u);
+}
+
+TEST_P(GlRender, ABrokenShaderIsReportedWithItsLogAndDrawsAsTheFallback) {
+    struct Case {
+        const char* name;
+        std::string vertex;
+        std::string fragment;
+        const char* problem;
+    };
+    const std::string vertex =
+        engine::ShaderLibrary::CommonVertex() +
+        "void main() { gl_Position = uProjection * BendWorld(uView * (uModel * vec4(aPosition, 1.0))); }\n";
+    const Case cases[] = {
+        {"Broken", vertex, "out vec4 fragColor;\nvoid main() { fragColor = vec4(1.0) + undefinedThing; }\n",
+         "Shader 'Broken': the fragment stage does not compile"},
+        {"Unlinked", vertex,
+         "vec4 Declared();\nout vec4 fragColor;\nvoid main() { fragColor = Declared(); }\n",
+         "Shader 'Unlinked': the program does not link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        renderer->Shaders().Register({c.name, c.vertex, c.fragment, {}});
+        const std::vector<std::string> failed = renderer->BuildAllShaders();
+        EXPECT_NE(std::find(failed.begin(), failed.end(), c.name), failed.end());
+        ASSERT_EQ(log.Count(engine::LogLevel::Error, c.problem), 1) << log.Dump();
+        // The driver's own words follow the name.
+        for (const engine::LogLine& line : log.Lines())
+            if (line.text.find(c.problem) != std::string::npos) {
+                EXPECT_GT(line.text.size(), std::string(c.problem).size() + 10);
+            }
+
+        MeshRenderer& r = Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 1, 1, 1}, c.name);
+        EXPECT_TRUE(PixelIs(Draw(), 64, 64, {255, 0, 255, 255}));
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.problem), 1) << "reported once, not every frame";
+        r.Object().Destroy();
+        world->Frame();
+    }
+}
+
+TEST_P(GlRender, AScreenshotIsThePresentedFrameTheRightWayUp) {
+    testsupport::TempDir dir;
+    testsupport::LogCapture log;
+    // Only in the upper half of the picture.
+    Add(ProceduralMesh::Quad(20, 5), {0, 2, 5}, {1, 0, 0, 1});
+    const std::string path = (dir / "shot.png").string();
+    renderer->RequestScreenshot(path);
+    EXPECT_TRUE(renderer->ScreenshotPending());
+    world->Frame();
+    renderer->Present();
+    EXPECT_FALSE(renderer->ScreenshotPending());
+    EXPECT_TRUE(log.Contains("Screenshot written: " + path)) << log.Dump();
+    std::optional<PixelImage> shot = PixelImage::Load(path);
+    ASSERT_TRUE(shot.has_value());
+    EXPECT_EQ(shot->Width(), kSize);
+    EXPECT_EQ(shot->Height(), kSize);
+    EXPECT_TRUE(PixelIs(*shot, 64, 30, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(*shot, 64, 100, kBackground));
+}
+
+TEST_P(GlRender, TheViewIsLetterboxedToTheReferenceAspect) {
+    // Replace the square test window with a letterboxed one.
+    world.reset();
+    window.reset();
+    window = engine::Window::Create(TestWindow(GetParam(), 9.0f / 16.0f));
+    ASSERT_NE(window, nullptr);
+    world = std::make_unique<Engine>(true);
+    renderer = &world->AddSystem(Renderer::CreateForWindow(*window));
+    renderer->SetAutoPresent(false);
+    SceneObject& o = world->ActiveScene().CreateObject("Camera");
+    Camera& c = o.AddComponent<Camera>();
+    c.clearMode = Camera::ClearMode::Color;
+    c.backgroundColor = {1, 1, 1, 1};
+
+    const engine::PixelRect view = renderer->View();
+    EXPECT_EQ(view.x, 28);
+    EXPECT_EQ(view.width, 72);
+    EXPECT_EQ(view.height, kSize);
+    world->Frame();
+    PixelImage image;
+    ASSERT_TRUE(renderer->ReadPixels(image));
+    EXPECT_TRUE(PixelIs(image, 5, 64, {0, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 27, 64, {0, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 28, 64, {255, 255, 255, 255}));
+    EXPECT_TRUE(PixelIs(image, 99, 64, {255, 255, 255, 255}));
+    EXPECT_TRUE(PixelIs(image, 100, 64, {0, 0, 0, 255}));
+    EXPECT_NEAR(c.Aspect(), 72.0f / 128.0f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRender, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& context) {
+                             return context.param ? "Gles30" : "Gl33";
+                         });

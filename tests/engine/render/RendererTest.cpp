@@ -1,0 +1,214 @@
+#include "engine/render/Renderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DemoScene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+using engine::Camera;
+using engine::Engine;
+using engine::Material;
+using engine::Mesh;
+using engine::MeshRenderer;
+using engine::ProceduralMesh;
+using engine::Renderer;
+using engine::SceneObject;
+
+namespace {
+
+// The headless renderer runs the same collection, sorting and statistics as the GL one.
+class NullRendererTest : public ::testing::Test {
+protected:
+    NullRendererTest() : renderer(engine.AddSystem(Renderer::CreateNull())) {
+        cameraObject.AddComponent<Camera>();
+    }
+
+    MeshRenderer& AddObject(std::shared_ptr<Material> material, std::shared_ptr<Mesh> mesh = nullptr,
+                            int layer = 0) {
+        SceneObject& o = engine.ActiveScene().CreateObject("Object");
+        o.layer = layer;
+        o.transform.localPosition = {0, 0, 10};
+        return o.AddComponent<MeshRenderer>(mesh ? mesh : box, std::move(material));
+    }
+
+    Engine engine{true};
+    Renderer& renderer;
+    SceneObject& cameraObject = engine.ActiveScene().CreateObject("Camera");
+    std::shared_ptr<Mesh> box = std::make_shared<Mesh>(ProceduralMesh::Box({1, 1, 1}));
+};
+
+} // namespace
+
+TEST_F(NullRendererTest, OpaqueDrawsAreGroupedByShaderAndMaterial) {
+    auto red = std::make_shared<Material>("Lit");
+    auto blue = std::make_shared<Material>("Lit");
+    auto sea = std::make_shared<Material>("Water");
+    // Interleaved on purpose: sorting must still switch each material only once.
+    for (int i = 0; i < 3; ++i) {
+        AddObject(red);
+        AddObject(blue);
+        AddObject(sea);
+    }
+    engine.Frame();
+    const engine::RenderStats& s = renderer.Stats();
+    EXPECT_EQ(s.cameras, 1);
+    EXPECT_EQ(s.drawCalls, 9);
+    EXPECT_EQ(s.triangles, 9 * 12);
+    // Two shaders and three materials.
+    EXPECT_EQ(s.stateChanges, 2 + 3);
+}
+
+TEST_F(NullRendererTest, OnlyVisibleEnabledRenderersOnCulledLayersDraw) {
+    auto m = std::make_shared<Material>();
+    AddObject(m);
+    AddObject(m, nullptr, 5);
+    AddObject(m).SetEnabled(false);
+    AddObject(m).Object().SetActive(false);
+    AddObject(nullptr);
+    Camera& camera = *cameraObject.GetComponent<Camera>();
+    camera.cullingMask = ~engine::Layers::Mask(5);
+    engine.Frame();
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+
+    // A second camera that sees only layer 5 draws after the first.
+    SceneObject& second = engine.ActiveScene().CreateObject("Overlay");
+    Camera& overlay = second.AddComponent<Camera>();
+    overlay.cullingMask = engine::Layers::Mask(5);
+    overlay.depth = 1.0f;
+    engine.Frame();
+    EXPECT_EQ(renderer.Stats().cameras, 2);
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+
+    camera.SetEnabled(false);
+    overlay.SetEnabled(false);
+    engine.Frame();
+    EXPECT_EQ(renderer.Stats().cameras, 0);
+    EXPECT_EQ(renderer.Stats().drawCalls, 0);
+}
+
+TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkippedButNotThoseTheBendMayLower) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        glm::vec3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 10}, {1, 1, 1}, true},
+        {"behind", {0, 0, -10}, {1, 1, 1}, false},
+        {"just behind, but reaching forward", {0, 0, -1}, {1, 1, 4}, true},
+        {"far left", {-100, 0, 10}, {1, 1, 1}, false},
+        {"far right", {100, 0, 10}, {1, 1, 1}, false},
+        {"below the view", {0, -100, 10}, {1, 1, 1}, false},
+        {"above the view: the bend may bring it down", {0, 100, 10}, {1, 1, 1}, true},
+        {"beyond the far plane", {0, 0, 2000}, {1, 1, 1}, false},
+        {"beyond the far plane, but huge", {0, 0, 2000}, {3000, 1, 3000}, true},
+    };
+    auto m = std::make_shared<Material>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer& r = AddObject(m);
+        r.GetTransform().localPosition = c.position;
+        r.GetTransform().localScale = c.scale;
+        engine.Frame();
+        EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
+        r.Object().Destroy();
+        engine.Frame();
+    }
+}
+
+TEST_F(NullRendererTest, BrokenMeshesAndUnknownShadersAreReportedOnce) {
+    testsupport::LogCapture log;
+    auto broken = std::make_shared<Mesh>("Raft");
+    broken->SetPositions({{0, 0, 0}, {1, 0, 0}});
+    broken->SetTriangles({0, 1, 2});
+    AddObject(std::make_shared<Material>(), broken);
+    auto odd = std::make_shared<Material>("Glow", "Neon");
+    AddObject(odd);
+    engine.RunFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Mesh 'Raft' is not drawn: triangle index 2 out of range"),
+              1)
+        << log.Dump();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "unknown shader 'Glow'"), 1) << log.Dump();
+    // The unknown shader still draws (with the fallback); the broken mesh does not.
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+
+    // Mended, the mesh draws; broken again, it is reported again.
+    broken->EditPositions().push_back({0, 0, 1});
+    engine.Frame();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    broken->SetTriangles({0, 1, 9});
+    engine.Frame();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Mesh 'Raft' is not drawn"), 2);
+}
+
+TEST_F(NullRendererTest, HeadlessScreenshotsWarnAndWriteNothing) {
+    testsupport::LogCapture log;
+    renderer.RequestScreenshot("shot.png");
+    EXPECT_FALSE(renderer.ScreenshotPending());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Screenshot 'shot.png' not written"), 1);
+    engine.Frame();
+}
+
+TEST_F(NullRendererTest, DemoSceneDrawsEveryShape) {
+    cameraObject.GetComponent<Camera>()->SetEnabled(false);
+    engine::DemoScene::Build(engine.ActiveScene(), 12);
+    engine.Frame();
+    // Ground, water and the shapes, all in the demo camera's view.
+    EXPECT_EQ(renderer.Stats().cameras, 1);
+    EXPECT_EQ(renderer.Stats().drawCalls, 12 + 2);
+    EXPECT_EQ(renderer.Stats().culled, 0);
+}
+
+TEST(ShaderGlobals, ValuesAreKeptByNameAndChangesBumpTheVersion) {
+    auto renderer = Renderer::CreateNull();
+    engine::ShaderGlobals& g = renderer->Globals();
+    EXPECT_FLOAT_EQ(g.GetFloat("_G_WorldCurveStart", -1.0f), -1.0f);
+    const std::uint64_t fresh = g.Version();
+    g.SetFloat("_G_WorldCurveStart", 60.0f);
+    g.SetFloat("_G_WorldCurveStrength", 1.0f);
+    const std::uint64_t set = g.Version();
+    EXPECT_GT(set, fresh);
+    g.SetFloat("_G_WorldCurveStart", 60.0f);
+    EXPECT_EQ(g.Version(), set) << "an unchanged value needs no upload";
+    g.SetColor("_G_Tint", {1, 0.5f, 0, 1});
+    EXPECT_FLOAT_EQ(g.GetFloat("_G_WorldCurveStart"), 60.0f);
+    EXPECT_EQ(g.GetVector("_G_Tint"), glm::vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(g.Entries().size(), 3u);
+}
+
+TEST(Material, SharedUntilARendererAsksForItsOwnCopy) {
+    Engine engine(true);
+    auto shared = std::make_shared<Material>("Lit", "Obstacles");
+    shared->SetColor({1, 0, 0, 1});
+    shared->SetFloat("_FillAmount", 0.5f);
+    SceneObject& a = engine.ActiveScene().CreateObject("A");
+    SceneObject& b = engine.ActiveScene().CreateObject("B");
+    MeshRenderer& ra = a.AddComponent<MeshRenderer>(nullptr, shared);
+    MeshRenderer& rb = b.AddComponent<MeshRenderer>(nullptr, shared);
+
+    shared->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(ra.DrawnMaterial()->Color(), glm::vec4(0, 1, 0, 1));
+    ra.OwnMaterial().SetColor({0, 0, 1, 1});
+    EXPECT_EQ(ra.DrawnMaterial()->Color(), glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(rb.DrawnMaterial()->Color(), glm::vec4(0, 1, 0, 1));
+    EXPECT_FLOAT_EQ(ra.DrawnMaterial()->GetFloat("_FillAmount"), 0.5f) << "the copy keeps every property";
+    EXPECT_EQ(ra.SharedMaterial(), shared);
+    // A texture property is not a float; asking for one gives the fallback.
+    shared->SetTexture("_MainTex", engine::Texture::Solid({1, 1, 1, 1}));
+    EXPECT_FLOAT_EQ(shared->GetFloat("_MainTex", -2.0f), -2.0f);
+    EXPECT_NE(shared->MainTexture(), nullptr);
+}
+
+TEST(Texture, TexelsCountFromTheLowerLeftCorner) {
+    engine::PixelImage image(4, 2, {0, 0, 0, 255});
+    image.Set(0, 1, {255, 0, 0, 255}); // bottom row, rows stored from the top
+    engine::Texture texture(image);
+    EXPECT_EQ(texture.TexelFromBottom(0, 0), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(texture.TexelFromBottom(0, 1), glm::vec4(0, 0, 0, 1));
+}
