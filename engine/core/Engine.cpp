@@ -162,6 +162,7 @@ void Engine::ComponentEnabledChanged(Component& component) { UpdateComponentStat
 void Engine::MarkDestroyed(SceneObject& object) {
     if (object.destroyed) return;
     object.destroyed = true;
+    if (object.aliveFlag) *object.aliveFlag = false;
     for (auto& c : object.components) MarkDestroyed(*c);
     for (SceneObject* child : object.children) MarkDestroyed(*child);
     hasPendingDestroy = true;
@@ -170,6 +171,7 @@ void Engine::MarkDestroyed(SceneObject& object) {
 void Engine::MarkDestroyed(Component& component) {
     if (component.destroyed) return;
     component.destroyed = true;
+    if (component.aliveFlag) *component.aliveFlag = false;
     hasPendingDestroy = true;
 }
 
