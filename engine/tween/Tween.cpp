@@ -29,10 +29,11 @@ float Mix(float a, float b, float w) {
     return a + (b - a) * w;
 }
 glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float w) {
-    return a + (b - a) * w;
+    return {Mix(a.x, b.x, w), Mix(a.y, b.y, w), Mix(a.z, b.z, w)};
 }
+// Spelled out per component: the vector operators compile to a store-and-reload through the stack here.
 glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float w) {
-    return a + (b - a) * w;
+    return {Mix(a.x, b.x, w), Mix(a.y, b.y, w), Mix(a.z, b.z, w), Mix(a.w, b.w, w)};
 }
 
 // Runs a callback stored in a tween. The callable is moved out while it runs, so a callback that replaces
@@ -208,8 +209,10 @@ bool Tween::Seek(double time, bool fire) {
     }
     if (!IsInfinite()) time = std::min(time, TotalLength());
     elapsed = time;
-    const Place oldPlace = Locate(std::min(oldTime, IsInfinite() ? oldTime : TotalLength()));
     const Place place = Locate(time);
+    // Only sequences and loop callbacks need to know where the move began.
+    const bool countLoops = forward && fire && onLoop;
+    const Place oldPlace = kind == TweenKind::Sequence || countLoops ? Locate(oldTime) : Place{};
     switch (kind) {
     case TweenKind::Value:
         if (TargetAlive()) Render(Weight(place));
@@ -225,7 +228,7 @@ bool Tween::Seek(double time, bool fire) {
         Invoke(onUpdate);
         if (interrupted()) return false;
     }
-    if (forward && fire && onLoop) {
+    if (countLoops) {
         auto passesDone = [](const Place& p) { return p.waiting ? 0 : p.loop + (p.atEnd ? 1 : 0); };
         const std::int64_t done =
             std::min(passesDone(place) - passesDone(oldPlace), kMaxLoopCallbacksPerStep);

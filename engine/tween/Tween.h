@@ -93,38 +93,14 @@ public:
     // Writes the value at the eased weight `w` (0 start, 1 end; outside for overshooting curves).
     void Render(float w);
 
-    TweenManager* manager;
-    std::uint32_t index;
-    std::uint32_t generation = 1;
+    // The fields an update reads come first, so a frame touches few cache lines per tween.
     State state = State::Free;
     TweenKind kind = TweenKind::Value;
     TweenProperty property = TweenProperty::None;
     TransformChannel channel = TransformChannel::Position;
     RotateMode rotateMode = RotateMode::Shortest;
-    std::int8_t axis = -1;       // a single position axis (0 x, 1 y, 2 z), or -1 for all three
-    bool local = true;           // local space, else world space
-    int dimensions = 1;          // 1..4: components a custom tween reads and writes
-    Tween* parent = nullptr;     // the sequence that controls this tween
-    std::uint64_t createdAt = 0; // the manager's update count at creation; the first advance comes after it
-
-    // What it writes to. Kept alive-checked through `link`.
-    Transform* transform = nullptr;
-    Image* image = nullptr;
-    GroupFader* fader = nullptr;
-    std::shared_ptr<const bool> link; // false once the object the tween works on is destroyed
-    const void* target = nullptr;
-    std::int64_t intId = 0;
-    std::string stringId;
-    bool hasIntId = false;
-    bool hasStringId = false;
-
-    // Timing, seconds.
-    float delay = 0.0f;
-    float duration = 0.0f;
-    int loops = 1; // -1 endless
-    LoopType loopType = LoopType::Restart;
-    double elapsed = 0.0;        // since the tween began, its delay included
-    std::uint32_t seekCount = 0; // tells a running Seek that a callback moved or ended the tween meanwhile
+    std::int8_t axis = -1; // a single position axis (0 x, 1 y, 2 z), or -1 for all three
+    bool local = true;     // local space, else world space
     bool realTime = false;
     bool paused = false;
     bool autoKill = true;
@@ -134,14 +110,32 @@ public:
     bool relative = false;
     bool reversed = false;   // From(): plays from the given value to the value found at the start
     bool speedBased = false; // `duration` is a speed in units (or degrees) per second until the start
-
     Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1; // -1 endless
+    // Timing, seconds.
+    float delay = 0.0f;
+    float duration = 0.0f;
     float easeParameter = kDefaultOvershoot; // overshoot or amplitude
     float easePeriod = 0.0f;
-    std::function<float(float)> customEase;
+    std::uint32_t seekCount = 0; // tells a running Seek that a callback moved or ended the tween meanwhile
+    double elapsed = 0.0;        // since the tween began, its delay included
+    Tween* parent = nullptr;     // the sequence that controls this tween
+    std::uint64_t createdAt = 0; // the manager's update count at creation; the first advance comes after it
+
+    // What it writes to, alive-checked through `link`.
+    Transform* transform = nullptr;
+    Image* image = nullptr;
+    GroupFader* fader = nullptr;
+    std::shared_ptr<const bool> link; // false once the object the tween works on is destroyed
 
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
+    std::function<void(const glm::vec4&)> setter;
+    std::function<void()> onUpdate;
+    std::function<void()> onLoop;
+    std::function<void()> onComplete;
+    std::function<float(float)> customEase;
     glm::quat fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::quat toRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
@@ -153,6 +147,7 @@ public:
     bool fadeOut = true;
     float jumpPower = 0.0f;
     int jumpCount = 1;
+    int dimensions = 1; // 1..4: components a custom tween reads and writes
     std::uint64_t shakeSeed = 0;
     int shakeSegment = -1; // the segment the cached shake points belong to
     glm::vec3 shakeFrom{0.0f};
@@ -161,17 +156,22 @@ public:
     std::uint64_t shakeState = 0;
 
     std::function<glm::vec4()> getter;
-    std::function<void(const glm::vec4&)> setter;
-
     std::function<void()> onStart;
-    std::function<void()> onUpdate;
-    std::function<void()> onLoop;
-    std::function<void()> onComplete;
     std::function<void()> onKill;
+
+    const void* target = nullptr;
+    std::int64_t intId = 0;
+    std::string stringId;
+    bool hasIntId = false;
+    bool hasStringId = false;
 
     // Sequences: items sorted by time, insertion order kept among equal times.
     std::vector<SequenceItem> items;
     double lastTweenTime = 0.0; // where Join puts the next tween
+
+    TweenManager* manager;
+    std::uint32_t index;
+    std::uint32_t generation = 1;
 
 private:
     struct Place {
