@@ -336,9 +336,9 @@ void Tween::MoveTimeline(double a, double b, bool fire) {
             Tween& child = *item.tween;
             // A nested tween whose object is gone stays silent; the rest of the sequence plays on.
             if (!child.TargetAlive()) continue;
-            const double local = std::clamp(b - item.time, 0.0, item.length);
-            if (child.elapsed != local || !child.started) {
-                child.Seek(local, fire);
+            const double childTime = std::clamp(b - item.time, 0.0, item.length);
+            if (child.elapsed != childTime || !child.started) {
+                child.Seek(childTime, fire);
                 if (interrupted()) return;
             }
         }
@@ -353,9 +353,9 @@ void Tween::MoveTimeline(double a, double b, bool fire) {
         }
         Tween& child = *item.tween;
         if (!child.started || !child.TargetAlive()) continue;
-        const double local = std::clamp(b - item.time, 0.0, item.length);
-        if (child.elapsed != local) {
-            child.Seek(local, fire);
+        const double childTime = std::clamp(b - item.time, 0.0, item.length);
+        if (child.elapsed != childTime) {
+            child.Seek(childTime, fire);
             if (interrupted()) return;
         }
     }
@@ -594,10 +594,10 @@ glm::vec3 Tween::PunchOffset(float w) const {
     return amount * (size * side * std::sin(std::numbers::pi_v<float> * (x - k)));
 }
 
-void Tween::ShakePoint(int index, glm::vec3& point) {
-    // Called for index = shakeSegment + 1 with the generator positioned after the previous point.
+void Tween::ShakePoint(int pointIndex, glm::vec3& point) {
+    // Called for pointIndex = shakeSegment + 1 with the generator positioned after the previous point.
     const int segments = std::max(2, static_cast<int>(std::lround(vibrato * std::max(0.0f, duration))));
-    if (index <= 0 || index >= segments) {
+    if (pointIndex <= 0 || pointIndex >= segments) {
         point = glm::vec3(0.0f);
         return;
     }
@@ -607,7 +607,7 @@ void Tween::ShakePoint(int index, glm::vec3& point) {
     shakeDirection = NextShakeDirection(random, shakeDirection, mask, std::clamp(randomness, 0.0f, 180.0f));
     shakeState = random.State();
     const float fade =
-        fadeOut ? 1.0f - static_cast<float>(index - 1) / static_cast<float>(segments - 1) : 1.0f;
+        fadeOut ? 1.0f - static_cast<float>(pointIndex - 1) / static_cast<float>(segments - 1) : 1.0f;
     point = amount * shakeDirection * fade;
 }
 

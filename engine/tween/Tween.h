@@ -188,7 +188,7 @@ private:
     void Rewind();
     glm::vec3 PunchOffset(float w) const;
     glm::vec3 ShakeOffset(float w);
-    void ShakePoint(int index, glm::vec3& point);
+    void ShakePoint(int pointIndex, glm::vec3& point);
     void ApplyChannel(const glm::vec3& offset);
     float SpeedDistance() const;
 };

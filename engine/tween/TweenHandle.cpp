@@ -205,7 +205,7 @@ TweenHandle TweenHandle::From(bool relative) const {
         return *this;
     }
     if (!tween->TargetAlive()) return *this;
-    tween->relative = relative;
+    tween->relative = tween->relative || relative;
     tween->CaptureStart();
     tween->reversed = true;
     tween->Render(0.0f);

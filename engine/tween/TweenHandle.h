@@ -102,8 +102,8 @@ public:
     TweenHandle SetEase(std::function<float(float)> curve) const;
     // The end value is an offset from the value found at the start.
     TweenHandle SetRelative(bool relative = true) const;
-    // Plays from the given end value (an offset from the current one with `relative`) to the current value,
-    // and shows the first value at once.
+    // Plays from the given end value (an offset from the current one with `relative` or SetRelative) to the
+    // current value, and shows the first value at once.
     TweenHandle From(bool relative = false) const;
     // The duration given at creation is a speed (units, or degrees, a second); the duration follows from the
     // distance when the tween starts.

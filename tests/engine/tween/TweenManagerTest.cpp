@@ -214,6 +214,8 @@ TEST_F(TweenManagerTest, IsTweeningCountsPausedTweensButNotFinishedOnes) {
     RunSeconds(1.0);
     EXPECT_TRUE(tweens.IsTweening(&transform));
     EXPECT_EQ(transform.localScale, glm::vec3(1.0f)) << "a paused tween does not move";
+    EXPECT_EQ(tweens.PlayTarget(&transform), 1);
+    EXPECT_EQ(tweens.PauseTarget(&transform), 1);
     tween.Play();
     RunSeconds(0.5);
     EXPECT_EQ(transform.localScale, glm::vec3(2.0f));
@@ -611,6 +613,36 @@ TEST_F(TweenManagerTest, CallbacksMayKillAndMakeTweensDuringTheUpdate) {
     EXPECT_EQ(links, 50);
 }
 
+TEST_F(TweenManagerTest, CallbacksMayRestartCompleteOrRewireTheirOwnTween) {
+    // Restarting from its own completion keeps the tween alive and playing.
+    int passes = 0;
+    TweenHandle again;
+    again = ValueTween(0.25f).OnComplete([&] {
+        if (++passes < 3) again.Restart();
+    });
+    // Completing from its own update ends it once.
+    float other = 0.0f;
+    int otherCompletions = 0;
+    TweenHandle quick;
+    quick = tweens.To([&] { return other; }, [&](float v) { other = v; }, 5.0f, 10.0f)
+                .OnUpdate([&] { quick.Complete(); })
+                .OnComplete([&] { ++otherCompletions; });
+    // Replacing its own callback while it runs: the running closure survives, the new one runs next time.
+    std::vector<int> calls;
+    TweenHandle rewired;
+    rewired = tweens.DelayedCall(0.1f, [] {}).SetLoops(3).OnLoop([&] {
+        calls.push_back(1);
+        rewired.OnLoop([&] { calls.push_back(2); });
+    });
+    RunSeconds(1.0);
+    EXPECT_EQ(passes, 3);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_EQ(value, 1.0f);
+    EXPECT_EQ(other, 5.0f);
+    EXPECT_EQ(otherCompletions, 1);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2}));
+}
+
 TEST_F(TweenManagerTest, KillAllFromACallbackStopsEverythingIncludingTheCaller) {
     int completions = 0;
     ValueTween(1.0f).OnComplete([&] { ++completions; });
@@ -657,4 +689,35 @@ TEST(TweenManagerInstall, InstallAddsOneManagerAndTweensNeedsIt) {
     engine::SceneObject& object = engine.ActiveScene().CreateObject("o");
     auto& fader = object.AddComponent<engine::GroupFader>();
     EXPECT_EQ(&engine::Tweens(fader), &first);
+}
+
+namespace {
+
+// Fades its fader in before its first frame, the way a screen does.
+class FadeIn : public engine::Component {
+public:
+    void OnFirstFrame() override {
+        auto* fader = Object().GetComponent<engine::GroupFader>();
+        fader->alpha = 0.0f;
+        engine::Tweens(*this).Fade(*fader, 1.0f, 0.35f).SetDelay(0.25f).OnComplete([this] { shown = true; });
+    }
+    bool shown = false;
+};
+
+} // namespace
+
+TEST(TweenManagerInstall, ComponentsReachTheManagerAndAMissingOneIsALoggedSetUpFault) {
+    testsupport::LogCapture logs;
+    for (bool installed : {true, false}) {
+        SCOPED_TRACE(installed);
+        engine::Engine engine(true);
+        if (installed) engine::TweenManager::Install(engine);
+        engine::SceneObject& panel = engine.ActiveScene().CreateObject("panel");
+        panel.AddComponent<engine::GroupFader>();
+        auto& fadeIn = panel.AddComponent<FadeIn>();
+        engine.RunFrames(40);
+        EXPECT_EQ(fadeIn.shown, installed);
+        EXPECT_EQ(logs.Count(engine::LogLevel::Error, "No TweenManager is installed"), installed ? 0 : 1)
+            << logs.Dump();
+    }
 }
