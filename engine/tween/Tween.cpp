@@ -111,13 +111,13 @@ void Tween::Reset() {
     seekCount = 0;
     realTime = false;
     paused = false;
-    autoKill = true;
+    keepAtEnd = false;
     started = false;
     captured = false;
     atEnd = false;
     relative = false;
     reversed = false;
-    speedBased = false;
+    durationIsSpeed = false;
     ease = kDefaultEase;
     easeParameter = kDefaultOvershoot;
     easePeriod = 0.0f;
@@ -253,9 +253,9 @@ bool Tween::Seek(double time, bool fire) {
 void Tween::Start(bool fire) {
     started = true;
     if (!captured) CaptureStart();
-    if (speedBased) {
+    if (durationIsSpeed) {
         // Until now `duration` held the speed.
-        speedBased = false;
+        durationIsSpeed = false;
         const float speed = duration;
         duration = speed > 0.0f ? SpeedDistance() / speed : 0.0f;
     }

@@ -103,13 +103,13 @@ public:
     bool local = true;     // local space, else world space
     bool realTime = false;
     bool paused = false;
-    bool autoKill = true;
+    bool keepAtEnd = false; // rests at its end instead of dying there
     bool started = false;
     bool captured = false;
     bool atEnd = false;
     bool relative = false;
-    bool reversed = false;   // From(): plays from the given value to the value found at the start
-    bool speedBased = false; // `duration` is a speed in units (or degrees) per second until the start
+    bool reversed = false;        // From(): plays from the given value to the value found at the start
+    bool durationIsSpeed = false; // `duration` is a speed in units (or degrees) per second until the start
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
     int loops = 1; // -1 endless

@@ -123,12 +123,12 @@ template <typename Self> Self TweenControl<Self>::SetTarget(const void* target) 
     return Me();
 }
 
-template <typename Self> Self TweenControl<Self>::SetLink(const SceneObject& object) const {
+template <typename Self> Self TweenControl<Self>::TieTo(const SceneObject& object) const {
     if (Tween* tween = Live()) tween->link = object.AliveFlag();
     return Me();
 }
 
-template <typename Self> Self TweenControl<Self>::SetLink(const Component& component) const {
+template <typename Self> Self TweenControl<Self>::TieTo(const Component& component) const {
     if (Tween* tween = Live()) tween->link = component.AliveFlag();
     return Me();
 }
@@ -138,8 +138,8 @@ template <typename Self> Self TweenControl<Self>::SetRealTime(bool realTime) con
     return Me();
 }
 
-template <typename Self> Self TweenControl<Self>::SetAutoKill(bool autoKill) const {
-    if (Tween* tween = Live()) tween->autoKill = autoKill;
+template <typename Self> Self TweenControl<Self>::SetKeepAtEnd(bool keep) const {
+    if (Tween* tween = Live()) tween->keepAtEnd = keep;
     return Me();
 }
 
@@ -212,9 +212,9 @@ TweenHandle TweenHandle::From(bool relative) const {
     return *this;
 }
 
-TweenHandle TweenHandle::SetSpeedBased(bool speedBased) const {
-    if (Tween* tween = Unstarted("SetSpeedBased"); tween && tween->kind == TweenKind::Value)
-        tween->speedBased = speedBased;
+TweenHandle TweenHandle::SetAsSpeed(bool asSpeed) const {
+    if (Tween* tween = Unstarted("SetAsSpeed"); tween && tween->kind == TweenKind::Value)
+        tween->durationIsSpeed = asSpeed;
     return *this;
 }
 

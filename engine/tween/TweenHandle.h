@@ -26,12 +26,12 @@ template <typename Self> class TweenControl {
 public:
     TweenControl() = default;
 
-    // Not yet killed: waiting for its delay, playing, paused, or finished but kept (SetAutoKill(false)).
+    // Not yet killed: waiting for its delay, playing, paused, or finished but kept (SetKeepAtEnd).
     bool IsActive() const;
     explicit operator bool() const { return IsActive(); }
     bool IsPlaying() const;
     bool IsPaused() const;
-    // Reached its end (only visible on tweens kept with SetAutoKill(false)).
+    // Reached its end (only visible on tweens kept with SetKeepAtEnd).
     bool IsComplete() const;
     // Seconds since it began, its delay included.
     float Elapsed() const;
@@ -56,12 +56,12 @@ public:
     Self SetTarget(const void* target) const;
     // Ties the tween's life to an object or component: when that is destroyed the tween dies silently,
     // running none of its callbacks. Every shortcut tween is already tied to the object it moves.
-    Self SetLink(const SceneObject& object) const;
-    Self SetLink(const Component& component) const;
+    Self TieTo(const SceneObject& object) const;
+    Self TieTo(const Component& component) const;
     // Runs on real time, so it goes on while the game's time scale is 0.
     Self SetRealTime(bool realTime = true) const;
-    // With false the tween stays alive, resting at its end, so it can be restarted; kill it when done.
-    Self SetAutoKill(bool autoKill) const;
+    // Keeps the tween alive once it ends, resting there, so it can be restarted; kill it when done.
+    Self SetKeepAtEnd(bool keep = true) const;
 
     Self OnStart(std::function<void()> callback) const;
     Self OnUpdate(std::function<void()> callback) const;
@@ -107,7 +107,7 @@ public:
     TweenHandle From(bool relative = false) const;
     // The duration given at creation is a speed (units, or degrees, a second); the duration follows from the
     // distance when the tween starts.
-    TweenHandle SetSpeedBased(bool speedBased = true) const;
+    TweenHandle SetAsSpeed(bool asSpeed = true) const;
 
 private:
     friend class TweenManager;

@@ -292,7 +292,7 @@ void TweenManager::CompleteTween(Tween& tween, bool withCallbacks) {
         tween.loops = static_cast<int>(std::min<std::int64_t>(passes, std::numeric_limits<int>::max()));
     }
     if (!tween.atEnd) tween.Seek(tween.TotalLength(), withCallbacks);
-    if (tween.IsLive() && tween.atEnd && tween.autoKill) KillTween(tween, withCallbacks);
+    if (tween.IsLive() && tween.atEnd && !tween.keepAtEnd) KillTween(tween, withCallbacks);
 }
 
 void TweenManager::RestartTween(Tween& tween, bool includeDelay) {
@@ -335,11 +335,11 @@ bool TweenManager::Nest(Tween& sequence, Tween& child, double time, bool prepend
             fmt::format("Sequence: {} loops forever; inside a sequence it plays once.", Describe(child)));
         child.loops = 1;
     }
-    if (child.speedBased) {
+    if (child.durationIsSpeed) {
         Log::Warning(
-            fmt::format("Sequence: {} is speed-based; inside a sequence its speed is taken as seconds.",
+            fmt::format("Sequence: {} is given a speed; inside a sequence its speed is taken as seconds.",
                         Describe(child)));
-        child.speedBased = false;
+        child.durationIsSpeed = false;
     }
     child.parent = &sequence;
     needsCompaction = true;
@@ -506,7 +506,7 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
     for (std::size_t i = 0; i < size; ++i) {
         Tween& tween = *active[i];
         if (!tween.IsLive() || tween.parent || tween.paused || tween.createdAt == updateCount) continue;
-        if (tween.atEnd && !tween.autoKill) continue;
+        if (tween.atEnd && tween.keepAtEnd) continue;
         if (!tween.TargetAlive()) {
             KillTween(tween, false);
             continue;
@@ -515,7 +515,7 @@ void TweenManager::Update(float scaledDelta, float realDelta) {
         if (!(delta > 0.0f)) continue;
         try {
             const bool reachedEnd = tween.Seek(tween.elapsed + static_cast<double>(delta), true);
-            if (reachedEnd && tween.IsLive() && tween.atEnd && tween.autoKill) KillTween(tween, true);
+            if (reachedEnd && tween.IsLive() && tween.atEnd && !tween.keepAtEnd) KillTween(tween, true);
         } catch (const std::exception& e) {
             Log::Error(fmt::format("Tweens: a callback of {} failed: {}; the tween is killed.",
                                    Describe(tween), e.what()));

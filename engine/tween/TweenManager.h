@@ -6,7 +6,7 @@
 // Records are pooled: once enough exist, running and making tweens allocates nothing except for callbacks
 // that do not fit a std::function's own storage. Callbacks run inside Update and may make, kill or complete
 // any tween. Shortcut tweens are tied to the object they move and die silently, without callbacks, when it is
-// destroyed; tie other tweens to their owner with SetLink. Lookups by id or target see top-level tweens and
+// destroyed; tie other tweens to their owner with TieTo. Lookups by id or target see top-level tweens and
 // sequences only; a nested tween belongs to its sequence.
 #pragma once
 
@@ -48,7 +48,8 @@ public:
     static TweenManager* Find(const Engine& engine);
 
     // A float, glm::vec2, vec3 or vec4 (colours) through a getter and a setter. The getter is read once,
-    // when the tween starts. No target or link: set them when the setter reaches into an object.
+    // when the tween starts. It has no target and is tied to nothing: set both (SetTarget, TieTo) when the
+    // setter reaches into an object.
     template <typename T, typename Getter, typename Setter>
     TweenHandle To(Getter getter, Setter setter, T end, float duration);
 

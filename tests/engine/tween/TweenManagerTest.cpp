@@ -498,7 +498,7 @@ TEST_F(TweenManagerTest, DelayedCallRunsOnceAfterItsTimeAndCanRepeat) {
 }
 
 TEST_F(TweenManagerTest, RestartGoesBackToTheStartWithOrWithoutTheDelay) {
-    TweenHandle tween = ValueTween(1.0f).SetDelay(0.5f).SetAutoKill(false);
+    TweenHandle tween = ValueTween(1.0f).SetDelay(0.5f).SetKeepAtEnd();
     RunSeconds(2.0);
     EXPECT_TRUE(tween.IsComplete()) << "kept at its end";
     EXPECT_EQ(value, 1.0f);
@@ -516,7 +516,7 @@ TEST_F(TweenManagerTest, RestartGoesBackToTheStartWithOrWithoutTheDelay) {
 TEST_F(TweenManagerTest, SpeedBasedDurationFollowsTheDistance) {
     transform.localPosition = glm::vec3(0.0f);
     TweenHandle tween =
-        tweens.LocalMove(transform, {10.0f, 0.0f, 0.0f}, 5.0f).SetSpeedBased().SetEase(Ease::Linear);
+        tweens.LocalMove(transform, {10.0f, 0.0f, 0.0f}, 5.0f).SetAsSpeed().SetEase(Ease::Linear);
     RunSeconds(1.0);
     EXPECT_NEAR(transform.localPosition.x, 5.0f, 1e-3f);
     EXPECT_NEAR(tween.Duration(), 2.0f, 1e-6f);
@@ -543,7 +543,7 @@ TEST_F(TweenManagerTest, TweenOnADestroyedObjectStopsSilently) {
     TweenHandle alpha = tweens.Fade(fader, 0.0f, 1.0f).OnComplete(count);
     TweenHandle loneAlpha = tweens.Fade(lone, 0.0f, 1.0f).OnKill(count);
     // A delayed call tied to a component whose callback would reach into it.
-    TweenHandle call = tweens.DelayedCall(0.5f, [&image] { image.color = glm::vec4(2.0f); }).SetLink(image);
+    TweenHandle call = tweens.DelayedCall(0.5f, [&image] { image.color = glm::vec4(2.0f); }).TieTo(image);
     RunSeconds(0.25);
     const int before = callbacks;
     object.Destroy();
