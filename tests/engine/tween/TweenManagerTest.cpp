@@ -440,6 +440,66 @@ TEST_F(TweenManagerTest, PunchSwingsBothWaysAndComesBackToTheStart) {
     }
 }
 
+TEST_F(TweenManagerTest, EveryPunchAndShakeEndsWhereItBegan) {
+    const glm::vec3 position(1.0f, 2.0f, 3.0f);
+    const glm::quat rotation = engine::math::Euler(10.0f, 20.0f, 30.0f);
+    const glm::vec3 scale(2.0f);
+    const std::function<TweenHandle()> makers[] = {
+        [&] {
+            return tweens.PunchPosition(transform, {0.0f, 1.0f, 0.0f}, 0.3f);
+        },
+        [&] {
+            return tweens.PunchRotation(transform, {0.0f, 0.0f, 20.0f}, 0.3f, 8.0f, 0.5f);
+        },
+        [&] { return tweens.PunchScale(transform, glm::vec3(0.5f), 0.3f); },
+        [&] { return tweens.ShakePosition(transform, 0.3f, 0.5f); },
+        [&] { return tweens.ShakeRotation(transform, 0.3f, glm::vec3(0.0f, 0.0f, 15.0f)); },
+        [&] { return tweens.ShakeScale(transform, 0.3f, glm::vec3(0.2f), 20.0f, 180.0f, false); },
+    };
+    int index = 0;
+    for (const auto& make : makers) {
+        SCOPED_TRACE(index++);
+        transform.localPosition = position;
+        transform.localRotation = rotation;
+        transform.localScale = scale;
+        make();
+        // Off the swing boundaries, where a punch passes through its start.
+        engine.RunFrames(8);
+        const bool moved = transform.localPosition != position ||
+                           Angle(transform.localRotation, rotation) > 0.1f || transform.localScale != scale;
+        EXPECT_TRUE(moved);
+        engine.RunFrames(10);
+        EXPECT_EQ(transform.localPosition, position);
+        EXPECT_LT(Angle(transform.localRotation, rotation), 0.01f);
+        EXPECT_EQ(transform.localScale, scale);
+    }
+}
+
+TEST_F(TweenManagerTest, GetterSetterTweensTakeVectorsOfEverySize) {
+    glm::vec2 a(0.0f);
+    glm::vec3 b(1.0f);
+    glm::vec4 c(0.0f, 0.0f, 0.0f, 1.0f);
+    double d = 2.0;
+    tweens.To([&] { return a; }, [&](glm::vec2 v) { a = v; }, glm::vec2(2.0f, 4.0f), 0.5f)
+        .SetEase(Ease::Linear);
+    tweens.To([&] { return b; }, [&](glm::vec3 v) { b = v; }, glm::vec3(1.0f, 2.0f, 3.0f), 0.5f)
+        .SetRelative()
+        .SetEase(Ease::Linear);
+    tweens.To([&] { return c; }, [&](glm::vec4 v) { c = v; }, glm::vec4(1.0f, 0.5f, 0.25f, 0.0f), 0.5f)
+        .SetEase(Ease::Linear);
+    tweens.To([&] { return d; }, [&](float v) { d = v; }, 0, 0.5f).SetEase(Ease::Linear);
+    RunSeconds(0.25);
+    EXPECT_EQ(a, glm::vec2(1.0f, 2.0f));
+    EXPECT_EQ(b, glm::vec3(1.5f, 2.0f, 2.5f));
+    EXPECT_EQ(c, glm::vec4(0.5f, 0.25f, 0.125f, 0.5f));
+    EXPECT_NEAR(d, 1.0, 1e-5);
+    RunSeconds(0.25);
+    EXPECT_EQ(a, glm::vec2(2.0f, 4.0f));
+    EXPECT_EQ(b, glm::vec3(2.0f, 3.0f, 4.0f));
+    EXPECT_EQ(c, glm::vec4(1.0f, 0.5f, 0.25f, 0.0f));
+    EXPECT_EQ(d, 0.0);
+}
+
 TEST_F(TweenManagerTest, ShakeStaysWithinItsStrengthEndsAtRestAndRepeatsForASeed) {
     auto record = [&](std::uint64_t seed) {
         tweens.SetRandomSeed(seed);
