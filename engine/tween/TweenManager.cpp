@@ -75,7 +75,7 @@ Tween& TweenManager::NewTransformTween(Transform& transform, TweenProperty prope
     tween.transform = &transform;
     tween.link = transform.Object().AliveFlag();
     tween.target = &transform;
-    tween.duration = duration;
+    tween.duration = std::max(0.0f, duration); // negative and NaN durations are empty
     return tween;
 }
 
@@ -217,7 +217,7 @@ TweenHandle TweenManager::Color(Image& image, glm::vec4 end, float duration) {
     tween.link = image.AliveFlag();
     tween.target = &image;
     tween.to = end;
-    tween.duration = duration;
+    tween.duration = std::max(0.0f, duration);
     return HandleOf(tween);
 }
 
@@ -243,7 +243,7 @@ TweenHandle TweenManager::Fade(GroupFader& fader, float endAlpha, float duration
     tween.link = fader.AliveFlag();
     tween.target = &fader;
     tween.to = glm::vec4(endAlpha, 0.0f, 0.0f, 0.0f);
-    tween.duration = duration;
+    tween.duration = std::max(0.0f, duration);
     return HandleOf(tween);
 }
 

@@ -247,7 +247,7 @@ TweenHandle TweenManager::To(Getter getter, Setter setter, T end, float duration
     };
     tween.setter = [set = std::move(setter)](const glm::vec4& v) { set(tweendetail::FromVector<Value>(v)); };
     tween.to = tweendetail::ToVector<Value>(static_cast<Value>(end));
-    tween.duration = duration;
+    tween.duration = duration > 0.0f ? duration : 0.0f; // negative and NaN durations are empty
     return HandleOf(tween);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ TEST_F(TweenManagerTest, TweenMadeDuringAFrameFirstMovesInTheNextOne) {
     ValueTween(0.5f);
     engine.Frame();
     EXPECT_NEAR(value, 1.0f / 30.0f, 1e-5f) << "one frame of movement after the frame it was made before";
+}
+
+TEST_F(TweenManagerTest, NegativeAndNanDurationsEndAtOnce) {
+    for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        transform.localScale = glm::vec3(1.0f);
+        value = 0.0f;
+        tweens.Scale(transform, 2.0f, bad);
+        ValueTween(bad).SetDelay(bad);
+        engine.Frame();
+        EXPECT_EQ(transform.localScale, glm::vec3(2.0f));
+        EXPECT_EQ(value, 1.0f);
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
 }
 
 TEST_F(TweenManagerTest, DelayHoldsTheStartAndTheStartValueIsReadWhenItEnds) {
