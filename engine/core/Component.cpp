@@ -10,6 +10,15 @@
 
 namespace engine {
 
+Component::~Component() {
+    if (aliveFlag) *aliveFlag = false;
+}
+
+std::shared_ptr<const bool> Component::AliveFlag() const {
+    if (!aliveFlag) aliveFlag = std::make_shared<bool>(!destroyed);
+    return aliveFlag;
+}
+
 Transform& Component::GetTransform() const {
     return owner->transform;
 }

@@ -9,6 +9,7 @@
 // An exception escaping a hook is logged with the object and component, and the component is disabled.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
-    virtual ~Component() = default;
+    virtual ~Component();
 
     SceneObject& Object() const { return *owner; }
     Transform& GetTransform() const;
@@ -35,6 +36,9 @@ public:
     bool IsDestroyed() const { return destroyed; }
     // Marks the component for removal at the end of the frame.
     void Destroy();
+    // Reads true until the component (or its object) is marked destroyed and stays readable after it is
+    // freed; lets tweens and delayed calls that point at the component stop safely.
+    std::shared_ptr<const bool> AliveFlag() const;
 
     // The demangled C++ type name, for logs.
     std::string TypeName() const;
@@ -61,6 +65,7 @@ private:
     bool firstFrameDone = false;
     bool firstFramePending = false;
     bool destroyed = false;
+    mutable std::shared_ptr<bool> aliveFlag; // made on first request
 };
 
 } // namespace engine

@@ -178,6 +178,7 @@ void Engine::ComponentEnabledChanged(Component& component) {
 void Engine::MarkDestroyed(SceneObject& object) {
     if (object.destroyed) return;
     object.destroyed = true;
+    if (object.aliveFlag) *object.aliveFlag = false;
     for (auto& c : object.components)
         MarkDestroyed(*c);
     for (SceneObject* child : object.children)
@@ -188,6 +189,7 @@ void Engine::MarkDestroyed(SceneObject& object) {
 void Engine::MarkDestroyed(Component& component) {
     if (component.destroyed) return;
     component.destroyed = true;
+    if (component.aliveFlag) *component.aliveFlag = false;
     hasPendingDestroy = true;
 }
 

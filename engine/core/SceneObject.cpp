@@ -12,7 +12,14 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
     : name(std::move(name)), engine(engine), scene(&scene) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+    if (aliveFlag) *aliveFlag = false;
+}
+
+std::shared_ptr<const bool> SceneObject::AliveFlag() const {
+    if (!aliveFlag) aliveFlag = std::make_shared<bool>(!destroyed);
+    return aliveFlag;
+}
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf == active) return;

@@ -99,6 +99,10 @@ public:
     // Marks this object and its subtree for removal at the end of the frame.
     void Destroy();
     bool IsDestroyed() const { return destroyed; }
+    // Reads true until the object is marked destroyed and stays readable after it is freed, so whatever keeps
+    // a pointer to the object across frames (a tween, a delayed call) can tell whether the pointer is still
+    // good.
+    std::shared_ptr<const bool> AliveFlag() const;
 
 private:
     friend class Engine;
@@ -116,6 +120,7 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyed = false;
+    mutable std::shared_ptr<bool> aliveFlag; // made on first request; most objects never need one
 };
 
 } // namespace engine

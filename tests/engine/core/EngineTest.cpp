@@ -221,3 +221,24 @@ TEST_F(EngineTest, ShutdownRaisesQuitThenDestroysEverything) {
     EXPECT_TRUE(quit);
     EXPECT_EQ(log.back(), "a.destroy");
 }
+
+TEST_F(EngineTest, AliveFlagsTurnFalseWhenMarkedAndStayReadableAfterTheFree) {
+    SceneObject& object = engine.ActiveScene().CreateObject("held");
+    auto& recorder = object.AddComponent<Recorder>("held");
+    SceneObject& survivor = engine.ActiveScene().CreateObject("survivor");
+    auto& lone = survivor.AddComponent<Recorder>("lone");
+    const auto objectAlive = object.AliveFlag();
+    const auto componentAlive = recorder.AliveFlag();
+    const auto loneAlive = lone.AliveFlag();
+    EXPECT_TRUE(*objectAlive && *componentAlive && *loneAlive);
+    EXPECT_EQ(object.AliveFlag(), objectAlive) << "one flag per object";
+
+    object.Destroy();
+    lone.Destroy();
+    EXPECT_FALSE(*objectAlive) << "false as soon as the object is marked, before the end of the frame";
+    EXPECT_FALSE(*componentAlive) << "destroying an object destroys its components";
+    EXPECT_FALSE(*loneAlive);
+    engine.Frame();
+    EXPECT_FALSE(*objectAlive) << "still readable after the object is freed";
+    EXPECT_TRUE(*survivor.AliveFlag());
+}
