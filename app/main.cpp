@@ -1,7 +1,10 @@
 #include "game/core/CommandLine.h"
+#include "game/core/GameApp.h"
 
 int main(int argc, char** argv) {
     const game::CommandLineResult parsed = game::CommandLine::Parse(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
-    return 0;
+    game::GameApp app(parsed.options);
+    if (!app.Start()) return 1;
+    return app.Run();
 }

@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
+#include "engine/tween/TweenManager.h"
 #include "game/core/StaticHelper.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -33,7 +35,9 @@ GameApp::~GameApp() {
     Obrik::Reset();
 }
 
-std::filesystem::path GameApp::DefaultSaveDir() { return engine::UserFolder::ForApp("riversweep", "riversweep"); }
+std::filesystem::path GameApp::DefaultSaveDir() {
+    return engine::UserFolder::ForApp("riversweep", "riversweep");
+}
 
 bool GameApp::Start() {
     saveDir = options.saveDir.empty() ? DefaultSaveDir() : std::filesystem::path(options.saveDir);
@@ -41,20 +45,21 @@ bool GameApp::Start() {
         std::error_code error;
         std::filesystem::create_directories(saveDir, error);
         if (error) {
-            engine::Log::Error(fmt::format("Save folder {} cannot be created ({}); progress is kept in memory only.",
-                                           saveDir.string(), error.message()));
+            engine::Log::Error(
+                fmt::format("Save folder {} cannot be created ({}); progress is kept in memory only.",
+                            saveDir.string(), error.message()));
             saveDir.clear();
         }
     }
     if (!saveDir.empty()) prefs.Load(saveDir / kPrefsFile);
+    engine::Log::Info(fmt::format("[Startup] River Sweep starting ({}), saves in {}",
+                                  options.headless ? "headless" : "windowed",
+                                  saveDir.empty() ? std::string("memory") : saveDir.string()));
 
     engine = std::make_unique<engine::Engine>(options.headless);
     InstallSystems();
     BindServices();
     RegisterScenes();
-    engine::Log::Info(fmt::format("[Startup] River Sweep starting ({}), saves in {}",
-                                  options.headless ? "headless" : "windowed",
-                                  saveDir.empty() ? std::string("memory") : saveDir.string()));
     return engine->LoadSceneNow(LoadingScene::kName);
 }
 
@@ -63,6 +68,9 @@ void GameApp::InstallSystems() {
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
+    engine::PhysicsWorld::Install(*engine);
+    engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
+    if (options.seed) tweens.SetRandomSeed(*options.seed);
     engine->AddSystem(std::make_unique<engine::PrefsFlusher>(prefs));
 }
 
@@ -84,11 +92,15 @@ void GameApp::BindServices() {
 
 void GameApp::RegisterScenes() {
     const LaunchOptions& launch = options;
-    engine->RegisterScene(LoadingScene::kName, [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
-    engine->RegisterScene(GameScene::kName, [&launch](engine::Scene& scene) { GameScene::Build(scene, launch); });
+    engine->RegisterScene(LoadingScene::kName,
+                          [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
+    engine->RegisterScene(GameScene::kName,
+                          [&launch](engine::Scene& scene) { GameScene::Build(scene, launch); });
 }
 
-void GameApp::Frame() { engine->Frame(); }
+void GameApp::Frame() {
+    engine->Frame();
+}
 
 int GameApp::Run() {
     if (!engine && !Start()) return 1;
@@ -97,8 +109,8 @@ int GameApp::Run() {
         if (options.frames > 0 && frame >= options.frames) break;
         engine->Frame();
     }
-    engine::Log::Info(fmt::format("[Startup] Stopped after {} frames in scene '{}'", engine->GetClock().FrameCount(),
-                                  engine->ActiveScene().Name()));
+    engine::Log::Info(fmt::format("[Startup] Stopped after {} frames in scene '{}'",
+                                  engine->GetClock().FrameCount(), engine->ActiveScene().Name()));
     engine->Shutdown();
     return 0;
 }

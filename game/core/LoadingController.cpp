@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "game/services/Obrik.h"
@@ -11,13 +12,13 @@ namespace game {
 void LoadingController::OnFirstFrame() {
     engine::Engine& host = GetEngine();
     host.GetClock().SetTargetFrameRate(60);
-    if (auto* tweens = host.GetSystem<engine::TweenManager>()) {
-        auto& sequence = tweens->Sequence();
+    if (auto* tweens = engine::TweenManager::Find(host)) {
+        engine::SequenceHandle sequence = tweens->Sequence();
         if (fill_image)
-            sequence.Append(tweens->Fill(*fill_image, 1.0f, kBarSeconds).SetEase(engine::Ease::Linear));
+            sequence.Append(tweens->FillAmount(*fill_image, 1.0f, kBarSeconds).SetEase(engine::Ease::Linear));
         else
             sequence.AppendInterval(kBarSeconds);
-        sequence.OnComplete([this] { ui_loading_finished = true; });
+        sequence.TieTo(*this).OnComplete([this] { ui_loading_finished = true; });
     } else {
         ui_loading_finished = true;
     }

@@ -13,11 +13,14 @@ void ObrikConsentDialog::OnActivate() {
         fingerUp = touch->OnFingerUp.Subscribe([this](const engine::Finger&) { Close(); });
 }
 
-void ObrikConsentDialog::OnDeactivate() { fingerUp.Reset(); }
+void ObrikConsentDialog::OnDeactivate() {
+    fingerUp.Reset();
+}
 
 void ObrikConsentDialog::OnFrame() {
     auto* keys = GetEngine().GetSystem<engine::Keyboard>();
-    if (keys && (keys->WasPressed(engine::Keyboard::kReturn) || keys->WasPressed(engine::Keyboard::kSpace))) Close();
+    if (keys && (keys->WasPressed(engine::Keyboard::kReturn) || keys->WasPressed(engine::Keyboard::kSpace)))
+        Close();
 }
 
 void ObrikConsentDialog::Close() {

@@ -1,0 +1,86 @@
+#include "engine/core/Engine.h"
+#include "engine/input/TouchInput.h"
+#include "game/core/GameApp.h"
+#include "game/core/LoadingController.h"
+#include "game/services/PersistentData.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using game::GameApp;
+using game::LaunchOptions;
+
+namespace {
+
+struct StartupRun {
+    explicit StartupRun(LaunchOptions options)
+        : app([&] {
+              options.headless = true;
+              options.saveDir = dir.Path().string();
+              return options;
+          }()) {
+        EXPECT_TRUE(app.Start());
+    }
+    // Frames until "GameScene" is the loaded scene; 0 when it never is within `limit`.
+    int FramesUntilGameScene(int limit = 1200) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            app.Frame();
+            if (app.GetEngine().ActiveScene().Name() == "GameScene") return frame;
+        }
+        return 0;
+    }
+    testsupport::LogCapture log;
+    testsupport::TempDir dir;
+    GameApp app;
+};
+
+LaunchOptions WithDelay(double seconds) {
+    LaunchOptions options;
+    options.sdkInitDelay = seconds;
+    return options;
+}
+
+} // namespace
+
+// The bar starts before the first frame's tween update, so its 2.25 s (135 frames at 60 Hz) end in frame 135;
+// the controller sees that in the frame after.
+constexpr int kFrameAfterBar = 136;
+
+TEST(Startup, ServicesReadyBeforeTheBarEndsLoadsInTheFrameAfterTheBar) {
+    StartupRun run(WithDelay(0.5));
+    EXPECT_EQ(run.FramesUntilGameScene(), kFrameAfterBar);
+    EXPECT_EQ(run.log.Count("[Startup] GameScene started"), 1);
+}
+
+TEST(Startup, BarDoneBeforeTheServicesLoadsInTheFirstFrameTheyReportReady) {
+    StartupRun run(WithDelay(4.0));
+    // 4 s of virtual time have passed at the end of frame 240.
+    EXPECT_EQ(run.FramesUntilGameScene(), 240);
+}
+
+TEST(Startup, ServicesThatNeverInitialiseKeepTheLoadingSceneWithoutLimit) {
+    StartupRun run(WithDelay(-1.0));
+    EXPECT_EQ(run.FramesUntilGameScene(900), 0);
+    EXPECT_EQ(run.app.GetEngine().ActiveScene().Name(), "Loading");
+}
+
+TEST(Startup, AnOpenConsentDialogHoldsTheLoadUntilItIsClosed) {
+    LaunchOptions options = WithDelay(0.5);
+    options.consentDialog = true;
+    StartupRun run(options);
+    EXPECT_EQ(run.FramesUntilGameScene(400), 0) << "the dialog is still open";
+    auto& touch = *run.app.GetEngine().GetSystem<engine::TouchInput>();
+    touch.Press(0, {100, 100});
+    touch.Release(0, {100, 100});
+    // The release closes the dialog during the next frame's input step; the load follows in that frame.
+    EXPECT_EQ(run.FramesUntilGameScene(5), 1);
+    EXPECT_EQ(run.log.Count("[Obrik] consent dialog closed"), 1);
+}
+
+TEST(Startup, GameSceneStartClearsTheFirstLaunchMarker) {
+    StartupRun run(WithDelay(0.0));
+    EXPECT_EQ(run.app.GetPrefs().GetInt("__FIRST__LAUNCH__", 1), 1);
+    ASSERT_GT(run.FramesUntilGameScene(), 0);
+    EXPECT_EQ(run.app.GetPrefs().GetInt("__FIRST__LAUNCH__", 1), 0);
+}
