@@ -1,6 +1,7 @@
 #include "game/core/GameApp.h"
 
 #include "engine/core/Log.h"
+#include "engine/debug/DebugGraph.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,6 +70,7 @@ void GameApp::InstallSystems() {
     engine::Keyboard::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
+    engine::DebugGraph::Install(*engine);
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
     engine->AddSystem(std::make_unique<engine::PrefsFlusher>(prefs));

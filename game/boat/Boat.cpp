@@ -1,0 +1,416 @@
+#include "game/boat/Boat.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/debug/DebugGraph.h"
+#include "engine/math/SpaceMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/tween/TweenManager.h"
+#include "game/boat/BezierSpline.h"
+#include "game/boat/BoatVisual.h"
+#include "game/boat/Effects.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/Obstacle.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kRollSpeed = 300.0f;       // degrees per second
+constexpr float kPitchSpeed = 100.0f;      // degrees per second
+constexpr float kTrashbagInterval = 0.23f; // game seconds between two bags
+constexpr float kBinCloseDelay = 0.75f;    // real seconds after the lap
+constexpr float kBagCountDelay = 0.75f;    // game seconds from a throw to the bin counting the bag
+constexpr float kSwallowTime = 0.1f;
+constexpr float kDropHeight = 7.0f;
+constexpr float kDropTime = 1.0f;
+constexpr float kSplashDelay = 0.14f; // real seconds after the drop starts
+constexpr int kFinishCircleSamples = 100;
+
+// Like MoveTowards, but for angles in degrees: the target is approached the shorter way round the circle.
+float MoveTowardsAngle(float current, float target, float maxDelta) {
+    const float delta = engine::math::DeltaAngle(current, target);
+    if (-maxDelta < delta && delta < maxDelta) return target;
+    return engine::math::MoveTowards(current, current + delta, maxDelta);
+}
+
+// Creates a copy of `prefab` under `parent` (the top of `scene` when null) placed at `position` plus the
+// template's own position, turned by `rotation` times the template's own rotation.
+engine::SceneObject& InstantiateAt(const engine::Template& prefab, engine::Scene& scene,
+                                   engine::SceneObject* parent, glm::vec3 position, glm::quat rotation) {
+    engine::SceneObject& copy = prefab.Instantiate(scene, parent);
+    const glm::vec3 ownPosition = copy.transform.localPosition;
+    const glm::quat ownRotation = copy.transform.localRotation;
+    copy.transform.SetPosition(position + ownPosition);
+    copy.transform.SetRotation(rotation * ownRotation);
+    return copy;
+}
+
+} // namespace
+
+float Boat::SpeedPercentage() const {
+    const float cap = maxSpeed * finishSpeedMultiplier;
+    return cap > 0.0f ? currentSpeed / cap : 0.0f;
+}
+
+void Boat::OnCreate() {
+    body = Object().GetComponent<engine::KinematicBody>();
+    if (!body) engine::Log::Error("Boat on '" + Object().name + "' has no KinematicBody; it cannot move.");
+    debugGraph = GetEngine().GetSystem<engine::DebugGraph>();
+    if (boatVisual) boatVisual->Init(*this);
+}
+
+void Boat::OnPhysicsStep() {
+    if (alive && !spawning) UpdateDriving();
+    UpdatePhysics();
+}
+
+void Boat::OnFrame() {
+    CheckFinish();
+    CheckSpawnTrashbags();
+}
+
+LevelLayout* Boat::CurrentLevel() const {
+    return StaticHelper::levelController ? StaticHelper::levelController->currentLevel : nullptr;
+}
+
+void Boat::UpdateDriving() {
+    if (!path || !body) return;
+    const float step = GetEngine().GetClock().DeltaTime();
+
+    finishSpeedMultiplier = 1.0f;
+    if (finished) {
+        if (isOnFinishCircle) {
+            finishSpeedMultiplier = finishSpeed;
+        } else if (LevelLayout* level = CurrentLevel()) {
+            const float f = level->GetNormalizedFinishDistance();
+            // A river too short to have a finish stretch (f not below 1) is all finish.
+            float s = 1.0f - f > 0.0f ? (progressOnPath - f) / (1.0f - f) : 1.0f;
+            s = std::isnan(s) ? 1.0f : std::clamp(s, 0.0f, 1.0f);
+            finishSpeedMultiplier = 1.0f + (finishSpeed - 1.0f) * s;
+        }
+    }
+
+    currentSpeed += (accelerating ? acceleration : -deceleration) * step;
+    currentSpeed = std::max(0.0f, std::min(currentSpeed, maxSpeed * finishSpeedMultiplier));
+
+    const float oldProgress = progressOnPath;
+    const float pathLength = path->GetAccurateDistance();
+    // A path without a length table cannot be travelled by length; the boat holds its place on it.
+    const float newProgress =
+        pathLength > 0.0f ? oldProgress + currentSpeed / pathLength * step : oldProgress;
+    progressOnPath = newProgress;
+
+    if (!completedFinishCircle && isOnFinishCircle) {
+        const float p = startFinishCircleProgress;
+        if ((oldProgress < p && newProgress >= p) || (oldProgress < p + 1.0f && newProgress >= p + 1.0f))
+            CompletedFinishCircle();
+    }
+
+    if (progressOnPath > 1.0f) {
+        if (isOnFinishCircle)
+            progressOnPath -= 1.0f;
+        else
+            ReachedEndOfMainPath();
+    }
+
+    UpdatePositionAndDirection();
+}
+
+void Boat::UpdatePositionAndDirection() {
+    if (!path || !body) return;
+    body->MovePosition(path->GetAccuratePoint(progressOnPath));
+    const glm::vec3 d0 = path->GetAccurateDirection(progressOnPath);
+
+    if (progressOnPath + advanceDirection <= 1.0f) {
+        const glm::vec3 d1 = path->GetAccurateDirection(progressOnPath + advanceDirection);
+        const float bend = engine::math::SignedAngle(d0, d1, engine::math::kUp);
+        const float k = isOnFinishCircle ? 4.0f : 1.0f;
+        const float limit = std::abs(rollLimit);
+        targetRoll = std::clamp(-k * bend * rollAmount * SpeedPercentage(), -limit, limit);
+        targetPitch = maxSpeed > 0.0f ? -pitchAmount * currentSpeed / maxSpeed : 0.0f;
+    }
+
+    body->SetRotation(engine::math::LookRotation(d0, engine::math::kUp));
+    lastStandardRotation = body->Rotation();
+    OnUpdatedDriving.Raise();
+}
+
+void Boat::UpdatePhysics() {
+    const float step = GetEngine().GetClock().DeltaTime();
+    float rollTarget = targetRoll;
+    if (!accelerating) {
+        targetRoll = 0.0f;
+        targetPitch = 0.0f;
+        rollTarget = 0.0f;
+    }
+    roll = MoveTowardsAngle(roll, rollTarget, kRollSpeed * step);
+    pitch = engine::math::MoveTowards(pitch, targetPitch, kPitchSpeed * step);
+
+    if (body) {
+        // A positive angle about forward raises the right side (banks left); one about right lowers the bow.
+        const glm::quat bank = engine::math::AngleAxis(roll, engine::math::kForward);
+        const glm::quat lift = engine::math::AngleAxis(pitch, engine::math::kRight);
+        body->SetRotation(lastStandardRotation * bank * lift);
+    }
+
+    if (debugGraph) {
+        debugGraph->Add("roll", roll);
+        debugGraph->Add("pitch", pitch);
+    }
+}
+
+void Boat::CheckFinish() {
+    if (!alive || finished) return;
+    LevelLayout* level = CurrentLevel();
+    if (!level || progressOnPath < level->GetNormalizedFinishDistance()) return;
+    // Here the game controller's OnFinishReached runs the finish sequence, which sets `finished` and
+    // `accelerating`. The game controller is not part of the game yet (its registry slot stays empty), so
+    // the call is skipped and the boat drives on as the player drives it.
+}
+
+void Boat::ReachedEndOfMainPath() {
+    LevelLayout* level = CurrentLevel();
+    BezierSpline* circle = level ? level->finishPath : nullptr;
+    if (!circle) {
+        // Without a finish circle the river's end is as far as the boat goes.
+        progressOnPath = 1.0f;
+        return;
+    }
+    isOnFinishCircle = true;
+    completedFinishCircle = false;
+
+    const glm::vec3 at = body ? body->Position() : GetTransform().Position();
+    path = circle;
+    int nearest = 0;
+    float nearestDistance = glm::distance(at, circle->GetAccuratePoint(0.0f));
+    for (int i = 1; i < kFinishCircleSamples; ++i) {
+        const float distance =
+            glm::distance(at, circle->GetAccuratePoint(static_cast<float>(i) / kFinishCircleSamples));
+        if (distance < nearestDistance) {
+            nearest = i;
+            nearestDistance = distance;
+        }
+    }
+    progressOnPath = static_cast<float>(nearest) / kFinishCircleSamples;
+    // The lap is counted just behind the entry point, so a lap is 0.99 of the circle.
+    startFinishCircleProgress = progressOnPath - 0.01f;
+    OpenFinishBin();
+}
+
+void Boat::CompletedFinishCircle() {
+    completedFinishCircle = true;
+    engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
+    if (!tweens) return CloseFinishBin();
+    tweens
+        ->DelayedCall(
+            kBinCloseDelay, [this] { CloseFinishBin(); }, true)
+        .TieTo(*this);
+}
+
+// The finish bin is the first FinishBin among the children of the finish circle's parent object. The finish
+// props are not part of the game yet, so every level is without one and these calls are skipped.
+void Boat::OpenFinishBin() {}
+
+void Boat::CloseFinishBin() {}
+
+void Boat::BinTrashEntered() {}
+
+engine::Transform* Boat::FinishBinTrashbagTarget() const {
+    return nullptr;
+}
+
+void Boat::CheckSpawnTrashbags() {
+    if (!isOnFinishCircle || completedFinishCircle || numBagsSpawned >= NUM_BAGS_FOR_LEVEL) return;
+    const float now = GetEngine().GetClock().Time();
+    if (now > lastTrashbagTime + kTrashbagInterval) {
+        lastTrashbagTime = now;
+        ++numBagsSpawned;
+        SpawnTrashBag();
+    }
+}
+
+void Boat::SpawnTrashBag() {
+    // With no bin there is nothing to aim at and no bag is thrown; the count and the timing still run.
+    engine::Transform* target = FinishBinTrashbagTarget();
+    if (!target) return;
+    ThrowTrashBag(target->Position());
+}
+
+void Boat::ThrowTrashBag(glm::vec3 target) {
+    engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
+    if (!trashbagPrefab.IsValid() || !tweens) return;
+    engine::SceneObject& bag = trashbagPrefab.Instantiate(Object().GetScene());
+    bag.transform.SetPosition(GetTransform().Position());
+    bag.transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::SceneObject* thrown = &bag;
+    tweens->Jump(bag.transform, target, 10.0f, 1, 1.0f).SetEase(engine::Ease::InOutQuad).OnComplete([thrown] {
+        thrown->Destroy();
+    });
+    tweens->DelayedCall(kBagCountDelay, [this] { BinTrashEntered(); }).TieTo(*this);
+    tweens->LocalRotate(bag.transform, glm::vec3(0.0f, 360.0f, 360.0f), 1.0f, engine::RotateMode::AddLocal);
+}
+
+void Boat::OnContactBegin(const engine::Contact& contact) {
+    if (!contact.isTrigger || !contact.otherCollider || !contact.otherObject) return;
+    if (contact.otherTag == "Obstacle") {
+        if (finished) return;
+        OnCollisionObstacle(*contact.otherCollider);
+        return;
+    }
+    SwallowTrash(*contact.otherObject);
+}
+
+void Boat::SwallowTrash(engine::SceneObject& trash) {
+    engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
+    if (!tweens) return trash.Destroy();
+    const glm::vec3 mouth = GetTransform().Position();
+    tweens->Scale(trash.transform, 0.0f, kSwallowTime).SetEase(engine::Ease::InQuad);
+    engine::SceneObject* object = &trash;
+    // Both tweens are tied to the trash, so the callback never outlives it.
+    tweens->Move(trash.transform, mouth, kSwallowTime).SetEase(engine::Ease::InQuad).OnComplete([object] {
+        object->Destroy();
+    });
+}
+
+void Boat::OnCollisionObstacle(engine::Collider& other) {
+    Obstacle* obstacle = other.Object().GetComponentInParent<Obstacle>();
+    lastHitObstacle = obstacle ? &obstacle->Object() : nullptr;
+    OnBoatCrashed(&other);
+}
+
+void Boat::OnBoatCrashed(engine::Collider*) {
+    if (!alive) return;
+    alive = false;
+    const glm::vec3 crashPosition = GetTransform().Position();
+    engine::Log::Info("Boat crashed");
+    currentSpeed = 0.0f;
+
+    // The game controller schedules the game-over screen here; it is not part of the game yet, so its slot
+    // is empty and the call is skipped.
+
+    if (explosionPrefab.IsValid()) {
+        LevelLayout* level = CurrentLevel();
+        InstantiateAt(explosionPrefab, Object().GetScene(), level ? &level->Object() : nullptr, crashPosition,
+                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    }
+    if (boatVisual) boatVisual->Object().SetActive(false);
+    // The main camera's position shake (0.6 s, strength 0.2, vibrato 5, randomness 45, fading out) goes
+    // here; the game has no main camera yet, so it is skipped.
+    OnCrashed.Raise();
+    // The crash haptic pulse (strength 2, place Crash) goes here once haptic feedback is part of the game.
+}
+
+void Boat::Reset() {
+    finished = false;
+    isOnFinishCircle = false;
+    completedFinishCircle = false;
+    accelerating = false;
+    progressOnPath = 0.0f;
+    currentSpeed = 0.0f;
+    pitch = 0.0f;
+    roll = 0.0f;
+    startFinishCircleProgress = 0.0f;
+    numBagsSpawned = 0;
+    alive = true;
+    lastHitObstacle = nullptr;
+    if (boatVisual) boatVisual->Object().SetActive(true);
+    OnReset.Raise();
+}
+
+void Boat::Spawn(float progress, BezierSpline* _path) {
+    OnSpawn.Raise();
+    path = _path;
+    progressOnPath = progress;
+    if (path && body) {
+        body->SetPosition(path->GetAccuratePoint(progress));
+        UpdatePositionAndDirection();
+    }
+    OnFinishedSpawn.Raise();
+}
+
+bool Boat::LastHitObstacleAlive() const {
+    // The obstacle may have gone with its level since the crash; only a pointer that still names an
+    // obstacle of the scene may be used.
+    if (!lastHitObstacle) return false;
+    for (Obstacle* obstacle : GetEngine().FindAll<Obstacle>(true))
+        if (&obstacle->Object() == lastHitObstacle) return !lastHitObstacle->IsDestroyed();
+    return false;
+}
+
+void Boat::Respawn() {
+    if (LastHitObstacleAlive()) lastHitObstacle->Destroy();
+    if (StaticHelper::effects) StaticHelper::effects->Reset();
+    const float keptProgress = progressOnPath;
+    Reset();
+    LevelLayout* level = CurrentLevel();
+    Spawn(keptProgress, level ? level->path : nullptr);
+    PlayRespawnDrop();
+}
+
+void Boat::PlayRespawnDrop() {
+    spawning = true;
+    if (boatVFX) boatVFX->SetActive(false);
+    auto finishDrop = [this] {
+        if (boatVFX) boatVFX->SetActive(true);
+        spawning = false;
+    };
+    engine::SceneObject* model = boatVisual ? boatVisual->boatVisual : nullptr;
+    if (model) model->transform.localPosition = glm::vec3(0.0f, kDropHeight, 0.0f);
+
+    engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
+    if (!tweens) {
+        if (model) model->transform.localPosition.y = 0.0f;
+        finishDrop();
+        SpawnWaterSplash();
+        return;
+    }
+    // The drop moves whichever model the visual holds at each step and is tied to the boat, not to the
+    // model: a skin change during the drop must not leave the boat frozen in `spawning`.
+    respawnDrop.Kill();
+    respawnDrop = tweens
+                      ->To([] { return kDropHeight; },
+                           [this](float height) {
+                               if (boatVisual && boatVisual->boatVisual)
+                                   boatVisual->boatVisual->transform.localPosition.y = height;
+                           },
+                           0.0f, kDropTime)
+                      .SetEase(engine::Ease::OutElastic, 1.01f, 1.2f)
+                      .SetTarget(this)
+                      .TieTo(*this)
+                      .OnComplete(finishDrop);
+    tweens
+        ->DelayedCall(
+            kSplashDelay, [this] { SpawnWaterSplash(); }, true)
+        .TieTo(*this);
+}
+
+void Boat::SpawnWaterSplash() {
+    if (!waterSplashParticlesPrefab.IsValid()) return;
+    engine::SceneObject* holder = StaticHelper::effects ? &StaticHelper::effects->Object() : nullptr;
+    InstantiateAt(waterSplashParticlesPrefab, Object().GetScene(), holder, GetTransform().Position(),
+                  GetTransform().Rotation());
+}
+
+void Boat::OnFingerDown() {
+    OnStartedMoving.Raise();
+}
+
+void Boat::OnFingerUp() {
+    OnStoppedMoving.Raise();
+}
+
+void Boat::OnFinished() {
+    finished = true;
+    accelerating = true;
+}
+
+} // namespace game

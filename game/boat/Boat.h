@@ -1,0 +1,146 @@
+// The player's boat. It has no steering: it is glued to a path spline (the level's river, later its finish
+// circle) and only chooses its speed along it, speeding up while `accelerating` and coasting to a stop
+// otherwise. On top of the path's heading it banks into bends and lifts its bow with speed. Past the finish
+// line it drives itself onto the finish circle, throws its trash bags at the finish bin and laps the circle.
+// A trigger contact with an "Obstacle" collider wrecks it; any other trigger contact is trash and is
+// swallowed.
+// Hooks: OnCreate (takes the body, binds the visual), OnPhysicsStep (driving, bank and bow lift), OnFrame
+// (finish line, trash bags), OnContactBegin (obstacles and trash).
+// Peers: registered as `boat`. LevelController spawns and resets it, BoatInput sets `accelerating`, the game
+// controller sets `finished` at the finish line and calls Respawn after a continue; the level layout, the
+// camera and the HUD read its state and listen to its events. Reports "roll" and "pitch" to the DebugGraph.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Template.h"
+#include "engine/tween/TweenHandle.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+class Collider;
+class DebugGraph;
+class KinematicBody;
+class SceneObject;
+class Transform;
+} // namespace engine
+
+namespace game {
+
+class BezierSpline;
+class BoatVisual;
+class LevelLayout;
+
+class Boat : public engine::Component {
+public:
+    static constexpr int NUM_BAGS_FOR_LEVEL = 10;
+
+    // Tuning (scene data).
+    float maxSpeed = 1.0f;         // world units per second, top speed on the river
+    float finishSpeed = 1.0f;      // factor on the top speed on the finish circle
+    float acceleration = 1.0f;     // units per second², while accelerating
+    float deceleration = 1.0f;     // units per second², otherwise
+    float advanceDirection = 0.0f; // length fraction of look-ahead that measures the bend for the roll
+    float rollAmount = 0.0f;       // roll per degree of bend at full speed
+    float rollLimit = 10.0f;       // degrees, largest roll target either side
+    float pitchAmount = 30.0f;     // degrees of bow lift at top speed
+
+    // References (scene data; `body` is found at creation).
+    BoatVisual* boatVisual = nullptr;
+    engine::SceneObject* boatVFX = nullptr; // switched off while respawning
+    engine::KinematicBody* body = nullptr;
+    engine::Template explosionPrefab; // may be empty
+    engine::Template trashbagPrefab;
+    engine::Template waterSplashParticlesPrefab; // may be empty
+
+    // Run-time state.
+    BezierSpline* path = nullptr;
+    float progressOnPath = 0.0f; // length fraction along `path`
+    float currentSpeed = 0.0f;   // world units per second, never negative
+    bool accelerating = false;
+    bool alive = true;
+    bool finished = false;
+    bool spawning = false; // the respawn drop is playing; driving is paused
+    bool isOnFinishCircle = false;
+    bool completedFinishCircle = false;
+    float startFinishCircleProgress = 0.0f; // where the lap is counted on the finish circle
+    float finishSpeedMultiplier = 1.0f;     // factor on maxSpeed for the speed cap
+    int numBagsSpawned = 0;
+    float lastTrashbagTime = 0.0f;                          // game seconds
+    float targetRoll = 0.0f;                                // degrees
+    float targetPitch = 0.0f;                               // degrees
+    float roll = 0.0f;                                      // degrees; positive banks the boat to its left
+    float pitch = 0.0f;                                     // degrees; positive lowers the bow
+    glm::quat lastStandardRotation{1.0f, 0.0f, 0.0f, 0.0f}; // heading before bank and lift
+    engine::SceneObject* lastHitObstacle = nullptr;
+    bool swiming = false; // scene data; read by the boat's sounds
+
+    engine::Event<> OnSpawn;
+    engine::Event<> OnFinishedSpawn;
+    engine::Event<> OnUpdatedDriving;
+    engine::Event<> OnStartedMoving;
+    engine::Event<> OnStoppedMoving;
+    engine::Event<> OnCrashed;
+    engine::Event<> OnReset;
+    // Declared for the look's subscribers; nothing raises them.
+    engine::Event<> OnFirstMove;
+    engine::Event<> OnWin;
+
+    // currentSpeed over the speed cap (maxSpeed × finishSpeedMultiplier); 0 when the cap is not positive.
+    float SpeedPercentage() const;
+    bool IsIdle() const { return !accelerating; }
+
+    // Places the boat on `_path` at length fraction `progress` (a teleport).
+    void Spawn(float progress, BezierSpline* _path);
+    // Clears the run-time state (not the path, the targets, `spawning` or the bag timer).
+    void Reset();
+    // Rebuilds the boat where it crashed, with the obstacle that wrecked it removed, and drops it in.
+    void Respawn();
+    // Wrecks the boat; the collider is not used.
+    void OnBoatCrashed(engine::Collider* withObject);
+    void OnCollisionObstacle(engine::Collider& other);
+    // Raise OnStartedMoving / OnStoppedMoving only; `accelerating` is the input's business.
+    void OnFingerDown();
+    void OnFingerUp();
+    void OnFinished();
+
+    void UpdateDriving();
+    void UpdatePositionAndDirection();
+    void UpdatePhysics();
+    void CheckFinish();
+    void ReachedEndOfMainPath();
+    void CompletedFinishCircle();
+    void CheckSpawnTrashbags();
+    void SpawnTrashBag();
+
+    void OnCreate() override;
+    void OnPhysicsStep() override;
+    void OnFrame() override;
+    void OnContactBegin(const engine::Contact& contact) override;
+
+private:
+    // The level now loaded, or null.
+    LevelLayout* CurrentLevel() const;
+    // The finish bin's part of the finish; each is skipped while the level has no bin.
+    void OpenFinishBin();
+    void CloseFinishBin();
+    void BinTrashEntered();
+    // Where the bags are thrown: the bin's `trashbagTarget`, or null without a bin.
+    engine::Transform* FinishBinTrashbagTarget() const;
+    // A bag from `trashbagPrefab` jumps from the boat to `target`, spinning, and is gone when it lands.
+    void ThrowTrashBag(glm::vec3 target);
+    // Shrinks a swallowed trash item into the boat, then destroys it.
+    void SwallowTrash(engine::SceneObject& trash);
+    void PlayRespawnDrop();
+    // Spawns the splash of a respawn as a one-shot effect.
+    void SpawnWaterSplash();
+    // True while `lastHitObstacle` still names a live obstacle of the scene.
+    bool LastHitObstacleAlive() const;
+
+    engine::DebugGraph* debugGraph = nullptr;
+    engine::TweenHandle respawnDrop;
+};
+
+} // namespace game

@@ -1,0 +1,148 @@
+#include "game/level/LevelController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "game/boat/Boat.h"
+#include "game/boat/Effects.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelLayout.h"
+#include "game/services/PersistentData.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kTag = "<color=orange>[Levels] </color>";
+
+} // namespace
+
+std::string LevelController::Data::ToString() const {
+    return fmt::format(
+        "levelIndex: {0}\n            offsetNewLevelIndex: {1}\n            offsetVersion: {2}", levelIndex,
+        offsetLevelIndex, offsetVersion);
+}
+
+void LevelController::OnCreate() {
+    // GameController_OnLevelCompleted is subscribed to the game controller's OnLevelCompleted here; the game
+    // controller is not part of the game yet (its registry slot stays empty), so there is nothing to join.
+    if (Boat* boat = StaticHelper::boat)
+        boatSubscription = boat->OnUpdatedDriving.Subscribe([this] { Boat_OnUpdatedDriving(); });
+    data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+    CheckNullLevels();
+}
+
+void LevelController::OnFirstFrame() {
+    // A level placed below the controller while authoring is the current one until a load replaces it.
+    for (engine::SceneObject* child : Object().Children()) {
+        if (!child->ActiveInHierarchy()) continue;
+        if (LevelLayout* placed = child->GetComponentInChildren<LevelLayout>()) {
+            currentLevel = placed;
+            break;
+        }
+    }
+    if (data.levelIndex != -1) LoadLevelFromIndex();
+}
+
+const engine::Template* LevelController::PickLevel() {
+    const int tutorialCount = tutorialLevels.Count();
+    const int mainCount = mainLevels.Count();
+    if (data.levelIndex < 0) {
+        engine::Log::Error(
+            fmt::format("{}No level to load: level index {} is negative.", kTag, data.levelIndex));
+        return nullptr;
+    }
+    if (data.levelIndex < tutorialCount) {
+        if (!tutorialLevels.IsPresent(data.levelIndex)) {
+            engine::Log::Error(fmt::format("{}No level to load for level index {}: {} index {} is missing.",
+                                           kTag, data.levelIndex, tutorialLevels.name, data.levelIndex));
+            return nullptr;
+        }
+        return &tutorialLevels.levels[static_cast<std::size_t>(data.levelIndex)];
+    }
+    // Without a present main entry the search below would never end.
+    bool anyPresent = false;
+    for (int i = 0; i < mainCount && !anyPresent; ++i)
+        anyPresent = mainLevels.IsPresent(i);
+    if (!anyPresent) {
+        engine::Log::Error(fmt::format("{}No level to load for level index {}: the list {} has no level.",
+                                       kTag, data.levelIndex, mainLevels.name));
+        return nullptr;
+    }
+    while (true) {
+        // Wide arithmetic and a modulo that never goes negative: a stored offset may be anything.
+        const std::int64_t shifted =
+            static_cast<std::int64_t>(data.levelIndex) + data.offsetLevelIndex - tutorialCount;
+        const int position = static_cast<int>(((shifted % mainCount) + mainCount) % mainCount);
+        if (mainLevels.IsPresent(position)) return &mainLevels.levels[static_cast<std::size_t>(position)];
+        data.offsetLevelIndex =
+            static_cast<std::int32_t>(static_cast<std::int64_t>(data.offsetLevelIndex) + 1);
+    }
+}
+
+void LevelController::LoadLevelFromIndex() {
+    const engine::Template* levelPrefab = PickLevel();
+    if (!levelPrefab) return;
+    LoadLevel(*levelPrefab);
+    SaveData();
+}
+
+void LevelController::LoadLevelFromData() {
+    LoadLevelFromIndex();
+}
+
+void LevelController::LoadLevel(const engine::Template& levelPrefab) {
+    UnloadCurrentLevel();
+    engine::SceneObject& root = levelPrefab.Instantiate(Object().GetScene(), &Object());
+    currentLevel = root.GetComponent<LevelLayout>();
+    if (!currentLevel) {
+        engine::Log::Error(
+            fmt::format("{}Level {} has no LevelLayout on its root; it is not played.", kTag, root.name));
+        root.Destroy();
+        return;
+    }
+    currentLevel->Setup();
+    if (Boat* boat = StaticHelper::boat) boat->Spawn(currentLevel->GetSpawnProgress(), currentLevel->path);
+    OnLevelLoaded.Raise();
+}
+
+void LevelController::UnloadCurrentLevel() {
+    if (currentLevel) currentLevel->Object().Destroy();
+    currentLevel = nullptr;
+    if (Boat* boat = StaticHelper::boat) boat->Reset();
+    if (Effects* effects = StaticHelper::effects) effects->Reset();
+}
+
+void LevelController::SaveData() {
+    PersistentData::SaveJsonData(data, DATA_KEY);
+}
+
+void LevelController::CheckNullLevels() {
+    const bool tutorialsComplete = CheckNullLevelList(tutorialLevels);
+    const bool mainComplete = CheckNullLevelList(mainLevels);
+    if (tutorialsComplete && mainComplete)
+        engine::Log::Info(std::string(kTag) + "Level check passed successfully.");
+}
+
+bool LevelController::CheckNullLevelList(const LevelList& list) {
+    bool complete = true;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.IsPresent(i)) continue;
+        engine::Log::Error(fmt::format("{} index {} is null!!!", list.name, i));
+        complete = false;
+    }
+    return complete;
+}
+
+void LevelController::GameController_OnLevelCompleted() {
+    ++data.levelIndex;
+    SaveData();
+}
+
+void LevelController::Boat_OnUpdatedDriving() {
+    if (currentLevel) currentLevel->OnBoatUpdatedDriving();
+}
+
+} // namespace game

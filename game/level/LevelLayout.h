@@ -1,0 +1,69 @@
+// The root component of a level. It owns the level's two paths, the river (`path`) and the finish circle
+// (`finishPath`), and measures the whole game by them: the boat spawns START_DISTANCE world units after the
+// river's start and the finish line lies FINISH_DISTANCE units before its end. Setting a level up builds both
+// arc-length tables, places the start, finish-line and finish-circle markers from the river's geometry and
+// scatters trash along both paths; during play it keeps the track ribbon in step with the boat.
+// Expected children of the root: "Trash", "Start" (optional), "Finish", "FinishCircle" and "Visual".
+// Hooks: OnCreate (finds "Trash"). Peers: LevelController creates it and calls Setup and
+// OnBoatUpdatedDriving; the boat, the game controller and the HUD read the fractions and the paths.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class BezierSpline;
+
+class LevelLayout : public engine::Component {
+public:
+    static constexpr float MAX_OFFSET = 0.5f;      // world units, largest sideways offset of a trash item
+    static constexpr float START_DISTANCE = 4.0f;  // world units from the river's start to the spawn point
+    static constexpr float FINISH_DISTANCE = 6.0f; // world units from the finish line to the river's end
+
+    BezierSpline* path = nullptr;       // the river
+    BezierSpline* finishPath = nullptr; // the finish circle; its parent holds the bin and the circle's ribbon
+    float length = 0.0f;                // the river's length rounded to a whole number, halves to even
+    engine::Transform* start = nullptr; // optional; the child "Start" when unset
+    engine::Transform* finish = nullptr;       // the child "Finish" when unset
+    engine::Transform* finishCircle = nullptr; // the child "FinishCircle" when unset
+    engine::Transform* trashParent = nullptr;  // the child "Trash"
+    bool fullCompleteCircle = false;           // the finish circle's ribbon is complete; no more updates
+
+    // The span of its path the track ribbon shows, as last given to it (length fractions); `from` on the
+    // river is the level data's own value. Kept so the ribbon can be rebuilt from it.
+    float trackFrom = 0.0f;
+    float trackTo = 0.0f;
+
+    // Tables, markers, meshes, then trash.
+    void Setup();
+    // START_DISTANCE over the river's length.
+    float GetSpawnProgress() const;
+    // 1 - FINISH_DISTANCE over the river's length.
+    float GetNormalizedFinishDistance() const;
+    void OnBoatUpdatedDriving();
+
+    void UpdateLevel();
+    void UpdateStart();
+    void UpdateFinish();
+    void UpdateFinishCircle();
+    void UpdateMeshes();
+    void SpawnTrash();
+    // Authoring: extends the river's end by one curve that turns left towards the finish circle.
+    void AddFinishPoints();
+    // Authoring: replaces the river's last curve with a fresh finish curve.
+    void RecreateFinishPoints();
+
+    void OnCreate() override;
+
+private:
+    // Fills the unset markers from the children named after them.
+    void FindMarkers();
+    void SpawnTrashAlong(BezierSpline& spline, float firstFraction);
+    void PlaceTrash(BezierSpline& spline, float fraction);
+};
+
+} // namespace game
