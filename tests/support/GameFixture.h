@@ -4,12 +4,12 @@
 // explosion, splash and trash-bag templates), and a level controller whose tutorial and main lists hold
 // levels made with FixtureLevel. A memory-only preference store is bound for the game's records.
 //
-//     GameFixture game;
-//     game.mainLevels.levels = {FixtureLevel::Winding().MakeTemplate()};
-//     game.Build();     // the scene exists; the level loads before the next frame's physics steps
-//     game.Frames(1);   // level loaded, boat spawned on it
-//     game.boat->accelerating = true;
-//     game.PhysicsSteps(50);
+//     GameFixture world;
+//     world.mainLevels.levels = {FixtureLevel::Winding().MakeTemplate()};
+//     world.Build();     // the scene exists; the level loads before the next frame's physics steps
+//     world.Frames(1);   // level loaded, boat spawned on it (Start() does both)
+//     world.boat->accelerating = true;
+//     world.Steps(50);   // exactly 50 physics steps
 //
 // Input (the finger binding of the boat) is not part of this scene: tests set `accelerating` themselves.
 #pragma once
