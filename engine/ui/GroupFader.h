@@ -15,7 +15,9 @@ public:
     // Children are hit by the pointer at all; when cleared, touches pass through to what lies under them.
     bool blocksInput = true;
 
-    // Alpha multiplied with every fader above this one.
+    // Combined with every enabled fader above this one (a disabled fader counts as absent); alpha is taken
+    // within 0..1. The UI pass computes the same values for every element (UIRect::EffectiveAlpha and
+    // friends).
     float EffectiveAlpha() const;
     bool EffectiveInteractable() const;
     bool EffectiveBlocksInput() const;

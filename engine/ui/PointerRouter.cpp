@@ -59,6 +59,7 @@ void PointerRouter::AddCanvas(Canvas& canvas) {
 void PointerRouter::RemoveCanvas(Canvas& canvas) {
     std::erase(canvases, &canvas);
     std::erase(ordered, &canvas);
+    layout.ForgetCanvas(canvas);
 }
 
 void PointerRouter::Forget(const UIRect& rect) {

@@ -183,8 +183,10 @@ void UIBatch::AddQuad(const Quad& quad) {
     const auto base = static_cast<std::uint32_t>(list->vertices.size());
     const glm::vec2 shapeSize = quad.shape.Size();
     const glm::vec2 center = quad.shape.Center();
+    list->vertices.resize(base + 4);
+    UIVertex* written = list->vertices.data() + base;
     for (int i = 0; i < 4; ++i) {
-        UIVertex v;
+        UIVertex& v = written[i];
         v.position = pixels[i];
         const float fx = shapeSize.x > 0.0f ? (corners[i].x - quad.shape.min.x) / shapeSize.x : 0.0f;
         const float fy = shapeSize.y > 0.0f ? (quad.shape.max.y - corners[i].y) / shapeSize.y : 0.0f;
@@ -195,11 +197,12 @@ void UIBatch::AddQuad(const Quad& quad) {
         v.cornerRadius = quad.cornerRadius;
         v.shade = static_cast<float>(quad.shade);
         v.radial = quad.radial;
-        list->vertices.push_back(v);
     }
     static constexpr std::uint32_t kPattern[6] = {0, 1, 2, 0, 2, 3};
-    for (const std::uint32_t k : kPattern)
-        list->indices.push_back(base + k);
+    const std::size_t firstIndex = list->indices.size();
+    list->indices.resize(firstIndex + 6);
+    for (std::size_t k = 0; k < 6; ++k)
+        list->indices[firstIndex + k] = base + kPattern[k];
 
     auto& runs = list->runs;
     const bool sameClip = !runs.empty() && runClip == clip;

@@ -37,8 +37,14 @@ float Fraction(float v) {
 
 void UILayout::Run(const std::vector<Canvas*>& canvases, const UIScreen& uiScreen,
                    const FontMetrics& fontMetrics) {
+    // Links to canvases and parents hold only for elements of the current pass; an element that drops out
+    // keeps none that could outlive what it points at.
     for (const UINode& node : nodes)
-        if (node.rect) node.rect->laidOut = false;
+        if (UIRect* rect = node.rect) {
+            rect->laidOut = false;
+            rect->canvas = nullptr;
+            rect->parentRect = nullptr;
+        }
     nodes.clear();
     clips.clear();
     screen = &uiScreen;
@@ -189,6 +195,19 @@ UIRect* UILayout::HitTest(glm::vec2 pixels) const {
 void UILayout::Forget(const UIRect& rect) {
     for (UINode& node : nodes)
         if (node.rect == &rect) node.rect = nullptr;
+}
+
+void UILayout::ForgetCanvas(const Canvas& gone) {
+    for (UINode& node : nodes)
+        if (node.canvas == &gone) {
+            if (UIRect* rect = node.rect) {
+                rect->laidOut = false;
+                rect->canvas = nullptr;
+                rect->parentRect = nullptr;
+            }
+            node.rect = nullptr;
+            node.canvas = nullptr;
+        }
 }
 
 } // namespace engine

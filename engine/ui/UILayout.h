@@ -44,6 +44,8 @@ public:
     UIRect* HitTest(glm::vec2 pixels) const;
     // Drops every reference to an element that is going away.
     void Forget(const UIRect& rect);
+    // Drops the elements of a canvas that stopped (deactivated or going away) until the next pass.
+    void ForgetCanvas(const Canvas& canvas);
 
 private:
     struct Inherited {

@@ -80,7 +80,8 @@ public:
     glm::vec2 CanvasToLocal(glm::vec2 canvasPoint) const;
     glm::vec2 ScreenToLocal(glm::vec2 pixels) const;
 
-    // The canvas this element was laid out under; null before its first pass.
+    // The canvas this element was laid out under and its parent rectangle; null when it is not part of the
+    // last pass.
     Canvas* GetCanvas() const { return canvas; }
     UIRect* ParentRect() const { return parentRect; }
     // Part of the last pass: active, under an active canvas.

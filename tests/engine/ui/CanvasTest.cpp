@@ -77,3 +77,41 @@ TEST(Canvas, AnInactiveCanvasNeitherDrawsNorTakesTouches) {
     EXPECT_EQ(ui.HitName({10, 10}), "");
     EXPECT_TRUE(ui.router.DrawList().vertices.empty());
 }
+
+TEST(GroupFader, EffectiveValuesCombineEnabledFadersDownTheTree) {
+    UIWorld ui;
+    engine::UIRect& outer = engine::UIRect::Create(ui.Root(), "Outer");
+    auto& outerFader = outer.Object().AddComponent<engine::GroupFader>();
+    engine::UIRect& middle = engine::UIRect::Create(outer.Object(), "Middle");
+    auto& middleFader = middle.Object().AddComponent<engine::GroupFader>();
+    engine::UIRect& inner = engine::UIRect::Create(middle.Object(), "Inner");
+    auto& innerFader = inner.Object().AddComponent<engine::GroupFader>();
+    outerFader.alpha = 0.5f;
+    middleFader.alpha = 0.5f;
+    middleFader.interactable = false;
+    innerFader.alpha = 1.6f; // an overshooting ease
+    ui.Frames(1);
+    EXPECT_FLOAT_EQ(innerFader.EffectiveAlpha(), 0.25f);
+    EXPECT_FALSE(innerFader.EffectiveInteractable());
+    EXPECT_TRUE(innerFader.EffectiveBlocksInput());
+    EXPECT_FLOAT_EQ(inner.EffectiveAlpha(), innerFader.EffectiveAlpha());
+    EXPECT_EQ(inner.EffectiveInteractable(), innerFader.EffectiveInteractable());
+    middleFader.SetEnabled(false);
+    ui.Frames(1);
+    EXPECT_FLOAT_EQ(innerFader.EffectiveAlpha(), 0.5f);
+    EXPECT_TRUE(innerFader.EffectiveInteractable());
+    EXPECT_FLOAT_EQ(inner.EffectiveAlpha(), 0.5f);
+    EXPECT_TRUE(inner.EffectiveInteractable());
+}
+
+TEST(Canvas, RemovingTheCanvasLeavesNoElementBehindForTheHitTest) {
+    UIWorld ui;
+    engine::Image& panel = ui.ImageBox(ui.Root(), "Panel", {0, 0}, {500, 500});
+    ui.Frames(1);
+    EXPECT_EQ(ui.HitName({10, 10}), "Panel");
+    ui.canvas.Destroy();
+    ui.Frames(1);
+    EXPECT_EQ(ui.HitName({10, 10}), "");
+    EXPECT_EQ(panel.Object().GetComponent<engine::UIRect>()->GetCanvas(), nullptr);
+    EXPECT_TRUE(ui.router.DrawList().vertices.empty());
+}
