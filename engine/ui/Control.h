@@ -18,6 +18,8 @@ class Image;
 class Control : public Component, public PointerHandler {
 public:
     bool interactable = true;
+    // Taken from the control's own object at creation when unset. Like every component link here it is a
+    // plain pointer: the image must outlive the control (a child or the same object does) or be cleared.
     Image* targetImage = nullptr;
     glm::vec4 normalTint{1.0f};
     glm::vec4 pressedTint{0.78f, 0.78f, 0.78f, 1.0f};

@@ -1,15 +1,18 @@
 // Runs the UI pass and routes fingers to UI elements. Each frame after OnLateFrame (AfterLateFrame) it lays
 // out every active canvas (UILayout), delivers the finger events TouchInput reported at the start of the
 // frame to PointerHandler and DragHandler components, lays out again if anything was delivered (handlers move
-// and hide things), and builds the draw list (UIBatch) that the renderer, a later system, draws. Hit tests go
-// by draw order: canvases by sort order, elements in tree order, the last drawn on top; inactive elements,
-// elements under a fader that does not block input and elements outside their masks are not hit. TouchInput
-// asks this router, through its over-UI test, whether a finger lands on UI; the answer comes from the last
-// laid-out frame (what the player saw), and the press is later delivered to the very element that answer
-// found, so the boat and the UI never both take, or both miss, one touch. Install it before the renderer.
-// Peers: TouchInput (events and the over-UI test), UIScreen (screen size and safe area), Canvas and UIRect
-// (register and unregister themselves), FontMetrics and SpriteAtlas (set by the renderer; headless runs
-// measure text with MonospaceFontMetrics).
+// and hide things), and builds the draw list (UIBatch) that the renderer, a later system, draws.
+//
+// Hit tests go by draw order: canvases by sort order, elements in tree order, the last drawn on top; inactive
+// elements, elements under a fader that does not block input and elements outside their masks are not hit.
+//
+// TouchInput asks this router, through its over-UI test, whether a finger lands on UI. The answer comes from
+// the last laid-out frame (what the player saw), and the press is later delivered to the element that answer
+// found, if it is still shown, and to no other: a touch the game took as not over UI never presses a button.
+//
+// Install it before the renderer. Peers: TouchInput (events and the over-UI test), UIScreen (screen size and
+// safe area), Canvas and UIRect (register and unregister themselves), FontMetrics and SpriteAtlas (set by the
+// renderer; headless runs measure text with MonospaceFontMetrics).
 #pragma once
 
 #include "engine/core/EngineSystem.h"

@@ -21,9 +21,9 @@ public:
     Direction direction = Direction::LeftToRight;
     float minValue = 0.0f;
     float maxValue = 1.0f;
-    bool wholeNumbers = false; // values are rounded to whole numbers
-    UIRect* fillRect = nullptr;
-    UIRect* handleRect = nullptr;
+    bool wholeNumbers = false;    // values are rounded to whole numbers
+    UIRect* fillRect = nullptr;   // optional, usually a child; must outlive the slider or be cleared
+    UIRect* handleRect = nullptr; // optional, likewise
     Event<float> OnValueChanged;
 
     // Always within the range (and whole when asked), also after the range changed.

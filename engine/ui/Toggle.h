@@ -13,7 +13,7 @@ class Image;
 class Toggle : public Control {
 public:
     bool isOn = false;
-    Image* graphic = nullptr;
+    Image* graphic = nullptr; // optional, usually a child; must outlive the toggle or be cleared
     Event<bool> OnValueChanged;
 
     // Raises OnValueChanged only when the value changes.

@@ -1,8 +1,8 @@
-// What the UI pass hands the renderer: one vertex and index buffer for every canvas, in draw order, and the
-// runs to draw them with. Each run is one draw call: bind its texture (0: any texture, the run holds only
-// solid shapes), set the scissor when it is clipped, draw indexCount indices from firstIndex as triangles
-// with straight (not premultiplied) alpha blending and no face culling. Positions are screen pixels with the
-// origin at the top left. One shader serves every shade:
+// What the UI pass hands the renderer: one vertex and one index buffer holding every canvas, in draw order,
+// and the runs to draw them with. Each run is one draw call: bind its texture (0: any texture, the run holds
+// only solid shapes), set the scissor when it is clipped, draw indexCount indices from firstIndex as
+// triangles with straight (not premultiplied) alpha blending and no face culling. Positions are screen pixels
+// with the origin at the top left. One shader serves every shade:
 //   Solid   the vertex colour;
 //   Sprite  the texture at uv times the colour;
 //   Glyph   the colour with its alpha multiplied by the texture's first channel (a font atlas).

@@ -15,7 +15,7 @@ using uitest::PointerLog;
 using uitest::PressLog;
 using uitest::UIWorld;
 
-TEST(PointerRouter, HitTestsRespectFadersMasksAndInactiveElements) {
+TEST(PointerRouter, HitTestsHonourFadersMasksAndInactiveElements) {
     // A button at (400, 400)-(600, 600); an overlay covering the screen drawn after it, under a fader.
     struct Scene {
         UIWorld ui;
