@@ -20,7 +20,9 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScreen.h"
 
+#include "bench/support/AllocationCounter.h"
 #include <atomic>
+
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdlib>
@@ -30,22 +32,6 @@
 #include <string_view>
 
 namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-    throw std::bad_alloc();
-}
 
 // Three atlas textures, as the game's icons, buttons and panels might be split.
 class BenchAtlas : public engine::SpriteAtlas {
@@ -200,10 +186,10 @@ void Run(benchmark::State& state, bool withUI) {
     // Warm up through whole scripts so every buffer has reached its working size.
     for (; frame < 360; ++frame)
         scene.Frame(frame);
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame(frame++);
-    const long long after = allocations.load(std::memory_order_relaxed);
+    const long long after = benchsupport::AllocationCount();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
     state.counters["elements"] = scene.elements;
@@ -226,10 +212,10 @@ void BM_UIPassStillScreen(benchmark::State& state) {
     UIScene scene(true);
     for (int i = 0; i < 10; ++i)
         scene.engine.Frame();
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.router->RunPass();
-    const long long after = allocations.load(std::memory_order_relaxed);
+    const long long after = benchsupport::AllocationCount();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
 }
@@ -239,42 +225,5 @@ BENCHMARK(BM_FrameWithUIPass);
 BENCHMARK(BM_UIPassStillScreen);
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
