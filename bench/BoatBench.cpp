@@ -2,6 +2,7 @@
 // step (driving, bank and lift, the track update it triggers, the debug graph), and a whole engine frame
 // holding one physics step with the boat, against the same frame with the boat switched off, all measured
 // in the same run. The heap allocations of a steady-state step are counted (goal: none).
+#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -20,54 +21,12 @@
 #include "game/level/LevelLayout.h"
 #include "game/services/PersistentData.h"
 
-#include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -197,15 +156,15 @@ public:
     game::LevelController* controller = nullptr;
 };
 
-void ReportAllocations(benchmark::State& state, std::size_t before) {
+void ReportAllocations(benchmark::State& state, std::int64_t before) {
     state.counters["allocs_per_step"] =
-        static_cast<double>(allocations.load() - before) /
+        static_cast<double>(benchsupport::AllocationCount() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_BoatPhysicsStep(benchmark::State& state) {
     BoatScene scene;
-    const std::size_t before = allocations.load();
+    const std::int64_t before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.BoatStep();
     ReportAllocations(state, before);
@@ -216,7 +175,7 @@ BENCHMARK(BM_BoatPhysicsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithBoat(benchmark::State& state) {
     BoatScene scene;
-    const std::size_t before = allocations.load();
+    const std::int64_t before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);
@@ -227,7 +186,7 @@ BENCHMARK(BM_FrameWithBoat)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithoutBoat(benchmark::State& state) {
     BoatScene scene;
     scene.boat->SetEnabled(false);
-    const std::size_t before = allocations.load();
+    const std::int64_t before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);

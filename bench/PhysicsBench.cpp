@@ -10,7 +10,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
+#include "bench/support/AllocationCounter.h"
 #include <atomic>
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
@@ -20,45 +22,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-void* CountedAllocate(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -158,10 +121,10 @@ void BM_PhysicsStep(benchmark::State& state, engine::BroadPhase mode) {
     const long lapSteps = static_cast<long>(kRiverLength / kSpeedPerStep) + 10;
     for (long i = 0; i < lapSteps; ++i)
         scene.Advance();
-    const std::size_t before = allocations.load();
+    const auto before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.Advance();
-    const std::size_t after = allocations.load();
+    const auto after = benchsupport::AllocationCount();
     const auto& stats = scene.world.LastStepStats();
     state.counters["allocs_per_step"] =
         static_cast<double>(after - before) /

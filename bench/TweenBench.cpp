@@ -4,7 +4,9 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 
+#include "bench/support/AllocationCounter.h"
 #include <atomic>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstddef>
@@ -13,22 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-    throw std::bad_alloc();
-}
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
@@ -104,14 +90,14 @@ void FloatTweens(benchmark::State& state) {
     std::vector<DirectTween> items = DirectTweens(count);
     const double baseline = BaselineSeconds(items, [&](std::size_t i, float v) { direct[i] = v; });
 
-    const long long before = allocations.load();
+    const long long before = benchsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tweens.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    Report(state, count, spent.count(), allocations.load() - before, baseline);
+    Report(state, count, spent.count(), benchsupport::AllocationCount() - before, baseline);
     benchmark::DoNotOptimize(values.data());
     benchmark::DoNotOptimize(direct.data());
 }
@@ -136,68 +122,17 @@ void TransformPositionTweens(benchmark::State& state) {
     const double baseline =
         BaselineSeconds(items, [&](std::size_t i, float w) { transforms[i]->localPosition = end * w; });
 
-    const long long before = allocations.load();
+    const long long before = benchsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tweens.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    Report(state, count, spent.count(), allocations.load() - before, baseline);
+    Report(state, count, spent.count(), benchsupport::AllocationCount() - before, baseline);
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAllocation(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK(FloatTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TransformPositionTweens)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

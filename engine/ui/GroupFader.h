@@ -8,11 +8,16 @@ namespace engine {
 
 class GroupFader : public Component {
 public:
-    float alpha = 1.0f;       // 0..1
-    bool interactable = true; // children take clicks and drags
-    bool blocksInput = true;  // children are hit by the pointer at all
+    float alpha = 1.0f; // 0..1
+    // Children take presses, clicks, enters and drag starts; when cleared they are still hit, and so still
+    // block what lies under them and count as "over UI".
+    bool interactable = true;
+    // Children are hit by the pointer at all; when cleared, touches pass through to what lies under them.
+    bool blocksInput = true;
 
-    // Alpha multiplied with every fader above this one.
+    // Combined with every enabled fader above this one (a disabled fader counts as absent); alpha is taken
+    // within 0..1. The UI pass computes the same values for every element (UIRect::EffectiveAlpha and
+    // friends).
     float EffectiveAlpha() const;
     bool EffectiveInteractable() const;
     bool EffectiveBlocksInput() const;

@@ -7,7 +7,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
+#include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowInput.h"
 #include "game/core/StaticHelper.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -17,6 +20,7 @@
 #include "game/services/ObrikSystem.h"
 #include "game/services/PersistentData.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 #include <system_error>
 
@@ -57,7 +61,19 @@ bool GameApp::Start() {
                                   options.headless ? "headless" : "windowed",
                                   saveDir.empty() ? std::string("memory") : saveDir.string()));
 
-    engine = std::make_unique<engine::Engine>(options.headless);
+    if (!options.headless) {
+        engine::WindowSettings settings;
+        settings.width = options.windowWidth;
+        settings.height = options.windowHeight;
+        window = engine::Window::Create(settings);
+        if (!window) {
+            engine::Log::Error(
+                "No window could be opened (see above); run with --headless, or under xvfb-run.");
+            return false;
+        }
+    }
+    // A screenshot run steps the virtual clock too, so the frame it captures is the same on every machine.
+    engine = std::make_unique<engine::Engine>(options.headless || !options.screenshotFile.empty());
     InstallSystems();
     BindServices();
     RegisterScenes();
@@ -65,7 +81,12 @@ bool GameApp::Start() {
 }
 
 void GameApp::InstallSystems() {
-    // Order matters within a frame: input first, then the publisher services' callbacks, saving last.
+    // Order matters within a frame: platform events first, then input delivery, the publisher services'
+    // callbacks, and rendering and saving last.
+    if (window) {
+        windowInput = &engine->AddSystem(std::make_unique<engine::WindowInput>(*window));
+        flushOnPause = windowInput->OnPause.Subscribe([this] { prefs.Flush(); });
+    }
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
@@ -73,6 +94,9 @@ void GameApp::InstallSystems() {
     engine::DebugGraph::Install(*engine);
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
+    renderer = &engine->AddSystem(
+        window ? engine::Renderer::CreateForWindow(*window)
+               : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight}));
     engine->AddSystem(std::make_unique<engine::PrefsFlusher>(prefs));
 }
 
@@ -106,15 +130,48 @@ void GameApp::Frame() {
 
 int GameApp::Run() {
     if (!engine && !Start()) return 1;
-    // Headless runs step a virtual clock as fast as they can; a windowed loop comes with the window.
-    for (long long frame = 0; !engine->QuitRequested(); ++frame) {
-        if (options.frames > 0 && frame >= options.frames) break;
-        engine->Frame();
+    if (window) {
+        RunWindowed();
+    } else {
+        // Headless runs step a virtual clock as fast as they can.
+        for (long long frame = 1; !engine->QuitRequested(); ++frame) {
+            if (frame == options.frames && !options.screenshotFile.empty())
+                renderer->RequestScreenshot(options.screenshotFile);
+            engine->Frame();
+            if (options.frames > 0 && frame >= options.frames) break;
+        }
     }
     engine::Log::Info(fmt::format("[Startup] Stopped after {} frames in scene '{}'",
                                   engine->GetClock().FrameCount(), engine->ActiveScene().Name()));
     engine->Shutdown();
     return 0;
+}
+
+void GameApp::RunWindowed() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long long frame = 1; !engine->QuitRequested();) {
+        if (windowInput->Paused()) {
+            // Paused in the background: no game time passes and nothing is drawn until the window returns.
+            SDL_Delay(50);
+            windowInput->Poll(*engine);
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
+        if (frame == options.frames && !options.screenshotFile.empty())
+            renderer->RequestScreenshot(options.screenshotFile);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        engine->Frame(static_cast<double>(now - last) / frequency);
+        last = now;
+        if (options.frames > 0 && frame >= options.frames) break;
+        ++frame;
+        // Hold the target frame rate ourselves: some drivers refuse vsync and some never throttle the swap.
+        // With a working vsync the swap has already used the frame's time and nothing is slept.
+        const int fps = engine->GetClock().TargetFrameRate();
+        const double budget = fps > 0 ? 1.0 / fps : 0.0;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent + 0.001 < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+    }
 }
 
 } // namespace game

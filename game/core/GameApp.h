@@ -10,6 +10,12 @@
 #include <filesystem>
 #include <memory>
 
+namespace engine {
+class Renderer;
+class Window;
+class WindowInput;
+} // namespace engine
+
 namespace game {
 
 class GameApp {
@@ -40,9 +46,16 @@ private:
 
     LaunchOptions options;
     std::filesystem::path saveDir;
-    // Declared before the engine so it outlives it: the engine's shutdown flushes into it.
+    void RunWindowed();
+
+    // Declared before the engine so they outlive it: the engine's shutdown flushes into the store and
+    // releases GPU objects while the window's context still exists.
     engine::Prefs prefs;
+    std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Engine> engine;
+    engine::Renderer* renderer = nullptr;
+    engine::WindowInput* windowInput = nullptr;
+    engine::Subscription flushOnPause;
 };
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/TouchInput.h"
 #include "game/core/StaticHelper.h"
 #include "game/services/PersistentData.h"
 
@@ -11,7 +12,8 @@ void Runner::OnCreate() {
     StaticHelper::Init(GetEngine());
     // The unlock system's Setup() runs here once the game has one (its registry slot is empty until then).
     PersistentData::LoadInitialStates();
-    // Switching multi-touch off needs the touch input of the game; it is skipped until that exists.
+    if (disableMultitouch)
+        if (auto* touch = GetEngine().GetSystem<engine::TouchInput>()) touch->SetMultitouchEnabled(false);
     engine::Log::Info("[Startup] GameScene started: registry filled, settings loaded.");
 }
 

@@ -1,0 +1,11 @@
+// Counts every heap allocation of the process (linking this library replaces the global operator new), so
+// a benchmark can report allocations per steady-state update.
+#pragma once
+
+#include <cstdint>
+
+namespace benchsupport {
+
+std::int64_t AllocationCount();
+
+} // namespace benchsupport

@@ -1,0 +1,63 @@
+// What the UI pass hands the renderer: one vertex and one index buffer holding every canvas, in draw order,
+// and the runs to draw them with. Each run is one draw call: bind its texture (0: any texture, the run holds
+// only solid shapes), set the scissor when it is clipped, draw indexCount indices from firstIndex as
+// triangles with straight (not premultiplied) alpha blending and no face culling. Positions are screen pixels
+// with the origin at the top left. One shader serves every shade:
+//   Solid   the vertex colour;
+//   Sprite  the texture at uv times the colour;
+//   Glyph   the colour with its alpha multiplied by the texture's first channel (a font atlas).
+// Rounded corners and radial fills are left to the fragment shader: `local` is the fragment's place in the
+// shape's own frame (origin at the shape's centre, y up), `halfSize` half the shape's size and `cornerRadius`
+// its corner radius, all in the same units (use a screen-space derivative for the soft edge); radius 0 needs
+// no test. A radial fill keeps the fragments whose angle, swept from `radial.z` (radians, counter-clockwise
+// from +x in the shape's frame) in the fill's direction (clockwise when `radial.w` is +1), is at most
+// `radial.y` × 2π; `radial.x` is 1 when a radial fill applies. Linear fills are already cut into the
+// geometry.
+#pragma once
+
+#include "engine/ui/Bounds2.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2 };
+
+struct UIVertex {
+    glm::vec2 position{0.0f}; // screen pixels, origin top left
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f}; // straight alpha; faders already multiplied in
+    glm::vec2 local{0.0f};
+    glm::vec2 halfSize{0.0f};
+    float cornerRadius = 0.0f;
+    float shade = 0.0f; // a UIShade value
+    glm::vec4 radial{0.0f};
+};
+
+struct UIDrawRun {
+    int texture = 0;
+    bool clipped = false;
+    Bounds2 clip; // scissor box in screen pixels, origin top left
+    std::uint32_t firstIndex = 0;
+    std::uint32_t indexCount = 0;
+};
+
+struct UIDrawList {
+    std::vector<UIVertex>
+        vertices; // four per quad: bottom left, top left, top right, bottom right of the shape
+    std::vector<std::uint32_t> indices;
+    std::vector<UIDrawRun> runs;
+    glm::vec2 screenSize{0.0f};
+
+    std::size_t QuadCount() const { return vertices.size() / 4; }
+    // Keeps the buffers' capacity, so a steady UI builds without allocating.
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+        runs.clear();
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,178 @@
+#include "game/core/GameController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Keyboard.h"
+#include "engine/tween/TweenManager.h"
+#include "game/boat/Boat.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelLayout.h"
+#include "game/services/Obrik.h"
+#include "game/services/ObrikApp.h"
+#include "game/services/ObrikConfigAccess.h"
+#include "game/services/ObrikTracker.h"
+#include "game/services/PersistentData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+int GameController::ClampedContinueCount() { return std::clamp(Obrik::gameConfig().continue_count, 1, 3); }
+
+void GameController::OnCreate() {
+    // The debug menu's stored values are loaded here once the game has a debug menu.
+    data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+    RefreshContinueCount();
+    if (LevelController* levels = StaticHelper::levelController) {
+        levelLoaded = levels->OnLevelLoaded.Subscribe([] {
+            // The progress header is reset to 0 here once the game has its HUD.
+        });
+    }
+}
+
+void GameController::RefreshContinueCount() { continuesAvailable = ClampedContinueCount(); }
+
+int GameController::ContinuesUsedThisLevel() const { return ClampedContinueCount() - continuesAvailable; }
+
+void GameController::OnStartedMoving() {
+    // Entering the gameplay panel and telling it the boat moves happen here once the game has those screens.
+    if (ContinuesUsedThisLevel() == 0) {
+        const int levelIndex = StaticHelper::levelController ? StaticHelper::levelController->data.levelIndex : 0;
+        ObrikTracker::LevelStarted(levelIndex + 1);
+    }
+}
+
+void GameController::OnFinishReached() {
+    LevelController* levels = StaticHelper::levelController;
+    const int levelIndex = levels ? levels->data.levelIndex : 0;
+    ObrikTracker::LevelCompleted(levelIndex + 1, 0);
+    // The level's finish marker bursts here once finish markers exist.
+    data.trashFill += 0.25f;
+    OnLevelCompleted.Raise();
+    MoveCameraToFinish();
+    if (Boat* boat = StaticHelper::boat) {
+        boat->finished = true;
+        boat->accelerating = true;
+    }
+    const bool binFull = std::abs(data.trashFill - 1.0f) < 0.0001f;
+    if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
+        // Real time: the win screen comes even while the game's time scale is 0.
+        tweens->DelayedCall(binFull ? kGameWinDelayFullBin : kGameWinDelay,
+                            [] {
+                                // The GameWin panel is entered here once the game has it.
+                            },
+                            true)
+            .SetId(kGameWinEntryId)
+            .TieTo(*this);
+    }
+    SaveData();
+}
+
+void GameController::OnBoatCrashed() {
+    if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
+        tweens->DelayedCall(kGameOverDelay,
+                            [] {
+                                // The GameOver panel is entered here once the game has it.
+                            },
+                            true)
+            .SetId(kGameOverEntryId)
+            .TieTo(*this);
+    }
+}
+
+void GameController::Respawn() {
+    if (Boat* boat = StaticHelper::boat) boat->Respawn();
+}
+
+void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
+    const int levelIndex = StaticHelper::levelController ? StaticHelper::levelController->data.levelIndex : 0;
+    const int rateUsLevel = ObrikConfigAccess::GetRateUsAfterLevel();
+    if (levelIndex != rateUsLevel)
+        Obrik::showInterstitial(levelCompleted ? ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED
+                                               : ObrikApp::AD_INTERSTITIAL_LEVEL_FAILED);
+    EnableCameraFollow();
+    // The main menu's first-launch flag is cleared here once the menu exists.
+    if (levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup()) {
+        // The rate screen does not exist yet: the menu is entered instead, and the request is logged.
+        engine::Log::Info("[GameController] The services asked for the rate screen; showing the menu instead.");
+    }
+    // The main menu panel is entered here once the game has it.
+    RefreshContinueCount();
+    // Coins still in flight live under the UI camera and are destroyed here once the game has one.
+}
+
+void GameController::AddCoins(int amount, bool updateUI) {
+    data.coins += amount;
+    (void)updateUI; // the coin header is set here once it exists
+    SaveData();
+}
+
+void GameController::RemoveCoins(int amount) {
+    if (data.coins < amount) return;
+    data.coins -= amount;
+    SaveData();
+}
+
+void GameController::SaveData() { PersistentData::SaveJsonData(data, DATA_KEY); }
+
+void GameController::MoveCameraToFinish() {
+    // The camera-follow component hands over to the finish here once the game has its camera.
+}
+
+void GameController::EnableCameraFollow() {
+    // The camera-follow component is switched back on here once the game has its camera.
+}
+
+std::vector<int> GameController::CoinFlightShares(int amount, int maxVisibleCoins) {
+    std::vector<int> shares;
+    if (amount == 0) return shares;
+    const int visible = std::min(amount, maxVisibleCoins);
+    if (visible <= 0) return shares;
+    const int perCoin = visible < amount ? amount / visible : 1;
+    int left = amount;
+    for (int i = 0; i < visible; ++i) {
+        const int value = i == visible - 1 ? left : perCoin;
+        shares.push_back(value);
+        left -= perCoin;
+    }
+    return shares;
+}
+
+void GameController::PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, int maxVisibleCoins, float time) {
+    const std::vector<int> shares = CoinFlightShares(amount, maxVisibleCoins);
+    auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (shares.empty() || !tweens) return;
+    const int visible = static_cast<int>(shares.size());
+    for (int i = 0; i < visible; ++i) {
+        const int value = shares[static_cast<std::size_t>(i)];
+        tweens->DelayedCall(static_cast<float>(i) * (time / static_cast<float>(visible)),
+                            [this, i, visible, value, inRect] { SpawnFlyingCoin(i, visible, value, inRect); })
+            .TieTo(*this);
+    }
+}
+
+void GameController::SpawnFlyingCoin(int, int, int, const ScreenRect&) {
+    // Coins are created under the UI camera once the game has flying coins and a UI camera; until then the
+    // flight is skipped (the balance was already changed by the caller).
+}
+
+void GameController::OnFrame() {
+    auto* keys = GetEngine().GetSystem<engine::Keyboard>();
+    if (!keys) return;
+    if (keys->WasPressed('e')) OnFinishReached();
+    if (keys->WasPressed('r'))
+        if (Boat* boat = StaticHelper::boat) boat->OnBoatCrashed(nullptr);
+    if (keys->WasPressed('w')) {
+        Boat* boat = StaticHelper::boat;
+        LevelController* levels = StaticHelper::levelController;
+        if (boat && levels && levels->currentLevel)
+            boat->progressOnPath = levels->currentLevel->GetNormalizedFinishDistance() - 0.01f;
+    }
+    if (keys->WasPressed('y')) {
+        // The coin flight starts from the customize panel's rectangle once that panel exists.
+    }
+}
+
+} // namespace game

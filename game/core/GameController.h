@@ -1,0 +1,74 @@
+// The hub of one level attempt: owns the coin balance and the finish bin's trash fill (one stored record),
+// reacts to the boat's first movement, its crash and the finish line, counts the continues left in the level,
+// returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
+// developer keys E, R, W and Y.
+// Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
+// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; screens, the camera and
+// coins are called only when the game has them.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Template.h"
+#include "game/services/JsonRecord.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace game {
+
+class GameController : public engine::Component {
+public:
+    static constexpr const char* DATA_KEY = "GAMECONTROLLER_DATA_KEY";
+    // Ids of the delayed screen entries, so that they can be found and cancelled.
+    static constexpr const char* kGameWinEntryId = "GameController.GameWinEntry";
+    static constexpr const char* kGameOverEntryId = "GameController.GameOverEntry";
+    static constexpr float kGameWinDelay = 3.5f;
+    static constexpr float kGameWinDelayFullBin = 4.25f;
+    static constexpr float kGameOverDelay = 1.0f;
+
+    struct Data {
+        int coins = 0;
+        float trashFill = 0.0f; // 0..1, +0.25 per finished level
+        GAME_JSON_RECORD(Data, coins, trashFill)
+    };
+
+    // A screen rectangle by its four world corners (bottom left, top left, top right, bottom right).
+    struct ScreenRect {
+        glm::vec3 corners[4];
+    };
+
+    Data data;
+    int continuesAvailable = 1;
+    engine::Template prefabCoin; // the flying coin
+    engine::Event<> OnLevelCompleted;
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    void OnStartedMoving();
+    void OnFinishReached();
+    void OnBoatCrashed();
+    void Respawn();
+    void LoadMainMenuAfterGame(bool levelCompleted);
+    void RefreshContinueCount();
+    int ContinuesUsedThisLevel() const;
+    void AddCoins(int amount, bool updateUI);
+    void RemoveCoins(int amount);
+    void SaveData();
+    void MoveCameraToFinish();
+    void EnableCameraFollow();
+    void PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, int maxVisibleCoins, float time);
+
+    // What each visible coin of a flight is worth: they add up to `amount` exactly, the last taking what is
+    // left. Empty when nothing flies.
+    static std::vector<int> CoinFlightShares(int amount, int maxVisibleCoins);
+    // The remote continue allowance clamped to 1..3.
+    static int ClampedContinueCount();
+
+private:
+    void SpawnFlyingCoin(int index, int visible, int value, const ScreenRect& inRect);
+    engine::Subscription levelLoaded;
+};
+
+} // namespace game
