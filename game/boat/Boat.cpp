@@ -12,6 +12,7 @@
 #include "game/boat/BezierSpline.h"
 #include "game/boat/BoatVisual.h"
 #include "game/boat/Effects.h"
+#include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
@@ -172,9 +173,8 @@ void Boat::CheckFinish() {
     if (!alive || finished) return;
     LevelLayout* level = CurrentLevel();
     if (!level || progressOnPath < level->GetNormalizedFinishDistance()) return;
-    // Here the game controller's OnFinishReached runs the finish sequence, which sets `finished` and
-    // `accelerating`. The game controller is not part of the game yet (its registry slot stays empty), so
-    // the call is skipped and the boat drives on as the player drives it.
+    // The game controller runs the finish sequence, which sets `finished` and `accelerating`.
+    if (GameController* controller = StaticHelper::gameController) controller->OnFinishReached();
 }
 
 void Boat::ReachedEndOfMainPath() {
@@ -294,8 +294,7 @@ void Boat::OnBoatCrashed(engine::Collider*) {
     engine::Log::Info("Boat crashed");
     currentSpeed = 0.0f;
 
-    // The game controller schedules the game-over screen here; it is not part of the game yet, so its slot
-    // is empty and the call is skipped.
+    if (GameController* controller = StaticHelper::gameController) controller->OnBoatCrashed();
 
     if (explosionPrefab.IsValid()) {
         LevelLayout* level = CurrentLevel();

@@ -1,6 +1,7 @@
 #include "game/core/StaticHelper.h"
 
 #include "engine/core/Engine.h"
+#include "game/core/GameController.h"
 #include "game/boat/Boat.h"
 #include "game/boat/Effects.h"
 #include "game/level/LevelController.h"
@@ -26,6 +27,7 @@ void StaticHelper::Init(engine::Engine& engineRef) {
     // Slots are filled in this order; each type joins the list when the game gains that component:
     // gameController, levelController, visualController, cameraViewController, unlockSystem, boat,
     // uiDirector, audio, effects, uiCamera, debugUI.
+    gameController = engineRef.FindFirst<GameController>();
     levelController = engineRef.FindFirst<LevelController>();
     boat = engineRef.FindFirst<Boat>();
     effects = engineRef.FindFirst<Effects>();

@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/boat/Boat.h"
 #include "game/boat/Effects.h"
+#include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/PersistentData.h"
@@ -26,8 +27,9 @@ std::string LevelController::Data::ToString() const {
 }
 
 void LevelController::OnCreate() {
-    // GameController_OnLevelCompleted is subscribed to the game controller's OnLevelCompleted here; the game
-    // controller is not part of the game yet (its registry slot stays empty), so there is nothing to join.
+    if (GameController* controller = StaticHelper::gameController)
+        levelCompletedSubscription =
+            controller->OnLevelCompleted.Subscribe([this] { GameController_OnLevelCompleted(); });
     if (Boat* boat = StaticHelper::boat)
         boatSubscription = boat->OnUpdatedDriving.Subscribe([this] { Boat_OnUpdatedDriving(); });
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
