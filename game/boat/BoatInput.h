@@ -1,7 +1,8 @@
-// Turns finger presses and releases into the boat's `accelerating` flag and its movement events, and tells the
-// game controller about the first movement after each spawn. A finger that starts over the UI does not drive;
-// every release stops the boat. From the finish line on the boat drives itself and fingers are ignored.
-// Hooks: OnFirstFrame (takes the boat on its object, subscribes to its spawns and to the engine's fingers).
+// Turns finger presses and releases into the boat's `accelerating` flag and its movement events, and tells
+// the game controller about the first movement after each spawn. A finger that starts over the UI does not
+// drive; every release stops the boat. From the finish line on the boat drives itself and fingers are
+// ignored. Hooks: OnFirstFrame (takes the boat on its object, subscribes to its spawns and to the engine's
+// fingers).
 #pragma once
 
 #include "engine/core/Component.h"

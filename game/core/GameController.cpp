@@ -19,7 +19,9 @@
 
 namespace game {
 
-int GameController::ClampedContinueCount() { return std::clamp(Obrik::gameConfig().continue_count, 1, 3); }
+int GameController::ClampedContinueCount() {
+    return std::clamp(Obrik::gameConfig().continue_count, 1, 3);
+}
 
 void GameController::OnCreate() {
     // The debug menu's stored values are loaded here once the game has a debug menu.
@@ -32,14 +34,19 @@ void GameController::OnCreate() {
     }
 }
 
-void GameController::RefreshContinueCount() { continuesAvailable = ClampedContinueCount(); }
+void GameController::RefreshContinueCount() {
+    continuesAvailable = ClampedContinueCount();
+}
 
-int GameController::ContinuesUsedThisLevel() const { return ClampedContinueCount() - continuesAvailable; }
+int GameController::ContinuesUsedThisLevel() const {
+    return ClampedContinueCount() - continuesAvailable;
+}
 
 void GameController::OnStartedMoving() {
     // Entering the gameplay panel and telling it the boat moves happen here once the game has those screens.
     if (ContinuesUsedThisLevel() == 0) {
-        const int levelIndex = StaticHelper::levelController ? StaticHelper::levelController->data.levelIndex : 0;
+        const int levelIndex =
+            StaticHelper::levelController ? StaticHelper::levelController->data.levelIndex : 0;
         ObrikTracker::LevelStarted(levelIndex + 1);
     }
 }
@@ -59,11 +66,13 @@ void GameController::OnFinishReached() {
     const bool binFull = std::abs(data.trashFill - 1.0f) < 0.0001f;
     if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
         // Real time: the win screen comes even while the game's time scale is 0.
-        tweens->DelayedCall(binFull ? kGameWinDelayFullBin : kGameWinDelay,
-                            [] {
-                                // The GameWin panel is entered here once the game has it.
-                            },
-                            true)
+        tweens
+            ->DelayedCall(
+                binFull ? kGameWinDelayFullBin : kGameWinDelay,
+                [] {
+                    // The GameWin panel is entered here once the game has it.
+                },
+                true)
             .SetId(kGameWinEntryId)
             .TieTo(*this);
     }
@@ -72,11 +81,13 @@ void GameController::OnFinishReached() {
 
 void GameController::OnBoatCrashed() {
     if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
-        tweens->DelayedCall(kGameOverDelay,
-                            [] {
-                                // The GameOver panel is entered here once the game has it.
-                            },
-                            true)
+        tweens
+            ->DelayedCall(
+                kGameOverDelay,
+                [] {
+                    // The GameOver panel is entered here once the game has it.
+                },
+                true)
             .SetId(kGameOverEntryId)
             .TieTo(*this);
     }
@@ -96,7 +107,8 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
     // The main menu's first-launch flag is cleared here once the menu exists.
     if (levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup()) {
         // The rate screen does not exist yet: the menu is entered instead, and the request is logged.
-        engine::Log::Info("[GameController] The services asked for the rate screen; showing the menu instead.");
+        engine::Log::Info(
+            "[GameController] The services asked for the rate screen; showing the menu instead.");
     }
     // The main menu panel is entered here once the game has it.
     RefreshContinueCount();
@@ -115,7 +127,9 @@ void GameController::RemoveCoins(int amount) {
     SaveData();
 }
 
-void GameController::SaveData() { PersistentData::SaveJsonData(data, DATA_KEY); }
+void GameController::SaveData() {
+    PersistentData::SaveJsonData(data, DATA_KEY);
+}
 
 void GameController::MoveCameraToFinish() {
     // The camera-follow component hands over to the finish here once the game has its camera.
@@ -140,15 +154,17 @@ std::vector<int> GameController::CoinFlightShares(int amount, int maxVisibleCoin
     return shares;
 }
 
-void GameController::PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, int maxVisibleCoins, float time) {
+void GameController::PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, int maxVisibleCoins,
+                                          float time) {
     const std::vector<int> shares = CoinFlightShares(amount, maxVisibleCoins);
     auto* tweens = engine::TweenManager::Find(GetEngine());
     if (shares.empty() || !tweens) return;
     const int visible = static_cast<int>(shares.size());
     for (int i = 0; i < visible; ++i) {
         const int value = shares[static_cast<std::size_t>(i)];
-        tweens->DelayedCall(static_cast<float>(i) * (time / static_cast<float>(visible)),
-                            [this, i, visible, value, inRect] { SpawnFlyingCoin(i, visible, value, inRect); })
+        tweens
+            ->DelayedCall(static_cast<float>(i) * (time / static_cast<float>(visible)),
+                          [this, i, visible, value, inRect] { SpawnFlyingCoin(i, visible, value, inRect); })
             .TieTo(*this);
     }
 }

@@ -9,8 +9,10 @@
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatInput.h"
 #include "game/boat/BoatVisual.h"
 #include "game/boat/Effects.h"
+#include "game/core/GameController.h"
 #include "game/core/Runner.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelController.h"
@@ -164,6 +166,8 @@ void GameFixture::Build() {
     engine.BeginBatch();
     // The game's start-up component comes first, so the registry is filled before any other creation step.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
+    if (withGameController)
+        gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();
     effects = &Scene().CreateObject("Effects").AddComponent<game::Effects>();
 
     engine::SceneObject& boatObject = Scene().CreateObject("Boat");
@@ -173,6 +177,7 @@ void GameFixture::Build() {
     hull.radius = 0.4f;
     hull.height = 1.6f;
     boat = &boatObject.AddComponent<game::Boat>();
+    if (withBoatInput) boatObject.AddComponent<game::BoatInput>();
     engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
     visual = &visualObject.AddComponent<game::BoatVisual>();
     model = &visualObject.CreateChild("Model");

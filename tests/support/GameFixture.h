@@ -36,6 +36,7 @@ namespace game {
 class Boat;
 class BoatVisual;
 class Effects;
+class GameController;
 class LevelController;
 } // namespace game
 
@@ -85,6 +86,9 @@ public:
     std::vector<engine::Template> trashPrefabs;
     float trashDensity = 1.0f;
     unsigned seed = 7;
+    // The game controller (finish sequence, crash, continues, coins) and the finger binding of the boat.
+    bool withGameController = false;
+    bool withBoatInput = false;
 
     engine::PhysicsWorld& physics;
     engine::TweenManager& tweens;
@@ -97,6 +101,7 @@ public:
     engine::SceneObject* vfx = nullptr;   // the boat's wake object
     game::LevelController* levelController = nullptr;
     game::Effects* effects = nullptr;
+    game::GameController* gameController = nullptr;
 
     // Builds the scene (creation steps run; the level loads at the start of the next frame).
     void Build();
