@@ -1,0 +1,135 @@
+#include "tools/modelgallery/ModelGallery.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/SpaceMath.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/window/Window.h"
+#include "tools/modelgallery/LabelFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace tools {
+
+namespace {
+
+constexpr int kLabelScale = 2;
+constexpr int kLabelHeight = (LabelFont::kHeight + 4) * kLabelScale;
+const glm::u8vec4 kLabelBand{250, 248, 242, 255};
+const glm::u8vec4 kLabelInk{60, 63, 74, 255};
+constexpr float kFieldOfView = 32.0f;
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
+
+// Scenery stands on grass, the coin is shown alone, everything else floats.
+glm::vec4 FloorColor(engine::ModelLibrary& library, const std::string& name, bool& show) {
+    show = !StartsWith(name, "coin");
+    const char* slot = StartsWith(name, "scenery") ? "Ground" : "Water";
+    const engine::ModelPalette::Slot* look = library.Palette().FindSlot(slot);
+    return look ? look->color : glm::vec4(0.3f, 0.6f, 0.85f, 1.0f);
+}
+
+} // namespace
+
+std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& library,
+                                                       const std::vector<std::string>& names,
+                                                       const GallerySettings& settings) {
+    engine::WindowSettings ws;
+    ws.title = "model gallery";
+    ws.width = settings.cell;
+    ws.height = settings.cell;
+    ws.gles = settings.gles;
+    ws.hidden = true;
+    ws.vsync = false;
+    ws.highDpi = false;
+    ws.referenceAspect = 0.0f;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(ws);
+    if (!window) return std::nullopt;
+
+    auto world = std::make_unique<engine::Engine>(true);
+    engine::Renderer& renderer = world->AddSystem(engine::Renderer::CreateForWindow(*window));
+    renderer.SetAutoPresent(false);
+    renderer.settings.ambientColor = {0.55f, 0.57f, 0.62f, 1.0f};
+    renderer.settings.fogStart = renderer.settings.fogEnd = 0.0f;
+    engine::Scene& scene = world->ActiveScene();
+
+    engine::SceneObject& cameraObject = scene.CreateObject("Camera");
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = kFieldOfView;
+    engine::SceneObject& sun = scene.CreateObject("Sun");
+    // From behind the camera's right shoulder, high: every model shows a lit front and a shaded side.
+    sun.transform.localRotation = engine::math::Euler(52.0f, 235.0f, 0.0f);
+    sun.AddComponent<engine::DirectionalLight>().color = {1.0f, 0.97f, 0.9f, 1.0f};
+
+    auto floorMaterial = std::make_shared<engine::Material>("Lit", "GalleryFloor");
+    engine::SceneObject& floor = scene.CreateObject("Floor");
+    engine::MeshRenderer& floorRenderer = floor.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Plane(1.0f, 1.0f)), floorMaterial);
+
+    const int count = static_cast<int>(names.size());
+    const int columns = settings.columns > 0
+                            ? settings.columns
+                            : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
+    const int rows = std::max(1, (count + columns - 1) / columns);
+    const int cellHeight = settings.cell + kLabelHeight;
+    engine::PixelImage sheet(columns * settings.cell, rows * cellHeight, kLabelBand);
+
+    for (int i = 0; i < count; ++i) {
+        const std::string& name = names[static_cast<std::size_t>(i)];
+        engine::SceneObject* model = library.Instantiate(name, scene);
+        const auto built = library.Get(name);
+        auto [low, high] = built ? built->Bounds() : std::pair{glm::vec3(-0.5f), glm::vec3(0.5f)};
+        if (low == high) {
+            low = glm::vec3(-0.5f);
+            high = glm::vec3(0.5f);
+        }
+        const glm::vec3 centre = (low + high) * 0.5f;
+        const float radius = std::max(glm::length(high - low) * 0.5f, 0.05f);
+        const float distance = radius / std::sin(kFieldOfView * 0.5f * engine::math::kDegToRad) * 1.02f;
+        cameraObject.transform.localPosition = centre + glm::normalize(settings.view) * distance;
+        cameraObject.transform.LookAt(centre);
+        camera.nearClip = distance * 0.05f;
+        camera.farClip = distance * 20.0f;
+
+        bool showFloor = true;
+        floorMaterial->SetColor(FloorColor(library, name, showFloor));
+        floor.SetActive(showFloor);
+        floor.transform.localScale = glm::vec3(radius * 12.0f, 1.0f, radius * 12.0f);
+        floorRenderer.mesh->name = "GalleryFloor";
+
+        world->Frame();
+        engine::PixelImage picture;
+        renderer.ReadPixels(picture);
+        renderer.Present();
+        const int x0 = (i % columns) * settings.cell, y0 = (i / columns) * cellHeight;
+        for (int y = 0; y < picture.Height() && y < settings.cell; ++y)
+            for (int x = 0; x < picture.Width() && x < settings.cell; ++x)
+                sheet.Set(x0 + x, y0 + y, picture.At(x, y));
+        const int textWidth = LabelFont::Measure(name, kLabelScale);
+        LabelFont::Draw(sheet, x0 + std::max(2, (settings.cell - textWidth) / 2),
+                        y0 + settings.cell + 2 * kLabelScale, name,
+                        built ? kLabelInk : glm::u8vec4{200, 40, 40, 255}, kLabelScale);
+        // A hairline between cells.
+        for (int y = y0; y < y0 + cellHeight; ++y)
+            sheet.Set(x0 + settings.cell - 1, y, {210, 206, 198, 255});
+        if (model) {
+            model->SetActive(false);
+            model->Destroy();
+        }
+    }
+    world.reset();
+    window.reset();
+    return sheet;
+}
+
+} // namespace tools

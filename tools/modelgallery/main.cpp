@@ -1,0 +1,57 @@
+// modelgallery: renders the game's models in a labelled grid to a PNG, for looking at them.
+//     modelgallery --out gallery.png [--filter boat,coin] [--models data/models] [--cell 256]
+// Runs with no X server: it asks SDL for its offscreen driver unless SDL_VIDEODRIVER says otherwise.
+#include "engine/core/Log.h"
+#include "engine/render/ModelLibrary.h"
+#include "tools/modelgallery/ModelGallery.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <sstream>
+
+int main(int argc, char** argv) {
+    CLI::App app{"Renders the game's models in a labelled grid to a PNG"};
+    std::string out;
+    std::string filter;
+    std::string models = RIVERSWEEP_MODELS_DIR;
+    tools::GallerySettings settings;
+    app.add_option("--out", out, "PNG to write")->required();
+    app.add_option("--filter", filter, "only models whose name contains one of these comma-separated words");
+    app.add_option("--models", models, "folder of the model files and palette.json")->capture_default_str();
+    app.add_option("--cell", settings.cell, "picture edge in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(64, 1024));
+    app.add_option("--columns", settings.columns, "pictures per row (0: about square)")
+        ->capture_default_str();
+    app.add_flag("--gles", settings.gles, "draw with GLES 3.0 instead of GL 3.3");
+    CLI11_PARSE(app, argc, argv);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    int errors = 0;
+    const std::size_t listener = engine::Log::AddListener([&](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) ++errors;
+    });
+
+    engine::ModelLibrary library(models);
+    std::vector<std::string> words;
+    std::stringstream list(filter);
+    for (std::string word; std::getline(list, word, ',');)
+        if (!word.empty()) words.push_back(word);
+    std::vector<std::string> names;
+    for (const std::string& name : library.Names())
+        if (words.empty() || std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+                return name.find(w) != std::string::npos;
+            }))
+            names.push_back(name);
+    if (names.empty()) {
+        engine::Log::Error(fmt::format("No model in {} matches \"{}\"", models, filter));
+        return 1;
+    }
+
+    const auto sheet = tools::ModelGallery::Render(library, names, settings);
+    engine::Log::RemoveListener(listener);
+    if (!sheet || !sheet->WritePng(out)) return 1;
+    engine::Log::Info(fmt::format("{} models drawn to {}; {} errors", names.size(), out, errors));
+    return errors == 0 ? 0 : 2;
+}
