@@ -31,12 +31,29 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-// Scenery stands on grass, the coin is shown alone, everything else floats.
+// Scenery stands on sand (grass would hide the grassy hills), the coin is shown alone, the rest floats.
 glm::vec4 FloorColor(engine::ModelLibrary& library, const std::string& name, bool& show) {
     show = !StartsWith(name, "coin");
-    const char* slot = StartsWith(name, "scenery") ? "Ground" : "Water";
+    const char* slot = StartsWith(name, "scenery") ? "Sand" : "Water";
     const engine::ModelPalette::Slot* look = library.Palette().FindSlot(slot);
     return look ? look->color : glm::vec4(0.3f, 0.6f, 0.85f, 1.0f);
+}
+
+// Bounds of what the instance draws as posed (an open lid reaches beyond the model's rest bounds).
+std::pair<glm::vec3, glm::vec3> DrawnBounds(engine::SceneObject& root) {
+    glm::vec3 low(1e30f), high(-1e30f);
+    std::vector<engine::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers);
+    for (engine::MeshRenderer* r : renderers) {
+        const glm::mat4 toWorld = r->Object().transform.LocalToWorld();
+        for (const glm::vec3& p : r->mesh->Positions()) {
+            const glm::vec3 q(toWorld * glm::vec4(p, 1.0f));
+            low = glm::min(low, q);
+            high = glm::max(high, q);
+        }
+    }
+    if (low.x > high.x) return {glm::vec3(0.0f), glm::vec3(0.0f)};
+    return {low, high};
 }
 
 } // namespace
@@ -59,7 +76,6 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
     auto world = std::make_unique<engine::Engine>(true);
     engine::Renderer& renderer = world->AddSystem(engine::Renderer::CreateForWindow(*window));
     renderer.SetAutoPresent(false);
-    renderer.settings.ambientColor = {0.55f, 0.57f, 0.62f, 1.0f};
     renderer.settings.fogStart = renderer.settings.fogEnd = 0.0f;
     engine::Scene& scene = world->ActiveScene();
 
@@ -69,7 +85,8 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
     engine::SceneObject& sun = scene.CreateObject("Sun");
     // From behind the camera's right shoulder, high: every model shows a lit front and a shaded side.
     sun.transform.localRotation = engine::math::Euler(52.0f, 235.0f, 0.0f);
-    sun.AddComponent<engine::DirectionalLight>().color = {1.0f, 0.97f, 0.9f, 1.0f};
+    // The renderer's and the light's own defaults, which the game starts from too.
+    sun.AddComponent<engine::DirectionalLight>();
 
     auto floorMaterial = std::make_shared<engine::Material>("Lit", "GalleryFloor");
     engine::SceneObject& floor = scene.CreateObject("Floor");
@@ -88,7 +105,11 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         const std::string& name = names[static_cast<std::size_t>(i)];
         engine::SceneObject* model = library.Instantiate(name, scene);
         const auto built = library.Get(name);
-        auto [low, high] = built ? built->Bounds() : std::pair{glm::vec3(-0.5f), glm::vec3(0.5f)};
+        if (model)
+            for (const auto& [node, angles] : settings.poses)
+                if (engine::SceneObject* posed = engine::ModelLibrary::FindNode(*model, node))
+                    posed->transform.localRotation = engine::math::Euler(angles);
+        auto [low, high] = model ? DrawnBounds(*model) : std::pair{glm::vec3(-0.5f), glm::vec3(0.5f)};
         if (low == high) {
             low = glm::vec3(-0.5f);
             high = glm::vec3(0.5f);
@@ -115,10 +136,12 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         for (int y = 0; y < picture.Height() && y < settings.cell; ++y)
             for (int x = 0; x < picture.Width() && x < settings.cell; ++x)
                 sheet.Set(x0 + x, y0 + y, picture.At(x, y));
-        const int textWidth = LabelFont::Measure(name, kLabelScale);
-        LabelFont::Draw(sheet, x0 + std::max(2, (settings.cell - textWidth) / 2),
-                        y0 + settings.cell + 2 * kLabelScale, name,
-                        built ? kLabelInk : glm::u8vec4{200, 40, 40, 255}, kLabelScale);
+        // Long names drop to the small size rather than run into the next picture.
+        const int scale = LabelFont::Measure(name, kLabelScale) <= settings.cell - 4 ? kLabelScale : 1;
+        const int textWidth = LabelFont::Measure(name, scale);
+        const int textTop = y0 + settings.cell + (kLabelHeight - LabelFont::kHeight * scale) / 2;
+        LabelFont::Draw(sheet, x0 + std::max(2, (settings.cell - textWidth) / 2), textTop, name,
+                        built ? kLabelInk : glm::u8vec4{200, 40, 40, 255}, scale);
         // A hairline between cells.
         for (int y = y0; y < y0 + cellHeight; ++y)
             sheet.Set(x0 + settings.cell - 1, y, {210, 206, 198, 255});

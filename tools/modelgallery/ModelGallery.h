@@ -1,6 +1,6 @@
 // Renders models one at a time into square pictures and lays them out in a labelled grid, so the look of
 // every model can be checked at a glance. Each model stands at the origin on a water (or, for scenery,
-// ground) plane at y = 0, seen from the front right and above, framed by its bounds, under the game's kind
+// sand) plane at y = 0, seen from the front right and above, framed by its bounds, under the game's kind
 // of light: one sun plus ambient. Needs a GL context (the offscreen driver serves).
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "engine/render/PixelImage.h"
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct GallerySettings {
     bool gles = false;
     // Direction from the model towards the camera, in the model's space (+Z is the model's front).
     glm::vec3 view{0.85f, 0.7f, 1.0f};
+    // Local Euler angles (degrees) given to named nodes before drawing: an open lid, a full gauge.
+    std::vector<std::pair<std::string, glm::vec3>> poses;
 };
 
 class ModelGallery {

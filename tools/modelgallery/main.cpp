@@ -6,6 +6,7 @@
 #include "tools/modelgallery/ModelGallery.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <sstream>
@@ -25,7 +26,25 @@ int main(int argc, char** argv) {
     app.add_option("--columns", settings.columns, "pictures per row (0: about square)")
         ->capture_default_str();
     app.add_flag("--gles", settings.gles, "draw with GLES 3.0 instead of GL 3.3");
+    std::vector<float> view;
+    app.add_option("--view", view, "direction from a model to the camera, X,Y,Z (+Z is the model's front)")
+        ->expected(3)
+        ->delimiter(',');
+    std::vector<std::string> poses;
+    app.add_option("--pose", poses, "turn a node before drawing: Name=X,Y,Z in degrees (repeatable)");
     CLI11_PARSE(app, argc, argv);
+
+    if (view.size() == 3) settings.view = {view[0], view[1], view[2]};
+    for (const std::string& pose : poses) {
+        const auto equals = pose.find('=');
+        glm::vec3 angles{0.0f};
+        if (equals == std::string::npos ||
+            std::sscanf(pose.c_str() + equals + 1, "%f,%f,%f", &angles.x, &angles.y, &angles.z) != 3) {
+            engine::Log::Error(fmt::format("--pose {}: expected Name=X,Y,Z", pose));
+            return 1;
+        }
+        settings.poses.emplace_back(pose.substr(0, equals), angles);
+    }
 
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     int errors = 0;
