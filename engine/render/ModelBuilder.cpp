@@ -171,12 +171,14 @@ void ModelBuilder::Populate(const BuiltModel& model, SceneObject& root, ModelMat
 
 SceneObject& ModelBuilder::Instantiate(const BuiltModel& model, SceneObject& parent,
                                        ModelMaterials& materials) {
-    Engine& engine = parent.GetEngine();
-    // The whole tree exists before any creation hook runs.
-    engine.BeginBatch();
+    // The whole tree exists before any creation hook runs; the batch closes even if building throws.
+    struct Batch {
+        Engine& engine;
+        explicit Batch(Engine& e) : engine(e) { engine.BeginBatch(); }
+        ~Batch() { engine.EndBatch(); }
+    } batch(parent.GetEngine());
     SceneObject& root = parent.CreateChild(model.name);
     Populate(model, root, materials);
-    engine.EndBatch();
     return root;
 }
 

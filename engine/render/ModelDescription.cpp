@@ -99,12 +99,13 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
             r.Error(ModelJsonReader::Member(at, "axis"), fmt::format("\"{}\" is not one of x, y, z", p.axis));
             return false;
         }
-        for (const char* key : {"startScale", "endScale"}) {
-            const glm::vec2 s = key[0] == 's' ? p.startScale : p.endScale;
-            if (s.x <= 0.0f || s.y <= 0.0f) {
-                r.Error(ModelJsonReader::Member(at, key), "both factors must be above 0");
-                return false;
-            }
+        if (p.startScale.x <= 0.0f || p.startScale.y <= 0.0f) {
+            r.Error(ModelJsonReader::Member(at, "startScale"), "both factors must be above 0");
+            return false;
+        }
+        if (p.endScale.x <= 0.0f || p.endScale.y <= 0.0f) {
+            r.Error(ModelJsonReader::Member(at, "endScale"), "both factors must be above 0");
+            return false;
         }
         return true;
     }
@@ -123,34 +124,36 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
     return false;
 }
 
-void WarnUnknownPartMembers(ModelJsonReader& r, const Json& j, const std::string& at, ModelShape shape) {
-#define COMMON                                                                                               \
-    "shape", "position", "rotation", "scale", "color", "colors", "slot", "mirrorX", "repeat", "step",        \
-        "turn", "uvAxis"
+// The members a part of `shape` may have: the common ones and its shape's own.
+std::vector<std::string_view> PartMembers(ModelShape shape) {
+    std::vector<std::string_view> known = {"shape", "position", "rotation", "scale", "color", "colors",
+                                           "slot",  "mirrorX",  "repeat",   "step",  "turn",  "uvAxis"};
+    std::vector<std::string_view> own;
     switch (shape) {
     case ModelShape::Box:
     case ModelShape::Wedge:
     case ModelShape::Prism:
-        r.WarnUnknown(j, at, {COMMON, "size"});
+        own = {"size"};
         break;
     case ModelShape::Cylinder:
     case ModelShape::Cone:
-        r.WarnUnknown(j, at, {COMMON, "radius", "height", "sides"});
+        own = {"radius", "height", "sides"};
         break;
     case ModelShape::Sphere:
-        r.WarnUnknown(j, at, {COMMON, "radius", "detail"});
+        own = {"radius", "detail"};
         break;
     case ModelShape::Ring:
-        r.WarnUnknown(j, at, {COMMON, "radius", "tube", "sides", "tubeSides"});
+        own = {"radius", "tube", "sides", "tubeSides"};
         break;
     case ModelShape::Extrude:
-        r.WarnUnknown(j, at, {COMMON, "outline", "height", "axis", "startScale", "endScale"});
+        own = {"outline", "height", "axis", "startScale", "endScale"};
         break;
     case ModelShape::Lathe:
-        r.WarnUnknown(j, at, {COMMON, "profile", "sides"});
+        own = {"profile", "sides"};
         break;
     }
-#undef COMMON
+    known.insert(known.end(), own.begin(), own.end());
+    return known;
 }
 
 std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& at) {
@@ -219,7 +222,7 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
         r.Warning(ModelJsonReader::Member(at, "slot"),
                   fmt::format("\"{}\" has no default in the palette; it draws white until the game sets it",
                               p.slot));
-    WarnUnknownPartMembers(r, j, at, p.shape);
+    r.WarnUnknown(j, at, PartMembers(p.shape));
     return p;
 }
 

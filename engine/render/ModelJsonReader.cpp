@@ -60,6 +60,11 @@ std::string ModelJsonReader::Item(std::string_view path, std::size_t index) {
 
 void ModelJsonReader::WarnUnknown(const Json& object, std::string_view path,
                                   std::initializer_list<std::string_view> known) {
+    WarnUnknown(object, path, std::vector<std::string_view>(known));
+}
+
+void ModelJsonReader::WarnUnknown(const Json& object, std::string_view path,
+                                  const std::vector<std::string_view>& known) {
     if (!object.is_object()) return;
     for (const auto& [key, value] : object.items())
         if (std::find(known.begin(), known.end(), key) == known.end())

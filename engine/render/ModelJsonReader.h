@@ -42,6 +42,7 @@ public:
     // A warning for each member of `object` that is not one of `known` (most likely a misspelt name).
     void WarnUnknown(const Json& object, std::string_view path,
                      std::initializer_list<std::string_view> known);
+    void WarnUnknown(const Json& object, std::string_view path, const std::vector<std::string_view>& known);
 
     bool Float(const Json& object, std::string_view path, const char* key, float& out, float min, float max);
     bool Int(const Json& object, std::string_view path, const char* key, int& out, int min, int max);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <memory>
 
 namespace tools {
@@ -36,7 +37,9 @@ glm::vec4 FloorColor(engine::ModelLibrary& library, const std::string& name, boo
     show = !StartsWith(name, "coin");
     const char* slot = StartsWith(name, "scenery") ? "Sand" : "Water";
     const engine::ModelPalette::Slot* look = library.Palette().FindSlot(slot);
-    return look ? look->color : glm::vec4(0.3f, 0.6f, 0.85f, 1.0f);
+    // A shade darker than the real thing, so light models stand out from it.
+    const glm::vec4 color = look ? look->color : glm::vec4(0.3f, 0.6f, 0.85f, 1.0f);
+    return glm::vec4(glm::vec3(color) * 0.82f, 1.0f);
 }
 
 // Bounds of what the instance draws as posed (an open lid reaches beyond the model's rest bounds).
@@ -91,7 +94,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
     auto floorMaterial = std::make_shared<engine::Material>("Lit", "GalleryFloor");
     engine::SceneObject& floor = scene.CreateObject("Floor");
     engine::MeshRenderer& floorRenderer = floor.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Plane(1.0f, 1.0f)), floorMaterial);
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Plane(1.0f, 1.0f, 1, 1)), floorMaterial);
 
     const int count = static_cast<int>(names.size());
     const int columns = settings.columns > 0
@@ -126,9 +129,12 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         floorMaterial->SetColor(FloorColor(library, name, showFloor));
         floor.SetActive(showFloor);
         floor.transform.localScale = glm::vec3(radius * 12.0f, 1.0f, radius * 12.0f);
-        floorRenderer.mesh->name = "GalleryFloor";
 
         world->Frame();
+        const engine::RenderStats& stats = renderer.Stats();
+        engine::Log::Info(
+            fmt::format("{}: {} draw calls, {} triangles", name, stats.drawCalls - (showFloor ? 1 : 0),
+                        stats.triangles - (showFloor ? floorRenderer.mesh->TriangleCount() : 0)));
         engine::PixelImage picture;
         renderer.ReadPixels(picture);
         renderer.Present();

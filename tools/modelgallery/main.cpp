@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     std::vector<std::string> poses;
     app.add_option("--pose", poses, "turn a node before drawing: Name=X,Y,Z in degrees (repeatable)");
+    std::vector<std::string> floats;
+    app.add_option("--slot-float", floats,
+                   "set a float of a slot's material: Slot/_Property=value, e.g. TrashFill/_FillAmount=0.6 "
+                   "(repeatable)");
     CLI11_PARSE(app, argc, argv);
 
     if (view.size() == 3) settings.view = {view[0], view[1], view[2]};
@@ -53,6 +57,18 @@ int main(int argc, char** argv) {
     });
 
     engine::ModelLibrary library(models);
+    for (const std::string& entry : floats) {
+        const auto slash = entry.find('/'), equals = entry.find('=');
+        float value = 0.0f;
+        if (slash == std::string::npos || equals == std::string::npos || equals < slash ||
+            std::sscanf(entry.c_str() + equals + 1, "%f", &value) != 1) {
+            engine::Log::Error(fmt::format("--slot-float {}: expected Slot/_Property=value", entry));
+            return 1;
+        }
+        library.Materials()
+            .Slot(entry.substr(0, slash))
+            ->SetFloat(entry.substr(slash + 1, equals - slash - 1), value);
+    }
     std::vector<std::string> words;
     std::stringstream list(filter);
     for (std::string word; std::getline(list, word, ',');)
