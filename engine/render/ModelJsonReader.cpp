@@ -15,8 +15,13 @@ std::string Line(std::string_view file, std::string_view path, std::string_view 
     return path.empty() ? fmt::format("{}: {}", file, what) : fmt::format("{}: {}: {}", file, path, what);
 }
 
+// Model files measure in world units; anything beyond this is a typo, and keeping far inside the float
+// range makes the narrowing of every number to float well defined.
+constexpr double kLargest = 1e6;
+
 bool Finite(const nlohmann::json& value) {
-    return value.is_number() && std::isfinite(value.get<double>());
+    return value.is_number() && std::isfinite(value.get<double>()) &&
+           std::abs(value.get<double>()) <= kLargest;
 }
 } // namespace
 
@@ -76,7 +81,7 @@ bool ModelJsonReader::Float(const Json& object, std::string_view path, const cha
     const auto it = object.find(key);
     if (it == object.end()) return true;
     if (!Finite(*it)) {
-        Error(Member(path, key), "expected a number");
+        Error(Member(path, key), fmt::format("expected a number within +-{}", kLargest));
         return false;
     }
     const double value = it->get<double>();
@@ -130,7 +135,7 @@ bool ModelJsonReader::String(const Json& object, std::string_view path, const ch
 bool ModelJsonReader::Numbers(const Json& value, std::string_view path, std::size_t count, float* out) {
     if (!value.is_array() || value.size() != count ||
         !std::all_of(value.begin(), value.end(), [](const Json& v) { return Finite(v); })) {
-        Error(path, fmt::format("expected {} numbers", count));
+        Error(path, fmt::format("expected {} numbers (each within +-{})", count, kLargest));
         return false;
     }
     for (std::size_t i = 0; i < count; ++i)
@@ -160,7 +165,11 @@ bool ModelJsonReader::Scale(const Json& object, std::string_view path, const cha
     const auto it = object.find(key);
     if (it == object.end()) return true;
     glm::vec3 value;
-    if (Finite(*it)) {
+    if (it->is_number()) {
+        if (!Finite(*it)) {
+            Error(Member(path, key), fmt::format("expected a number within +-{}", kLargest));
+            return false;
+        }
         value = glm::vec3(it->get<float>());
     } else {
         float v[3];
