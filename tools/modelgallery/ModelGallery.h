@@ -8,8 +8,8 @@
 #include "engine/render/PixelImage.h"
 
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tools {
