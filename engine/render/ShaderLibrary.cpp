@@ -125,6 +125,34 @@ void main() {
 }
 )";
 
+// A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
+// _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
+// ("uvAxis"), so the bar fills without any change to its mesh and with no holes where it is empty.
+const std::string kFillFragment = kCommonFragment + R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+out vec4 fragColor;
+
+uniform vec4 _Color;
+uniform vec4 _EmptyColor;
+uniform float _FillAmount;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    bool filled = vUv.x < _FillAmount || _FillAmount >= 1.0;
+    vec4 base = (filled ? _Color : _EmptyColor) * vColor;
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    fragColor = vec4(ApplyFog(lit, vDepth), base.a);
+}
+)";
+
 // The water has no texture coordinates: two crossing swells computed from the world position move the
 // surface, and the face normals come from the moved positions so the facets catch the light as they tilt.
 const std::string kWaterVertex = kCommonVertex + R"(
@@ -217,6 +245,12 @@ ShaderLibrary::ShaderLibrary() {
                                                    TextureDefault("_MainTex")};
     Register({"Lit", kLitVertex, kLitFragment, surface});
     Register({"Unlit", kLitVertex, kUnlitFragment, surface});
+    Register({"Fill",
+              kLitVertex,
+              kFillFragment,
+              {VectorDefault("_Color", glm::vec4(1.0f)),
+               VectorDefault("_EmptyColor", glm::vec4(0.25f, 0.27f, 0.32f, 1.0f)),
+               FloatDefault("_FillAmount", 1.0f)}});
     Register({"Water",
               kWaterVertex,
               kWaterFragment,
