@@ -12,8 +12,9 @@
 //                 radial fills turning clockwise or not; computed per pixel from the quad's own frame
 //   clip          an index into `clips` (0: the whole view); PushClip/PopClip set it for later quads
 //   kind Glyph    the texture is a font's distance-field atlas (AddText makes these)
-// Consecutive quads with the same texture and clip are drawn in one call, so keep quads of one atlas
-// together where the drawing order allows. Clear() keeps the vectors' storage for the next frame.
+// Consecutive quads with the same texture and clip are drawn in one call (plain quads fit into any run),
+// so keep quads of one atlas together where the drawing order allows. Clear() keeps the vectors' storage for
+// the next frame.
 #pragma once
 
 #include "engine/render/TextLayout.h"

@@ -286,8 +286,12 @@ void main() {
     int origin = (flags / 4) % 4;
     bool clockwise = (flags / 16) % 2 == 1;
     bool glyph = (flags / 32) % 2 == 1;
+    bool untextured = (flags / 64) % 2 == 1;
     float coverage = FillCoverage(method, origin, clockwise, vParams.z);
+    // Plain quads share runs with sprites and glyphs, so they must not take the colour of whatever texture
+    // is bound. Sampled either way, outside any branch.
     vec4 texel = texture(_MainTex, vUv);
+    if (untextured) texel = vec4(1.0);
     float outline = vParams.y;
     if (glyph) {
         // The atlas holds the distance to the glyph's edge: 0.5 on it, rising inside.

@@ -13,9 +13,9 @@ namespace {
 // whatever the quad's position and rotation; the shader masks the margin out.
 constexpr float kEdgeMargin = 1.0f;
 
-float Flags(const Quad2D& q) {
+float Flags(const Quad2D& q, bool textured) {
     int flags = static_cast<int>(q.fill) + 4 * static_cast<int>(q.fillOrigin) + (q.fillClockwise ? 16 : 0) +
-                (q.kind == QuadKind2D::Glyph ? 32 : 0);
+                (q.kind == QuadKind2D::Glyph ? 32 : 0) + (textured ? 0 : 64);
     return static_cast<float>(flags);
 }
 
@@ -47,13 +47,18 @@ void SpriteBatch2D::Build(const DrawList2D& list, glm::vec2 viewSize) {
 
         const int texture =
             q.texture >= 0 && q.texture < static_cast<int>(list.textures.size()) ? q.texture : -1;
-        if (runs.empty() || runs.back().texture != texture || runs.back().clip != clip)
-            runs.push_back({texture, clip, quadCount, 0});
+        // A quad without a texture ignores the one bound (its flag tells the shader), so it joins any run of
+        // its clip, and a run of such quads takes the texture of the first textured quad that follows.
+        const bool joins = !runs.empty() && runs.back().clip == clip &&
+                           (texture < 0 || runs.back().texture == texture || runs.back().texture < 0);
+        if (!joins) runs.push_back({texture, clip, quadCount, 0});
+        if (texture >= 0) runs.back().texture = texture;
         ++runs.back().quadCount;
         ++quadCount;
 
         glm::vec4 params(glyph ? q.glyphSpread : std::clamp(q.cornerRadius, 0.0f, std::min(half.x, half.y)),
-                         std::max(q.outlineWidth, 0.0f), std::clamp(q.fillAmount, 0.0f, 1.0f), Flags(q));
+                         std::max(q.outlineWidth, 0.0f), std::clamp(q.fillAmount, 0.0f, 1.0f),
+                         Flags(q, texture >= 0));
         // Corners in the quad's frame (y down), then turned clockwise on screen and placed.
         const glm::vec2 corners[4] = {
             {-reach.x, -reach.y}, {reach.x, -reach.y}, {-reach.x, reach.y}, {reach.x, reach.y}};

@@ -1,5 +1,7 @@
 // Turns a DrawList2D into the vertices of the 2D pass and the runs to draw: consecutive quads with the same
-// texture and clip form one run, drawn with one call. Quads that are empty or lie wholly outside their clip
+// texture and clip form one run, drawn with one call. Quads without a texture fit into any run of their clip
+// (the shader is told to ignore the texture for them), so plain rectangles never break a run of sprites or
+// glyphs. Quads that are empty or lie wholly outside their clip
 // are dropped here. CPU only: the Renderer hands the result to the GL device, and the headless renderer
 // counts the same runs. Storage is kept from frame to frame.
 #pragma once
@@ -19,7 +21,7 @@ struct Vertex2D {
     glm::vec2 local{0.0f};    // pixels from the quad's centre in its own frame, y down
     glm::vec2 halfSize{0.0f}; // half the quad's size in pixels
     // x: corner radius (glyphs: distance-field units per pixel), y: outline width, z: fill amount,
-    // w: packed flags (fill method + 4 * origin + 16 * clockwise + 32 * glyph).
+    // w: packed flags (fill method + 4 * origin + 16 * clockwise + 32 * glyph + 64 * untextured).
     glm::vec4 params{0.0f};
     glm::vec4 outlineColor{0.0f};
 };

@@ -148,19 +148,26 @@ TEST_P(GlOverlay, ClipsCutQuadsAndTheOverlayCoversThe3DView) {
     EXPECT_EQ(CountPixels(image, kBlue), 20 * 88);
 }
 
-TEST_P(GlOverlay, TextureRunsTakeOneDrawCallEach) {
-    auto tile = engine::Texture::Solid({0, 1, 0, 1});
+TEST_P(GlOverlay, EachRunOfOneTextureTakesOneDrawCallAndPlainQuadsIgnoreTheRunsTexture) {
+    auto green = engine::Texture::Solid({0, 1, 0, 1});
+    auto blue = engine::Texture::Solid({0, 0, 1, 1});
     for (int i = 0; i < 6; ++i)
         List().AddRect({4.0f + 20 * i, 4}, {16, 16}, {1, 0, 0, 1}, 4.0f);
     for (int i = 0; i < 6; ++i)
-        List().AddImage(tile, {4.0f + 20 * i, 40}, {16, 16});
+        List().AddImage(green, {4.0f + 20 * i, 40}, {16, 16});
     List().AddRect({4, 80}, {16, 16}, {1, 0, 0, 1});
+    for (int i = 0; i < 3; ++i)
+        List().AddImage(blue, {4.0f + 20 * i, 104}, {16, 16});
+    List().AddImage(green, {84, 104}, {16, 16});
     const engine::PixelImage image = Draw();
-    EXPECT_EQ(renderer->Stats().quads2D, 13);
+    EXPECT_EQ(renderer->Stats().quads2D, 17);
+    // Red, green and red in the green run; then blue; then green again.
     EXPECT_EQ(renderer->Stats().drawCalls2D, 3);
     EXPECT_TRUE(PixelIs(image, 12, 48, {0, 255, 0, 255}));
-    EXPECT_TRUE(PixelIs(image, 12, 12, kRed));
+    EXPECT_TRUE(PixelIs(image, 12, 12, kRed)) << "a plain quad in the green run stays red";
     EXPECT_TRUE(PixelIs(image, 12, 88, kRed));
+    EXPECT_TRUE(PixelIs(image, 12, 112, kBlue));
+    EXPECT_TRUE(PixelIs(image, 92, 112, {0, 255, 0, 255}));
 }
 
 TEST_P(GlOverlay, TextIsDrawnWhereItIsLaidOutWithItsOutline) {

@@ -23,7 +23,7 @@ std::vector<std::pair<int, int>> RunsOf(const SpriteBatch2D& batch) {
 
 } // namespace
 
-TEST(SpriteBatch2D, ConsecutiveQuadsOfOneTextureAndClipShareARun) {
+TEST(SpriteBatch2D, QuadsShareARunWhileTheirTextureAndClipStayAndPlainQuadsFitAnyRun) {
     auto a = engine::Texture::Solid({1, 0, 0, 1});
     auto b = engine::Texture::Solid({0, 1, 0, 1});
     DrawList2D list;
@@ -37,12 +37,22 @@ TEST(SpriteBatch2D, ConsecutiveQuadsOfOneTextureAndClipShareARun) {
     list.AddImage(a, {80, 20}, {10, 10});
     list.PopClip();
     list.AddImage(a, {80, 40}, {10, 10});
+    list.AddRect({0, 60}, {10, 10}, glm::vec4(1.0f));
+    list.AddImage(b, {20, 60}, {10, 10});
     SpriteBatch2D batch;
     batch.Build(list, kView);
-    const std::vector<std::pair<int, int>> expected = {{-1, 2}, {0, 2}, {1, 1}, {0, 1}, {0, 1}, {0, 1}};
+    // The two plain rectangles open the first run, which the first image then gives its texture; the last
+    // rectangle joins the run of `a` before it.
+    const std::vector<std::pair<int, int>> expected = {{0, 4}, {1, 1}, {0, 1}, {0, 1}, {0, 2}, {1, 1}};
     EXPECT_EQ(RunsOf(batch), expected);
-    EXPECT_EQ(batch.QuadCount(), 8);
-    EXPECT_EQ(batch.Vertices().size(), 32u);
+    EXPECT_EQ(batch.QuadCount(), 10);
+    EXPECT_EQ(batch.Vertices().size(), 40u);
+    // Plain quads are flagged so the shader ignores the run's texture for them.
+    const auto flags = [&](int quad) {
+        return static_cast<int>(batch.Vertices()[static_cast<std::size_t>(quad) * 4].params.w);
+    };
+    EXPECT_EQ(flags(0) & 64, 64);
+    EXPECT_EQ(flags(2) & 64, 0);
 }
 
 TEST(SpriteBatch2D, EmptyAndWhollyClippedQuadsAreDropped) {
@@ -112,12 +122,14 @@ TEST(SpriteBatch2D, TheHeadlessRendererCountsTheRunsAndEmptiesTheOverlay) {
     engine::Engine world(true);
     engine::Renderer& renderer = world.AddSystem(engine::Renderer::CreateNull());
     auto atlas = engine::Texture::Solid({1, 1, 1, 1});
+    auto other = engine::Texture::Solid({1, 0, 1, 1});
     for (int i = 0; i < 10; ++i)
         renderer.Overlay().AddRect({10.0f * i, 0}, {8, 8}, glm::vec4(1.0f));
     for (int i = 0; i < 5; ++i)
         renderer.Overlay().AddImage(atlas, {10.0f * i, 20}, {8, 8});
+    renderer.Overlay().AddImage(other, {0, 40}, {8, 8});
     world.Frame();
-    EXPECT_EQ(renderer.Stats().quads2D, 15);
+    EXPECT_EQ(renderer.Stats().quads2D, 16);
     EXPECT_EQ(renderer.Stats().drawCalls2D, 2);
     EXPECT_TRUE(renderer.Overlay().quads.empty());
     world.Frame();
