@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
 
 // stb_rect_pack must come first: without it stb_truetype declares its own stand-in packer types.
@@ -183,6 +184,10 @@ const Font::Glyph* Font::FindGlyph(char32_t codepoint) const {
     const int i = Index(codepoint);
     if (i >= 0) return &glyphs[static_cast<std::size_t>(i)];
     return fallback >= 0 ? &glyphs[static_cast<std::size_t>(fallback)] : nullptr;
+}
+
+glm::vec2 Font::MeasureText(std::string_view utf8, float size, float maxWidth) const {
+    return TextLayout::MeasureText(*this, utf8, size, maxWidth);
 }
 
 float Font::Advance(char32_t codepoint) const {

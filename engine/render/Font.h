@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     float DistanceUnitsPerEm() const { return distancePerEm; }
     // The widest outline the baked padding allows, in em units.
     float MaxOutline() const { return maxOutline; }
+    // The size of `utf8` at `size` pixels per em, wrapped to `maxWidth` when it is above 0 (TextLayout).
+    glm::vec2 MeasureText(std::string_view utf8, float size, float maxWidth = 0.0f) const;
     // Pairs with a kerning adjustment among the baked glyphs.
     std::size_t KerningPairs() const { return kerning.size(); }
 

@@ -6,9 +6,10 @@
 // them stay where they were born.
 // Hooks: OnActivate plays when playOnActivate is set; OnLateFrame advances the simulation by the frame's
 // scaled (or real) delta, after the per-frame movement of the emitter; OnDeactivate stops and clears.
-// Peers: the Renderer reads Particles() and builds the quads; a null material draws with its default soft
-// round particle. Draws from a seeded RandomStream: the same seed replays the same effect. The pool has
-// room for maxParticles from the first simulated frame on, so a running effect allocates nothing.
+// Peers: the Renderer reads Particles() and builds the quads, drawn in birth order (newest on top, no depth
+// sort inside one system); a null material draws with its default soft round particle. Draws from a seeded
+// RandomStream: the same seed replays the same effect. The pool has room for maxParticles from the first
+// simulated frame on, so a running effect allocates nothing.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -32,7 +33,8 @@ struct FloatRange {
     float min = 0.0f;
     float max = 0.0f;
     FloatRange() = default;
-    FloatRange(float constant) : min(constant), max(constant) {} // NOLINT: a constant reads naturally
+    // Not explicit, so a constant can stand where a range is asked for: `startSize = 2.0f`.
+    FloatRange(float constant) : min(constant), max(constant) {}
     FloatRange(float a, float b) : min(a), max(b) {}
     float Pick(RandomStream& random) const { return min == max ? min : random.Range(min, max); }
 };
@@ -42,7 +44,7 @@ struct ColorRange {
     glm::vec4 min{1.0f};
     glm::vec4 max{1.0f};
     ColorRange() = default;
-    ColorRange(glm::vec4 constant) : min(constant), max(constant) {} // NOLINT: as FloatRange
+    ColorRange(glm::vec4 constant) : min(constant), max(constant) {}
     ColorRange(glm::vec4 a, glm::vec4 b) : min(a), max(b) {}
     glm::vec4 Pick(RandomStream& random) const {
         return min == max ? min : glm::mix(min, max, random.Value());

@@ -41,6 +41,7 @@ std::shared_ptr<Texture> SoftDisc() {
 std::shared_ptr<Material> EffectMaterial(std::string name, std::shared_ptr<Texture> texture) {
     auto m = std::make_shared<Material>(ShaderLibrary::kParticle, std::move(name));
     m->transparent = true;
+    m->renderQueue = Material::kQueueTransparent;
     m->doubleSided = true;
     if (texture) m->SetMainTexture(std::move(texture));
     return m;
@@ -209,7 +210,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
                                 projection[3] + projection[1], projection[3] + projection[2],
                                 projection[3] - projection[2]};
 
-    // A sphere (world centre, radius) wholly outside one of the planes is out of view.
+    // A sphere (centre in camera space, radius) wholly outside one of the planes is out of view.
     auto outsideView = [&](const glm::vec3& viewCentre, float radius) {
         for (const glm::vec4& plane : planes) {
             const float length = glm::length(glm::vec3(plane));

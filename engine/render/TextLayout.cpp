@@ -175,7 +175,8 @@ void TextLayout::Build(const FontMetrics& metrics, std::string_view utf8, const 
     }
 }
 
-glm::vec2 TextLayout::Measure(const FontMetrics& metrics, std::string_view utf8, float size, float maxWidth) {
+glm::vec2 TextLayout::MeasureText(const FontMetrics& metrics, std::string_view utf8, float size,
+                                  float maxWidth) {
     TextLayout layout;
     TextSettings settings;
     settings.size = size;

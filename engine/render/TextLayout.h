@@ -53,8 +53,8 @@ public:
     float FontSize() const { return fontSize; }
 
     // The size of `utf8` at `size` pixels, wrapped to `maxWidth` when it is above 0.
-    static glm::vec2 Measure(const FontMetrics& metrics, std::string_view utf8, float size,
-                             float maxWidth = 0.0f);
+    static glm::vec2 MeasureText(const FontMetrics& metrics, std::string_view utf8, float size,
+                                 float maxWidth = 0.0f);
 
     // Reads one codepoint at `index` and moves past it; malformed bytes read as U+FFFD one byte at a time.
     // False at the end.

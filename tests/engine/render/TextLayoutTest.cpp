@@ -59,7 +59,7 @@ TEST_F(TextLayoutTest, TheShippedFontBakesEveryPrintableAsciiCharacter) {
 
 TEST_F(TextLayoutTest, MeasureAddsAdvancesAndKerningAndStacksLines) {
     const float size = 40.0f;
-    const glm::vec2 one = TextLayout::Measure(*font, "AVATAR", size);
+    const glm::vec2 one = TextLayout::MeasureText(*font, "AVATAR", size);
     EXPECT_NEAR(one.x, LineWidth(U"AVATAR", size), 1e-3f);
     EXPECT_LT(one.x,
               (font->Advance(U'A') * 3 + font->Advance(U'V') + font->Advance(U'T') + font->Advance(U'R')) *
@@ -67,12 +67,13 @@ TEST_F(TextLayoutTest, MeasureAddsAdvancesAndKerningAndStacksLines) {
         << "kerning pulls the pairs together";
     EXPECT_NEAR(one.y, (font->Ascent() + font->Descent()) * size, 1e-3f);
 
-    const glm::vec2 two = TextLayout::Measure(*font, "AVATAR\nhi", size);
+    const glm::vec2 two = TextLayout::MeasureText(*font, "AVATAR\nhi", size);
     EXPECT_NEAR(two.x, one.x, 1e-3f);
     EXPECT_NEAR(two.y, one.y + font->LineHeight() * size, 1e-3f);
-    EXPECT_EQ(TextLayout::Measure(*font, "", size), glm::vec2(0.0f));
+    EXPECT_EQ(TextLayout::MeasureText(*font, "", size), glm::vec2(0.0f));
+    EXPECT_EQ(font->MeasureText("AVATAR\nhi", size), two);
     // Twice the size, twice the measure.
-    EXPECT_NEAR(TextLayout::Measure(*font, "AVATAR", 2 * size).x, 2 * one.x, 1e-3f);
+    EXPECT_NEAR(TextLayout::MeasureText(*font, "AVATAR", 2 * size).x, 2 * one.x, 1e-3f);
 }
 
 TEST_F(TextLayoutTest, WrappingBreaksBeforeTheWordThatOverflows) {
