@@ -1,6 +1,6 @@
 // A ribbon behind a moving object, drawn by the Renderer in one call: a new point is kept whenever the object
-// has moved `minVertexDistance` from the last kept one, the newest point follows the object, and points fade
-// out of the ribbon `time` seconds after they were kept. Width and colour run over the ribbon's length from
+// has moved `minVertexDistance` from the last kept one, the newest point follows the object, and points leave
+// the ribbon `time` seconds after they were kept. Width and colour run over the ribbon's length from
 // the object (0) to the tail (1). The ribbon either turns to face the camera or lies flat across a fixed
 // axis (a wake on the water: alignment Fixed with the axis up).
 // Hooks: OnLateFrame advances the points by the frame's scaled (or real) delta after the object has moved;
