@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@ class ShaderGlobals;
 class ShaderLibrary;
 class Texture;
 struct ShaderSource;
+struct Vertex2D;
 
 // Everything a camera's draws share.
 struct CameraPass {
@@ -63,6 +65,19 @@ public:
     // False when not even the fallback can draw.
     bool BindMaterial(const Material& material);
     void Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model);
+    // Geometry made on the CPU every frame (particles, trails), in world space, drawn with the bound
+    // material. The vertices are appended to a stream buffer that is renewed each frame and only grows.
+    void DrawStream(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
+
+    // The 2D pass over the view rectangle: no depth, alpha blending, the "UI2D" shader. False when that
+    // shader cannot be built (nothing is drawn then).
+    bool Begin2D(const PixelRect& view);
+    // Every vertex of the pass, four per quad.
+    void Upload2D(std::span<const Vertex2D> vertices);
+    // Quads [firstQuad, firstQuad + quadCount) of the upload with `texture` (null: white), cut to `scissor`
+    // (GL pixels, origin bottom left) or to the view when null.
+    void Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
+                const PixelRect* scissor);
     // Releases GPU copies whose owners are gone; logs the first GL error of the frame, if any.
     void EndFrame();
     // Blocks until the GPU has finished every command so far (benchmarks).
@@ -92,7 +107,19 @@ private:
         std::uint64_t version = ~std::uint64_t{0};
     };
 
+    struct StreamBuffer {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0, indexCapacity = 0; // bytes
+        std::size_t vertexUsed = 0, indexUsed = 0;         // bytes written this frame
+    };
+    struct OverlayBuffer {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0; // bytes
+        int quadCapacity = 0;           // quads the index pattern covers
+    };
+
     Shader* Resolve(std::string_view name);
+    void Scissor(const PixelRect& rect);
     void UploadCamera(Shader& shader);
     void UploadGlobals(Shader& shader);
     void UploadProperty(const Shader& shader, const MaterialProperty& property, int& textureUnit);
@@ -111,6 +138,11 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<MeshVertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
+    StreamBuffer stream;
+    OverlayBuffer overlay;
+    Shader* overlayShader = nullptr;
+    PixelRect overlayView;
+    PixelRect scissor{-1, -1, -1, -1};
     unsigned whiteTexture = 0;
     unsigned emptyVao = 0;
     Shader* current = nullptr;
