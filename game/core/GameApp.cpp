@@ -4,6 +4,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
 #include "engine/render/Renderer.h"
@@ -88,6 +89,7 @@ void GameApp::InstallSystems() {
     }
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
+    engine::DeviceInfo::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);

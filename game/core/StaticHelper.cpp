@@ -1,6 +1,7 @@
 #include "game/core/StaticHelper.h"
 
 #include "engine/core/Engine.h"
+#include "game/ui/UIDirector.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void StaticHelper::Init(engine::Engine& engineRef) {
     // Slots are filled in this order; each type joins the list when the game gains that component:
     // gameController, levelController, visualController, cameraViewController, unlockSystem, boat,
     // uiDirector, audio, effects, uiCamera, debugUI.
+    uiDirector = engineRef.FindFirst<UIDirector>();
 }
 
 void StaticHelper::Clear() {
