@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 
 namespace game {
 
@@ -29,7 +30,17 @@ void FloatingErrorText::OnFirstFrame() {
         sequence.AppendInterval(FADE_DURATION);
     }
     sequence.AppendCallback([this] { OnDone(); }).TieTo(*this);
-    tweens.LocalMoveY(GetTransform(), riseDistance, RISE_DURATION).SetRelative();
+    // A UI element rises through its anchored position: its Transform is not placed until the first UI pass,
+    // which has not run yet for a text made this frame.
+    if (auto* rect = Object().GetComponent<engine::UIRect>())
+        tweens
+            .To([rect] { return rect->anchoredPosition.y; },
+                [rect](float y) { rect->anchoredPosition.y = y; }, riseDistance, RISE_DURATION)
+            .SetRelative()
+            .SetTarget(rect)
+            .TieTo(*rect);
+    else
+        tweens.LocalMoveY(GetTransform(), riseDistance, RISE_DURATION).SetRelative();
 }
 
 } // namespace game

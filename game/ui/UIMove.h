@@ -19,7 +19,7 @@ class UIMove : public engine::Component {
 public:
     float duration = 1.0f;     // seconds
     float delay = 0.0f;        // seconds before each pass
-    glm::vec3 deltaMove{0.0f}; // canvas units, in the parent's frame
+    glm::vec3 deltaMove{0.0f}; // canvas units, in the parent's frame (z moves nothing on a UI element)
     engine::Ease ease = engine::Ease::OutQuad;
     // Defaults to the object's own; must outlive the effect.
     engine::UIRect* target = nullptr;
