@@ -8,6 +8,10 @@
 
 #include <string_view>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 namespace engine {
 
 class Engine;
@@ -53,7 +57,7 @@ public:
     static constexpr Platform BuildPlatform() {
 #if defined(__ANDROID__)
         return Platform::Android;
-#elif defined(__APPLE__) && defined(RIVERSWEEP_IOS)
+#elif defined(TARGET_OS_IPHONE) && TARGET_OS_IPHONE
         return Platform::IOS;
 #else
         return Platform::Desktop;
