@@ -66,6 +66,12 @@ public:
     // Left, then right, then center.
     template <typename T> T* GetHeader() const;
     template <typename T> T* GetPopup() const { return FindIn<T>(popups); }
+    // Any kind of view: panels, then popups, then headers.
+    template <typename T> T* GetView() const {
+        if (T* panel = GetPanel<T>()) return panel;
+        if (T* popup = GetPopup<T>()) return popup;
+        return GetHeader<T>();
+    }
 
     // Hides every other panel first, then shows the T panel(s); a visible T restarts its show.
     template <typename T> void EnterPanel(bool with_animation);

@@ -392,6 +392,11 @@ TEST(UIDirector, GetHeaderSearchesLeftThenRightThenCenter) {
     EXPECT_EQ(s.director.GetPopup<PopupQ>(), &s.q);
     EXPECT_EQ(s.director.GetPopup<PopupZ>(), nullptr);
     EXPECT_EQ(s.director.GetPanel<Shop>(), &s.shop);
+    EXPECT_EQ(s.director.GetView<Shop>(), &s.shop);
+    EXPECT_EQ(s.director.GetView<PopupR>(), &s.r);
+    EXPECT_EQ(s.director.GetView<Timer>(), &s.timer);
+    EXPECT_EQ(s.director.GetView<game::UIView>(), &s.menu);
+    EXPECT_EQ(s.director.GetView<Unregistered>(), nullptr);
 }
 
 // Each script step: "append X", "append X still" (without animation), "prepend X", "hide X", "close all";
