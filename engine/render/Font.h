@@ -1,12 +1,12 @@
 // A TrueType font baked once into a signed-distance-field atlas: every glyph of the chosen ranges is drawn
 // at `bakeSize` pixels per em with `padding` pixels of distance around it, so one atlas serves every text
 // size with crisp edges (the 2D shader reads the distance with a one-pixel soft edge) and outlines come for
-// free up to the padding. Also the FontMetrics of the font (advances, pair kerning, line metrics in em
+// free up to the padding. Also the FontFaceMetrics of the font (advances, pair kerning, line metrics in em
 // units), so layout needs no GL. Loading is CPU only; the atlas is an ordinary Texture the renderer uploads
 // on first use. Peers: DrawList2D::AddText draws with it, TextLayout measures with it.
 #pragma once
 
-#include "engine/render/FontMetrics.h"
+#include "engine/render/FontFaceMetrics.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +32,7 @@ struct FontBakeSettings {
     int atlasWidth = 1024; // the height grows in powers of two until every glyph fits
 };
 
-class Font : public FontMetrics {
+class Font : public FontFaceMetrics {
 public:
     struct Glyph {
         glm::vec2 uvMin{0.0f}; // atlas texture coordinates of the quad's lower-left corner

@@ -56,7 +56,7 @@ bool TextLayout::NextCodepoint(std::string_view utf8, std::size_t& index, char32
     return true;
 }
 
-void TextLayout::Build(const FontMetrics& metrics, std::string_view utf8, const TextSettings& settings) {
+void TextLayout::Build(const FontFaceMetrics& metrics, std::string_view utf8, const TextSettings& settings) {
     codepoints.clear();
     glyphs.clear();
     lines.clear();
@@ -175,7 +175,7 @@ void TextLayout::Build(const FontMetrics& metrics, std::string_view utf8, const 
     }
 }
 
-glm::vec2 TextLayout::MeasureText(const FontMetrics& metrics, std::string_view utf8, float size,
+glm::vec2 TextLayout::MeasureText(const FontFaceMetrics& metrics, std::string_view utf8, float size,
                                   float maxWidth) {
     TextLayout layout;
     TextSettings settings;

@@ -1,11 +1,11 @@
 // Places the glyphs of a UTF-8 text in a box: lines broken at '\n' and, when wrapping in a box of some
 // width, before the word that would overflow (a word wider than the whole box is broken between letters);
 // each line aligned left, centred or right in the box width, and the block aligned top, middle or bottom
-// in the box height. Works in pixels from any FontMetrics, so the UI layer can measure and auto-fit text
+// in the box height. Works in pixels from any FontFaceMetrics, so the UI layer can measure and auto-fit text
 // without GL; DrawList2D::AddText turns a layout into glyph quads. Build() reuses the vectors' storage.
 #pragma once
 
-#include "engine/render/FontMetrics.h"
+#include "engine/render/FontFaceMetrics.h"
 
 #include <glm/glm.hpp>
 #include <string_view>
@@ -41,7 +41,7 @@ public:
         float baseline = 0.0f; // from the box's top
     };
 
-    void Build(const FontMetrics& metrics, std::string_view utf8, const TextSettings& settings);
+    void Build(const FontFaceMetrics& metrics, std::string_view utf8, const TextSettings& settings);
 
     // Visible glyphs only (no spaces or line breaks).
     const std::vector<PlacedGlyph>& Glyphs() const { return glyphs; }
@@ -53,7 +53,7 @@ public:
     float FontSize() const { return fontSize; }
 
     // The size of `utf8` at `size` pixels, wrapped to `maxWidth` when it is above 0.
-    static glm::vec2 MeasureText(const FontMetrics& metrics, std::string_view utf8, float size,
+    static glm::vec2 MeasureText(const FontFaceMetrics& metrics, std::string_view utf8, float size,
                                  float maxWidth = 0.0f);
 
     // Reads one codepoint at `index` and moves past it; malformed bytes read as U+FFFD one byte at a time.

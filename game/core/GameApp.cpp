@@ -5,10 +5,13 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UIScreen.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 #include "game/core/StaticHelper.h"
@@ -89,11 +92,21 @@ void GameApp::InstallSystems() {
     }
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
+    engine::DeviceInfo::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
+    // The UI pass runs before rendering, and answers the touch input's question whether a finger landed on
+    // the interface. The screen is the letterboxed view; the safe area comes from --safe-area on a desktop.
+    engine::UIScreen& screen = engine::PointerRouter::Install(*engine).Screen();
+    if (window)
+        screen.SetSize({static_cast<float>(window->View().width), static_cast<float>(window->View().height)});
+    else
+        screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    screen.SetSafeAreaInsets(
+        {static_cast<float>(options.safeAreaTop), static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f});
     renderer = &engine->AddSystem(
         window ? engine::Renderer::CreateForWindow(*window)
                : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight}));

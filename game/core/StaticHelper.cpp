@@ -1,10 +1,11 @@
 #include "game/core/StaticHelper.h"
 
 #include "engine/core/Engine.h"
-#include "game/core/GameController.h"
 #include "game/boat/Boat.h"
 #include "game/boat/Effects.h"
+#include "game/core/GameController.h"
 #include "game/level/LevelController.h"
+#include "game/ui/UIDirector.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void StaticHelper::Init(engine::Engine& engineRef) {
     gameController = engineRef.FindFirst<GameController>();
     levelController = engineRef.FindFirst<LevelController>();
     boat = engineRef.FindFirst<Boat>();
+    uiDirector = engineRef.FindFirst<UIDirector>();
     effects = engineRef.FindFirst<Effects>();
 }
 

@@ -1,4 +1,4 @@
-// Text layout measured with the shipped font, through the FontMetrics the UI layer uses.
+// Text layout measured with the shipped font, through the FontFaceMetrics the UI layer uses.
 #include "engine/render/TextLayout.h"
 
 #include "engine/render/DrawList2D.h"

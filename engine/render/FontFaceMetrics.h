@@ -5,9 +5,9 @@
 
 namespace engine {
 
-class FontMetrics {
+class FontFaceMetrics {
 public:
-    virtual ~FontMetrics() = default;
+    virtual ~FontFaceMetrics() = default;
 
     // Horizontal distance from this glyph's pen position to the next one's. A codepoint the font lacks
     // answers for the glyph drawn in its place.
