@@ -30,24 +30,25 @@ void Engine::Shutdown() {
 }
 
 template <typename F> void Engine::Invoke(Component& component, const char* hook, F&& call) {
+    std::string failure;
     try {
         call();
+        return;
     } catch (const std::exception& e) {
-        Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name,
-                               hook, e.what()));
-        component.enabled = false;
-        if (component.active) {
-            component.active = false;
-            try {
-                component.OnDeactivate();
-            } catch (...) {
-            }
-        }
+        failure = e.what();
     } catch (...) {
-        Log::Error(fmt::format("{} on '{}' failed in {}: unknown exception", component.TypeName(),
-                               component.Object().name, hook));
-        component.enabled = false;
+        failure = "unknown exception";
+    }
+    Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name, hook,
+                           failure));
+    component.enabled = false;
+    if (component.active) {
         component.active = false;
+        // The component gets its chance to let go of what it holds; a second failure is not reported.
+        try {
+            component.OnDeactivate();
+        } catch (...) {
+        }
     }
 }
 
