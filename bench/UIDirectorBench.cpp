@@ -27,31 +27,15 @@
 #include "game/ui/UIPagedScroll.h"
 #include "game/ui/UITextTimer.h"
 
-#include <atomic>
+#include "bench/support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::atomic<long long> allocations{0};
-
-void* CountedAllocation(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* CountedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) return p;
-    throw std::bad_alloc();
-}
 
 struct MainPanel : game::UIPanel {};
 struct ShopPanel : game::UIPanel {};
@@ -198,10 +182,10 @@ void Run(benchmark::State& state, bool withUI) {
     // Warm up through whole scripts so every buffer and the tween pool have reached their working size.
     for (; frame < 720; ++frame)
         scene.Frame(frame);
-    const long long before = allocations.load(std::memory_order_relaxed);
+    const long long before = benchsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame(frame++);
-    const long long after = allocations.load(std::memory_order_relaxed);
+    const long long after = benchsupport::AllocationCount();
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
     state.counters["elements"] = static_cast<double>(scene.engine.FindAll<engine::UIRect>(true).size());
@@ -223,42 +207,5 @@ BENCHMARK(BM_DirectorScreenWithoutUIPass);
 BENCHMARK(BM_DirectorScreenWithUIPass);
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAllocation(size);
-}
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return CountedAlignedAllocation(size, alignment);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 BENCHMARK_MAIN();
