@@ -40,12 +40,6 @@ std::string FileWith(const std::string& field, const nlohmann::json& value) {
     return json.dump();
 }
 
-void ExpectVectorNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 } // namespace
 
 TEST(CameraPreset, SavedPresetLoadsBackEqual) {
@@ -200,8 +194,8 @@ TEST(CameraPreset, ApplyPutsTheFramingOnTheRigAndReadCurrentTakesItBack) {
         preset.thirdPerson = thirdPerson;
         preset.Apply(world.engine);
 
-        ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
-        ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
+        viewtest::ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, preset.fov);
         EXPECT_EQ(world.View().thirdPerson, thirdPerson);
         EXPECT_FLOAT_EQ(world.View().rotationSpeed, preset.rotationSpeed);
@@ -217,8 +211,8 @@ TEST(CameraPreset, ApplyPutsTheFramingOnTheRigAndReadCurrentTakesItBack) {
         read.name = "Read";
         read.ReadCurrent(world.engine);
         EXPECT_EQ(read.name, "Read");
-        ExpectVectorNear(read.camPosition, preset.camPosition);
-        ExpectVectorNear(read.camRotation, preset.camRotation);
+        viewtest::ExpectVectorNear(read.camPosition, preset.camPosition);
+        viewtest::ExpectVectorNear(read.camRotation, preset.camRotation);
         EXPECT_FLOAT_EQ(read.fov, preset.fov);
         EXPECT_EQ(read.thirdPerson, thirdPerson);
         EXPECT_FLOAT_EQ(read.rotationSpeed, preset.rotationSpeed);

@@ -17,12 +17,6 @@ using viewtest::CameraWorld;
 
 namespace {
 
-void ExpectVectorNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
 CameraPreset FixedPreset(glm::vec3 position) {
     CameraPreset preset;
     preset.name = "Fixed";
@@ -58,8 +52,8 @@ TEST(CameraViewController, RemoteIndexPicksThePresetAppliedAtCreation) {
         CameraWorld world(index);
         world.Build();
         EXPECT_EQ(world.View().cameraIndex, index);
-        ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
-        ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
+        viewtest::ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, preset.fov);
         EXPECT_EQ(world.View().thirdPerson, preset.thirdPerson);
         ASSERT_TRUE(world.View().CurrentPreset().has_value());
@@ -75,14 +69,14 @@ TEST(CameraViewController, IndexOutsideTheListKeepsTheBuiltRigAndZoomsDoNothing)
         CameraWorld world(index);
         world.Start();
         EXPECT_FALSE(world.View().CurrentPreset().has_value());
-        ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, builtIn.fov);
 
         world.View().SetZoomedInView(false);
         world.View().SetZoomedInView(true);
         world.View().SetZoomedOutView(true);
         world.Frames(40);
-        ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
     }
 }
 

@@ -15,9 +15,16 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace viewtest {
+
+inline void ExpectVectorNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
 
 inline std::filesystem::path ShippedCameraFolder() {
     return std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data" / "cameras";
