@@ -3,7 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/CameraViewController.h"
@@ -20,9 +19,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kFields[] = {"version",     "camPosition",   "camRotation", "fov",
-                                   "thirdPerson", "rotationSpeed", "followSpeed", "rotationLookAhead"};
 
 // Reads the fields of one preset file; every problem names the file and the field and keeps the default.
 class FieldReader {
@@ -104,10 +100,10 @@ public:
                                              file, value->dump(), CameraPreset::kVersion));
     }
 
-    void UnknownFields() const {
+    // `known`: an object with every field the format has.
+    void UnknownFields(const nlohmann::json& known) const {
         for (const auto& [key, value] : json.items())
-            if (std::find_if(std::begin(kFields), std::end(kFields),
-                             [&](const char* f) { return key == f; }) == std::end(kFields))
+            if (!known.contains(key))
                 engine::Log::Warning(fmt::format("{}: {}: unknown field, ignored", file, key));
     }
 
@@ -194,14 +190,15 @@ CameraPreset CameraPreset::FromJson(const nlohmann::json& json, std::string_view
     const FieldReader read(json, file);
     constexpr float kHuge = std::numeric_limits<float>::max();
     read.Version();
-    preset.camPosition = read.Vector("camPosition", glm::vec3(0.0f));
-    preset.camRotation = read.Vector("camRotation", glm::vec3(0.0f));
+    // `preset` holds the record's defaults until each field is read over it.
+    preset.camPosition = read.Vector("camPosition", preset.camPosition);
+    preset.camRotation = read.Vector("camRotation", preset.camRotation);
     preset.fov = read.Number("fov", kFallbackFov, 0.0f, 180.0f, true);
-    preset.thirdPerson = read.Bool("thirdPerson", false);
-    preset.rotationSpeed = read.Number("rotationSpeed", 5.0f, 0.0f, kHuge);
-    preset.followSpeed = read.Number("followSpeed", 100.0f, 0.0f, kHuge);
-    preset.rotationLookAhead = read.Number("rotationLookAhead", 0.0f, 0.0f, kHuge);
-    read.UnknownFields();
+    preset.thirdPerson = read.Bool("thirdPerson", preset.thirdPerson);
+    preset.rotationSpeed = read.Number("rotationSpeed", preset.rotationSpeed, 0.0f, kHuge);
+    preset.followSpeed = read.Number("followSpeed", preset.followSpeed, 0.0f, kHuge);
+    preset.rotationLookAhead = read.Number("rotationLookAhead", preset.rotationLookAhead, 0.0f, kHuge);
+    read.UnknownFields(CameraPreset().ToJson());
     return preset;
 }
 
