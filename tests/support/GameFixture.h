@@ -12,11 +12,15 @@
 //     world.Steps(50);   // exactly 50 physics steps
 //
 // Input (the finger binding of the boat) is not part of this scene: tests set `accelerating` themselves.
+// With `withCameraRig` the scene also has the camera rig (CameraRig::Build) following the boat, with
+// `cameraPresets` as its framings, and with `withLevelTransition` the level transition overlay.
 #pragma once
 
 #include "engine/core/Template.h"
 #include "engine/platform/Prefs.h"
 #include "game/level/LevelList.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
 #include "tests/support/SceneFixture.h"
 
 #include <glm/glm.hpp>
@@ -38,6 +42,7 @@ class BoatVisual;
 class Effects;
 class GameController;
 class LevelController;
+class LevelTransitionAnimator;
 } // namespace game
 
 namespace testsupport {
@@ -89,6 +94,9 @@ public:
     // The game controller (finish sequence, crash, continues, coins) and the finger binding of the boat.
     bool withGameController = false;
     bool withBoatInput = false;
+    bool withCameraRig = false;
+    std::vector<game::CameraPreset> cameraPresets;
+    bool withLevelTransition = false;
 
     engine::PhysicsWorld& physics;
     engine::TweenManager& tweens;
@@ -102,6 +110,8 @@ public:
     game::LevelController* levelController = nullptr;
     game::Effects* effects = nullptr;
     game::GameController* gameController = nullptr;
+    game::CameraRig cameraRig;
+    game::LevelTransitionAnimator* transition = nullptr;
 
     // Builds the scene (creation steps run; the level loads at the start of the next frame).
     void Build();
