@@ -27,7 +27,7 @@ void LimitedSplineMeshGenerator::RegenerateMesh() {
         Rebuild(step, n);
 }
 
-void LimitedSplineMeshGenerator::Rebuild(float step, int n) {
+int LimitedSplineMeshGenerator::Rebuild(float step, int n) {
     ZeroBuffers();
     EnsureCapacity(n);
     debugPoints.clear();
@@ -49,12 +49,22 @@ void LimitedSplineMeshGenerator::Rebuild(float step, int n) {
     }
     if (rows >= 2) WriteTriangles(rows);
     UploadMesh();
+    return rows;
 }
 
 void LimitedSplineMeshGenerator::Extend(float step, int n) {
     if (std::abs(from - to) < step) return;
     // The end has moved less than one row since the last build.
     if (std::abs(oldTo - to) < step) return;
+    if (oldTo >= 0.0f && to < oldTo) {
+        // An end that moves back (the finish circle's ribbon set to the whole circle once the lap is done)
+        // would have its last row replaced by one behind it, folding the ribbon back across the path; the
+        // part from `from` to `to` is built afresh instead and extended from there.
+        const int rows = Rebuild(step, n);
+        oldTo = to;
+        lastIndex = std::max(0, 2 * (rows - 1));
+        return;
+    }
     int w = 0;
     if (oldTo < 0.0f) {
         ZeroBuffers();

@@ -4,6 +4,8 @@
 // `to` with the boat and calls RegenerateMesh every driving update. In `cached` mode (the default) a build
 // only adds the rows from the previous end to the new one and skips when the end has moved less than one
 // row; otherwise it rebuilds the part from `from` to `to`.
+// An end that moves back in `cached` mode rebuilds the part from `from` to `to` rather than fold the ribbon
+// back over the path (the finish circle's ribbon is set to the whole circle, 0 to 1, when the lap is done).
 // A row at a whole positive position (1, 2 ...) stands at the path's end, not at its start: the two are one
 // place on the closed finish circle, but on the open river a ribbon that reaches the end must stay there.
 // Hooks: OnFirstFrame (builds once, with the level data's `from` and `to`). Peers: LevelLayout.
@@ -27,7 +29,8 @@ public:
     static float WrapPosition(float position);
 
 private:
-    void Rebuild(float step, int n);
+    // Returns the rows placed.
+    int Rebuild(float step, int n);
     void Extend(float step, int n);
 };
 

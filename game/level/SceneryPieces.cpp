@@ -88,7 +88,7 @@ PrimitiveModel SceneryPieces::Model(std::string_view type) {
     }
     if (type == HILL_LARGE)
         return Named("hill_large", {Part(Shape::Sphere, {0, 0, 0}, {3.8f, 1.8f, 3.6f}, kHill),
-                                    Part(Shape::Sphere, {1.0f, 0.3f, 0.8f}, {2.2f, 1.2f, 2.0f}, kBushGreen)});
+                                    Part(Shape::Sphere, {0.8f, 0.3f, 0.7f}, {2.2f, 1.2f, 2.0f}, kBushGreen)});
     if (type == HOUSE)
         // The roof is a box turned on its edge, its lower half inside the walls: a gable.
         return Named("house", {Part(Shape::Box, {0, 0.8f, 0}, {2.2f, 1.6f, 1.8f}, kWall),
