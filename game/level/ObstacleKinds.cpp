@@ -207,7 +207,7 @@ std::vector<AnimEntry> Sway() {
 void BuildKind(std::string_view type, engine::SceneObject& root, const ObstacleParams& params,
                ModelKit& kit) {
     const PrimitiveModel model = ObstacleKinds::Model(type);
-    kit.Build(model, root, "Obstacles/" + std::string(type));
+    kit.Build(model, root, ObstacleKinds::MaterialName(type));
     model.AddColliders(root, ObstacleRegistry::TAG);
     if (type == ObstacleKinds::GATE) {
         for (const char* door : {"LeftDoor", "RightDoor"})
@@ -225,6 +225,10 @@ void BuildKind(std::string_view type, engine::SceneObject& root, const ObstacleP
 }
 
 } // namespace
+
+std::string ObstacleKinds::MaterialName(std::string_view type) {
+    return "Obstacles/" + std::string(type);
+}
 
 PrimitiveModel ObstacleKinds::Model(std::string_view type) {
     if (type == ROCK) return Rock();

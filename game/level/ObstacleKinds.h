@@ -19,6 +19,7 @@
 #include "game/level/AnimEntry.h"
 #include "game/level/PrimitiveModel.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     static constexpr const char* BARREL = "barrel";
 
     static void RegisterAll(ObstacleRegistry& registry);
+    // The shared material a kind draws with: "Obstacles/" and the type.
+    static std::string MaterialName(std::string_view type);
 
     // The model of a kind (empty name for an unknown type) and the node its animation moves.
     static PrimitiveModel Model(std::string_view type);

@@ -17,12 +17,12 @@ namespace game {
 class SharedMaterials {
 public:
     // The river surface before the boat has swept it, the swept track behind the boat, the banks, the ground
-    // beyond them; "Obstacles" and "Scenery" draw with vertex colours under a white main colour.
+    // beyond them; scenery pieces (and obstacles, one material per kind, ObstacleKinds::MaterialName) draw
+    // with vertex colours under a white main colour.
     static constexpr const char* DIRT_WATER = "DirtWater";
     static constexpr const char* WATER = "Water";
     static constexpr const char* SAND = "Sand";
     static constexpr const char* GROUND = "Ground";
-    static constexpr const char* OBSTACLES = "Obstacles";
     static constexpr const char* SCENERY = "Scenery";
 
     // The material called `name`; a name not met before gets a new one with the default look for that

@@ -103,6 +103,14 @@ TEST(ObstacleKinds, EveryKindHasFairTriggerCollidersOnAnObstacleAsItMoves) {
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name, type);
         EXPECT_EQ(root->transform.localScale, glm::vec3(1.3f));
+        // Drawn with the kind's one shared lit material.
+        std::vector<engine::MeshRenderer*> renderers;
+        root->GetComponentsInChildren(renderers);
+        ASSERT_FALSE(renderers.empty());
+        const auto material = registry.Kit().materials.Get(ObstacleKinds::MaterialName(type));
+        EXPECT_EQ(material->shader, "Lit");
+        for (const engine::MeshRenderer* renderer : renderers)
+            EXPECT_EQ(renderer->SharedMaterial(), material);
         built.push_back(root);
     }
     // At rest, then part way through the swings, turns, pulses and sways.
