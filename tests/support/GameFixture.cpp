@@ -137,6 +137,7 @@ engine::Template FixtureLevel::MakeTemplate() const {
             sphere.radius = level.obstacleRadius;
             sphere.isTrigger = true;
         }
+        if (level.decorate) level.decorate(root, layout);
     });
 }
 

@@ -23,6 +23,7 @@
 #include "game/view/CameraRig.h"
 #include "tests/support/SceneFixture.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -43,6 +44,7 @@ class Effects;
 class GameController;
 class LevelController;
 class LevelTransitionAnimator;
+class LevelLayout;
 } // namespace game
 
 namespace testsupport {
@@ -57,6 +59,9 @@ struct FixtureLevel {
     std::vector<glm::vec3> obstacles;
     float obstacleRadius = 0.5f;
     bool withStart = true;
+    // Builds more into the level's root once the rest is there (obstacles from the registry, river meshes).
+    // The paths have no length tables yet; build one to place things along them.
+    std::function<void(engine::SceneObject& root, game::LevelLayout& layout)> decorate;
 
     // 15 units straight along +Z, a right bend onto +X, a left bend back onto +Z, 15 units straight; a circle
     // of radius 5.07 that the river's end runs into tangentially.
