@@ -15,6 +15,8 @@ struct GlyphInfo {
     glm::vec4 uv{0.0f};   // u, v at the box's top-left corner, then at its bottom-right corner
     int texture = 0;      // the renderer's texture id; 0 draws the box as a solid shape
     bool visible = false; // false for spaces and glyphs without ink: nothing is drawn
+    // The texture is a distance-field atlas (UIShade::DistanceGlyph) rather than a coverage atlas.
+    bool distanceField = false;
 };
 
 class FontMetrics {

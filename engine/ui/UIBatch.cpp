@@ -145,7 +145,9 @@ void UIBatch::DrawText(Text& text, const UINode& node) {
         quad.uv = glyph.uv;
         quad.color = tint;
         quad.texture = glyph.texture;
-        quad.shade = glyph.texture ? UIShade::Glyph : UIShade::Solid;
+        quad.shade = !glyph.texture        ? UIShade::Solid
+                     : glyph.distanceField ? UIShade::DistanceGlyph
+                                           : UIShade::Glyph;
         return quad;
     };
     if (outlined) {
