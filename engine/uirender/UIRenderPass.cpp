@@ -21,7 +21,7 @@ namespace engine {
 namespace {
 
 static_assert(Font::kEdgeValue == kDistanceFieldEdge, "the UI's distance-field edge is the font atlas's");
-static_assert(sizeof(UIVertex) == 18 * sizeof(float), "UIVertex is uploaded as it lies in memory");
+static_assert(sizeof(UIVertex) == 19 * sizeof(float), "UIVertex is uploaded as it lies in memory");
 
 const std::string kCanvasVertex = R"(
 layout(location = 0) in vec2 aPosition;
@@ -32,6 +32,7 @@ layout(location = 4) in vec2 aHalfSize;
 layout(location = 5) in float aCornerRadius;
 layout(location = 6) in float aShade;
 layout(location = 7) in vec4 aRadial;
+layout(location = 8) in float aGrow;
 
 uniform vec2 uScreenSize;
 
@@ -42,6 +43,7 @@ flat out vec2 vHalfSize;
 flat out float vCornerRadius;
 flat out float vShade;
 flat out vec4 vRadial;
+flat out float vGrow;
 
 void main() {
     // Screen pixels, origin top left, to clip space over the whole view.
@@ -53,6 +55,7 @@ void main() {
     vCornerRadius = aCornerRadius;
     vShade = aShade;
     vRadial = aRadial;
+    vGrow = aGrow;
 }
 )";
 
@@ -65,12 +68,16 @@ flat in vec2 vHalfSize;
 flat in float vCornerRadius;
 flat in float vShade;
 flat in vec4 vRadial;
+flat in float vGrow;
 out vec4 fragColor;
 
 uniform sampler2D uTexture;
 
 const float kTau = 6.28318530718;
 const float kEdge = 128.0 / 255.0;
+// The lowest edge a grown glyph may have: the field reaches 0 at the baked padding, and an edge there would
+// fill the glyph's whole box.
+const float kLowestEdge = 0.05;
 
 // Signed distance to a rounded box's edge, in the box's units: negative inside.
 float RoundedBox(vec2 p, vec2 halfSize, float radius) {
@@ -91,9 +98,11 @@ void main() {
     } else if (shade == 2) {
         color.a *= texel.r;
     } else if (shade == 3) {
-        // About one screen pixel across the edge, however large the glyph is drawn.
+        // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
+        // shape units, turned into distance by the ratio of the two derivatives.
         float w = max(0.7 * fieldPerPixel, 1e-4);
-        color.a *= smoothstep(kEdge - w, kEdge + w, texel.a);
+        float edge = max(kEdge - vGrow * fieldPerPixel / unitsPerPixel, kLowestEdge);
+        color.a *= smoothstep(edge - w, edge + w, texel.a);
     }
     if (vCornerRadius > 0.0) {
         float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / unitsPerPixel;
@@ -176,6 +185,7 @@ void UIRenderPass::CreateBuffers(GlDevice& device) {
     attribute(5, 1, offsetof(UIVertex, cornerRadius));
     attribute(6, 1, offsetof(UIVertex, shade));
     attribute(7, 4, offsetof(UIVertex, radial));
+    attribute(8, 1, offsetof(UIVertex, grow));
 }
 
 void UIRenderPass::Upload(const UIDrawList& list) {

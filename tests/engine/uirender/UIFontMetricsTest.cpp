@@ -156,8 +156,8 @@ TEST_F(UIFontMetricsTest, TheUIPassMakesDistanceFieldGlyphQuadsFromTheAtlas) {
     ui.Frames(1);
 
     const engine::UIDrawList& list = ui.router.DrawList();
-    // Three glyphs with ink, each under eight outline copies.
-    ASSERT_EQ(list.QuadCount(), 3u * 9u);
+    // Three glyphs with ink, each over one grown copy in the outline colour.
+    ASSERT_EQ(list.QuadCount(), 3u * 2u);
     ASSERT_EQ(list.runs.size(), 1u) << "one atlas, one run";
     EXPECT_EQ(list.runs[0].texture, metrics.AtlasTexture(0));
     for (const engine::UIVertex& v : list.vertices)
@@ -169,8 +169,14 @@ TEST_F(UIFontMetricsTest, TheUIPassMakesDistanceFieldGlyphQuadsFromTheAtlas) {
                            metrics.Glyph(0, U' ', 60.0f).advance + metrics.Kerning(0, U'W', U'i', 60.0f) +
                            metrics.Kerning(0, U'i', U' ', 60.0f) + metrics.Kerning(0, U' ', U'i', 60.0f);
     EXPECT_NEAR(width, expected, 1e-3f);
-    // The outline copies of the whole text come first, then the glyphs themselves.
-    const engine::UIVertex& first = list.vertices[3 * 8 * 4];
+    // The outline of the whole text comes first, then the glyphs themselves, at the same places.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(list.vertices[k].grow, 3.0f);
+        EXPECT_EQ(list.vertices[k].color, text.outlineColor);
+        EXPECT_EQ(list.vertices[3 * 4 + k].grow, 0.0f);
+        EXPECT_EQ(list.vertices[3 * 4 + k].position, list.vertices[k].position);
+    }
+    const engine::UIVertex& first = list.vertices[3 * 4];
     const float penStart = 100.0f + (600.0f - width) * 0.5f;
     EXPECT_NEAR(first.position.x, penStart + metrics.Glyph(0, U'W', 60.0f).min.x, 1e-3f);
 }

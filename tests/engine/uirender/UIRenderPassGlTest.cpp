@@ -271,6 +271,12 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
         << "a dark rim around the letters";
     EXPECT_GT(CountPixels(outlined, kWhite, 8, 0, 0, 128, 64), 150);
     EXPECT_EQ(CountPixels(outlined, {0, 0, 0, 255}, 10, 0, 64, 128, 128), 0) << "nothing below the label";
+
+    // A see-through outline is even: one grown copy, not overlapping shifted ones that darken each other.
+    text.outlineColor = {0, 0, 0, 0.5f};
+    const engine::PixelImage faint = Draw();
+    EXPECT_GT(CountPixels(faint, {64, 64, 64, 255}, 6, 0, 0, 128, 64), 100) << "half the grey under the rim";
+    EXPECT_EQ(CountPixels(faint, {30, 30, 30, 255}, 25, 0, 0, 128, 64), 0) << "nowhere darker than that";
 }
 
 TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexturedRuns) {
