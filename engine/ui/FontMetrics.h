@@ -1,5 +1,6 @@
 // Text measurement and glyph placement, as the UI needs them for wrapping, best-fit sizes and glyph quads.
-// The renderer implements it over its baked font atlases; MonospaceFontMetrics stands in for headless runs.
+// UIFontMetrics (engine/uirender) implements it over the renderer's baked fonts; MonospaceFontMetrics stands
+// in for headless runs.
 // Every length is in the units of the size asked for (canvas units in the UI).
 #pragma once
 

@@ -17,9 +17,12 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/uirender/UIRenderPass.h"
+#include "engine/uirender/UIScreenFollower.h"
 #include "engine/window/Window.h"
+#include "engine/window/WindowInput.h"
 #include "tests/engine/render/GlTestWindow.h"
 
+#include <SDL.h>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -342,3 +345,36 @@ TEST_P(UIRenderGlLetterboxed, TheCanvasAndItsClipsSitInTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGlLetterboxed, ::testing::Values(false, true), ContextName);
+
+TEST(UIScreenFollowerWindow, ResizingTheWindowResizesTheUIScreenToTheNewView) {
+    engine::WindowSettings s;
+    s.width = 180;
+    s.height = 320;
+    s.hidden = true;
+    s.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(s);
+    ASSERT_NE(window, nullptr) << "no window: this test needs SDL_VIDEODRIVER=offscreen or an X server";
+    // Declared after the window, so it goes first.
+    engine::Engine world(true);
+    auto& input = world.AddSystem(std::make_unique<engine::WindowInput>(*window));
+    engine::UIScreen& screen = engine::UIScreen::Install(world);
+    engine::UIScreenFollower::Install(world, input, screen, window->View());
+    EXPECT_EQ(screen.Size(), glm::vec2(180, 320));
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        glm::vec2 screen;
+    };
+    const Case cases[] = {
+        {"twice the size", {360, 640}, {360, 640}},
+        {"wider than portrait: bars left and right", {360, 320}, {180, 320}},
+        {"narrower: bars above and below", {90, 320}, {90, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_SetWindowSize(window->Handle(), c.window.x, c.window.y);
+        world.Frame();
+        ASSERT_EQ(window->Size(), c.window) << "the driver reported the new size";
+        EXPECT_EQ(screen.Size(), c.screen);
+    }
+}
