@@ -3,16 +3,19 @@
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
 // developer keys E, R, W and Y.
 // Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
-// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; screens, the camera and
-// coins are called only when the game has them.
+// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; the level's
+// FinishCheckers at the finish, Coin for the flight; screens and the camera are called only when the game has
+// them.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Template.h"
+#include "engine/render/RandomStream.h"
 #include "game/services/JsonRecord.h"
 
 #include <glm/glm.hpp>
+#include <random>
 #include <vector>
 
 namespace game {
@@ -26,6 +29,8 @@ public:
     static constexpr float kGameWinDelay = 3.5f;
     static constexpr float kGameWinDelayFullBin = 4.25f;
     static constexpr float kGameOverDelay = 1.0f;
+    // The layer the UI camera draws; flying coins go on it with all their parts.
+    static constexpr int kUILayer = 5;
 
     struct Data {
         int coins = 0;
@@ -41,6 +46,9 @@ public:
     Data data;
     int continuesAvailable = 1;
     engine::Template prefabCoin; // the flying coin
+    // Every random draw of the coin flights (where each coin appears, its turn and drift); seed it for
+    // reproducible flights.
+    engine::RandomStream random{std::random_device{}()};
     engine::Event<> OnLevelCompleted;
 
     void OnCreate() override;

@@ -136,6 +136,7 @@ engine::Template FixtureLevel::MakeTemplate() const {
             sphere.radius = level.obstacleRadius;
             sphere.isTrigger = true;
         }
+        if (level.decorate) level.decorate(root);
     });
 }
 
@@ -166,8 +167,10 @@ void GameFixture::Build() {
     engine.BeginBatch();
     // The game's start-up component comes first, so the registry is filled before any other creation step.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
-    if (withGameController)
+    if (withGameController) {
         gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();
+        gameController->random.Seed(seed);
+    }
     effects = &Scene().CreateObject("Effects").AddComponent<game::Effects>();
 
     engine::SceneObject& boatObject = Scene().CreateObject("Boat");

@@ -19,6 +19,7 @@
 #include "game/level/LevelList.h"
 #include "tests/support/SceneFixture.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,6 +53,8 @@ struct FixtureLevel {
     std::vector<glm::vec3> obstacles;
     float obstacleRadius = 0.5f;
     bool withStart = true;
+    // Runs last on the built level's root, for what a test adds to it (finish props, extra markers).
+    std::function<void(engine::SceneObject& root)> decorate;
 
     // 15 units straight along +Z, a right bend onto +X, a left bend back onto +Z, 15 units straight; a circle
     // of radius 5.07 that the river's end runs into tangentially.
