@@ -15,6 +15,7 @@
 #include "game/boat/Effects.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/FinishBin.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
@@ -218,16 +219,28 @@ void Boat::CompletedFinishCircle() {
         .TieTo(*this);
 }
 
-// The finish bin is the first FinishBin among the children of the finish circle's parent object. The finish
-// props are not part of the game yet, so every level is without one and these calls are skipped.
-void Boat::OpenFinishBin() {}
+FinishBin* Boat::CurrentFinishBin() const {
+    // The bin stands among the children of the finish circle's parent object.
+    LevelLayout* level = CurrentLevel();
+    engine::SceneObject* holder = level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
+    return holder ? holder->GetComponentInChildren<FinishBin>() : nullptr;
+}
 
-void Boat::CloseFinishBin() {}
+void Boat::OpenFinishBin() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->Open();
+}
 
-void Boat::BinTrashEntered() {}
+void Boat::CloseFinishBin() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->Close();
+}
+
+void Boat::BinTrashEntered() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->OnTrashEntered();
+}
 
 engine::Transform* Boat::FinishBinTrashbagTarget() const {
-    return nullptr;
+    FinishBin* bin = CurrentFinishBin();
+    return bin ? bin->trashbagTarget : nullptr;
 }
 
 void Boat::CheckSpawnTrashbags() {

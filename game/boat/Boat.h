@@ -9,7 +9,8 @@
 // Peers: registered as `boat`. LevelController spawns and resets it, BoatInput sets `accelerating`, the game
 // controller sets `finished` at the finish line and calls Respawn after a continue; the level layout, the
 // camera and the HUD read its state and listen to its events; a crash shakes the camera of the registry's
-// cameraViewController. Reports "roll" and "pitch" to the DebugGraph.
+// cameraViewController; the level's FinishBin is opened, fed the bags and closed. Reports "roll" and "pitch"
+// to the DebugGraph.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -32,6 +33,7 @@ namespace game {
 
 class BezierSpline;
 class BoatVisual;
+class FinishBin;
 class LevelLayout;
 
 class Boat : public engine::Component {
@@ -129,6 +131,8 @@ public:
 private:
     // The level now loaded, or null.
     LevelLayout* CurrentLevel() const;
+    // The finish bin of the level now loaded, or null.
+    FinishBin* CurrentFinishBin() const;
     // The finish bin's part of the finish; each is skipped while the level has no bin.
     void OpenFinishBin();
     void CloseFinishBin();

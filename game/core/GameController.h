@@ -4,15 +4,18 @@
 // developer keys E, R, W and Y.
 // Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
 // Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; the scene's CameraFollow
-// (found as its single instance); screens and coins are called only when the game has them.
+// (found as its single instance); the level's FinishCheckers at the finish, Coin for the flight; screens are
+// called only when the game has them.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Template.h"
+#include "engine/render/RandomStream.h"
 #include "game/services/JsonRecord.h"
 
 #include <glm/glm.hpp>
+#include <random>
 #include <vector>
 
 namespace game {
@@ -29,6 +32,8 @@ public:
     // The rig's glide to the finish area, found again when the follow is switched back on.
     static constexpr const char* kCameraToFinishId = "GameController.CameraToFinish";
     static constexpr float kCameraToFinishDuration = 1.0f;
+    // The layer the UI camera draws; flying coins go on it with all their parts.
+    static constexpr int kUILayer = 5;
 
     struct Data {
         int coins = 0;
@@ -44,6 +49,9 @@ public:
     Data data;
     int continuesAvailable = 1;
     engine::Template prefabCoin; // the flying coin
+    // Every random draw of the coin flights (where each coin appears, its turn and drift); seed it for
+    // reproducible flights.
+    engine::RandomStream random{std::random_device{}()};
     engine::Event<> OnLevelCompleted;
 
     void OnCreate() override;

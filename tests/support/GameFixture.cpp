@@ -168,8 +168,10 @@ void GameFixture::Build() {
     engine.BeginBatch();
     // The game's start-up component comes first, so the registry is filled before any other creation step.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
-    if (withGameController)
+    if (withGameController) {
         gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();
+        gameController->random.Seed(seed);
+    }
     effects = &Scene().CreateObject("Effects").AddComponent<game::Effects>();
 
     engine::SceneObject& boatObject = Scene().CreateObject("Boat");
