@@ -29,6 +29,18 @@ BoatTuning BoatTuning::Load(const std::filesystem::path& file, std::string_view 
     return tuning;
 }
 
+nlohmann::ordered_json BoatTuning::ToJson() const {
+    return {
+        {"version", kFormatVersion},    {"maxSpeed", maxSpeed},       {"acceleration", acceleration},
+        {"deceleration", deceleration}, {"finishSpeed", finishSpeed}, {"advanceDirection", advanceDirection},
+        {"rollAmount", rollAmount},     {"rollLimit", rollLimit},     {"pitchAmount", pitchAmount},
+        {"hullLength", hullLength},     {"hullWidth", hullWidth}};
+}
+
+bool BoatTuning::Save(const std::filesystem::path& file, std::string_view shown) const {
+    return DataFile::Write(file, ToJson(), shown);
+}
+
 void BoatTuning::ApplyTo(Boat& boat) const {
     boat.maxSpeed = maxSpeed;
     boat.acceleration = acceleration;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 namespace game {
@@ -32,6 +33,9 @@ public:
     bool operator==(const BoatTuning&) const = default;
 
     static BoatTuning Load(const std::filesystem::path& file, std::string_view shown);
+    // The file's form, every field under its own name.
+    nlohmann::ordered_json ToJson() const;
+    bool Save(const std::filesystem::path& file, std::string_view shown) const;
     // The driving values onto `boat` (the hull size is the scene's business).
     void ApplyTo(Boat& boat) const;
 };

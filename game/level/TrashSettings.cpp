@@ -48,6 +48,18 @@ TrashSettings TrashSettings::Load(const std::filesystem::path& file, std::string
     return settings;
 }
 
+nlohmann::ordered_json TrashSettings::ToJson() const {
+    nlohmann::ordered_json out = {{"version", kFormatVersion}, {"trashDensity", trashDensity}};
+    out["kinds"] = nlohmann::ordered_json::array();
+    for (const Kind& kind : kinds)
+        out["kinds"].push_back({{"name", kind.name}, {"radius", kind.radius}});
+    return out;
+}
+
+bool TrashSettings::Save(const std::filesystem::path& file, std::string_view shown) const {
+    return DataFile::Write(file, ToJson(), shown);
+}
+
 std::vector<engine::Template> TrashSettings::MakeTemplates() const {
     std::vector<engine::Template> templates;
     for (const Kind& kind : kinds) {

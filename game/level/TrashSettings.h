@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     bool operator==(const TrashSettings&) const = default;
 
     static TrashSettings Load(const std::filesystem::path& file, std::string_view shown);
+    nlohmann::ordered_json ToJson() const;
+    bool Save(const std::filesystem::path& file, std::string_view shown) const;
     std::vector<engine::Template> MakeTemplates() const;
 };
 
