@@ -103,8 +103,10 @@ void AutoplayBot::OnFrame() {
     LevelLayout* level = controller ? controller->currentLevel : nullptr;
     if (!boat || !level || !playing) {
         SetFinger(false);
+        if (++framesWithoutLevel >= kGiveUpFrames) GiveUp();
         return;
     }
+    framesWithoutLevel = 0;
     if (boat->finished && !current.finishLineTime) current.finishLineTime = Now() - levelStart;
     if (!boat->alive) {
         SetFinger(false);
@@ -139,6 +141,15 @@ void AutoplayBot::EndLevel(bool finished) {
         totalWritten = true;
         GetEngine().Quit();
     }
+}
+
+void AutoplayBot::GiveUp() {
+    engine::Log::Error(fmt::format(
+        "[Autoplay] No level to play for {} frames; the bot stops and the game quits.", kGiveUpFrames));
+    done = true;
+    Out() << FormatTotal(results, levelsToPlay, levelsToPlay > 0) << std::endl;
+    totalWritten = true;
+    GetEngine().Quit();
 }
 
 void AutoplayBot::SetFinger(bool down) {

@@ -29,6 +29,9 @@ public:
     static constexpr int kFingerId = 0;
     // Seconds of real time between a crash and the bot's reload, as the game-over screen would wait.
     static constexpr double kCrashWait = 1.0;
+    // Frames without a level to play (none loads, or the level order has nothing left) before the bot gives
+    // up and quits rather than waiting forever.
+    static constexpr int kGiveUpFrames = 120;
 
     struct Result {
         int number = 0;     // 1 for the first level the bot played
@@ -59,6 +62,7 @@ public:
 private:
     void LevelLoaded();
     void EndLevel(bool finished);
+    void GiveUp();
     void SetFinger(bool down);
     std::ostream& Out() const;
     int Coins() const;
@@ -70,6 +74,7 @@ private:
     double levelStart = 0.0; // game time of the load
     std::optional<double> crashRealTime;
     bool fingerDown = false;
+    int framesWithoutLevel = 0;
     std::int64_t pressFrame = 0;
     int coinsAtStart = 0;
     bool done = false;

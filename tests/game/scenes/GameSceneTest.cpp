@@ -255,12 +255,22 @@ TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
     TempDir empty;
     LaunchOptions options = Headless(save.Path());
     options.dataDir = empty.Path().string();
-    options.frames = 400;
+    options.autoplay = true;
+    options.levels = 1;
+    options.frames = 3000; // a guard only: the bot gives up long before
     const RunOutput run = RunToTheEnd(options);
     EXPECT_EQ(run.exitCode, 0);
     for (const char* file : {"tuning/boat.json: file not found", "tuning/trash.json: file not found",
                              "levels/tutorial.json: file not found", "levels/main.json: file not found"})
         EXPECT_TRUE(Contains(run.log, file)) << file;
     EXPECT_TRUE(Contains(run.log, "No level to load"));
-    EXPECT_TRUE(Contains(run.log, "Stopped after 400 frames in scene 'GameScene'"));
+    // Nothing to play: the bot says so and the game quits instead of waiting for ever.
+    EXPECT_TRUE(Contains(run.log, "[Autoplay] No level to play for 120 frames"));
+    EXPECT_NE(
+        run.out.find("[Autoplay] total: 0 levels, 0 finished, 0 crashed, 0.00 s simulated, coins +0 (stopped "
+                     "after 0 of 1 levels)"),
+        std::string::npos)
+        << run.out;
+    EXPECT_TRUE(Contains(run.log, "in scene 'GameScene'"));
+    EXPECT_FALSE(Contains(run.log, "Stopped after 3000 frames"));
 }
