@@ -30,24 +30,25 @@ void Engine::Shutdown() {
 }
 
 template <typename F> void Engine::Invoke(Component& component, const char* hook, F&& call) {
+    std::string failure;
     try {
         call();
+        return;
     } catch (const std::exception& e) {
-        Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name,
-                               hook, e.what()));
-        component.enabled = false;
-        if (component.active) {
-            component.active = false;
-            try {
-                component.OnDeactivate();
-            } catch (...) {
-            }
-        }
+        failure = e.what();
     } catch (...) {
-        Log::Error(fmt::format("{} on '{}' failed in {}: unknown exception", component.TypeName(),
-                               component.Object().name, hook));
-        component.enabled = false;
+        failure = "unknown exception";
+    }
+    Log::Error(fmt::format("{} on '{}' failed in {}: {}", component.TypeName(), component.Object().name, hook,
+                           failure));
+    component.enabled = false;
+    if (component.active) {
         component.active = false;
+        // The component gets its chance to let go of what it holds; a second failure is not reported.
+        try {
+            component.OnDeactivate();
+        } catch (...) {
+        }
     }
 }
 
@@ -157,17 +158,23 @@ void Engine::UpdateComponentState(Component& c) {
 }
 
 void Engine::ActivationChanged(SceneObject& object) {
-    // Copies: a hook may add components or children while we walk.
-    const std::vector<Component*> own = [&] {
-        std::vector<Component*> list;
-        for (auto& c : object.components)
-            list.push_back(c.get());
-        return list;
-    }();
-    for (Component* c : own)
+    // Snapshots, because a hook may add components or children while we walk. Every call in progress (down
+    // the tree, or from a hook that switches another object) has a buffer of its own, kept from call to call,
+    // so switching a screen on and off allocates nothing once the buffers have grown.
+    if (activationDepth == activationSnapshots.size()) activationSnapshots.emplace_back();
+    ActivationSnapshot& snapshot = activationSnapshots[activationDepth];
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{++activationDepth};
+    snapshot.components.clear();
+    for (auto& c : object.components)
+        snapshot.components.push_back(c.get());
+    for (Component* c : snapshot.components)
         UpdateComponentState(*c);
-    const std::vector<SceneObject*> children = object.children;
-    for (SceneObject* child : children)
+    // Children a hook just added are walked too.
+    snapshot.children.assign(object.children.begin(), object.children.end());
+    for (SceneObject* child : snapshot.children)
         if (!child->destroyed) ActivationChanged(*child);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -120,6 +121,14 @@ private:
     std::vector<Component*> components; // creation order; null slots are compacted at the end of the frame
     std::vector<Component*> pendingCreation;
     std::vector<Component*> pendingFirstFrame;
+    // ActivationChanged's snapshots, one per call in progress; a deque so that a deeper call adding one never
+    // moves the snapshot a shallower call is walking.
+    struct ActivationSnapshot {
+        std::vector<Component*> components;
+        std::vector<SceneObject*> children;
+    };
+    std::deque<ActivationSnapshot> activationSnapshots;
+    std::size_t activationDepth = 0;
     std::string pendingSceneLoad;
     bool hasPendingDestroy = false;
     int batchDepth = 0;

@@ -6,8 +6,10 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/SpriteBatch2D.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -37,6 +39,10 @@ GlDevice::~GlDevice() {
     }
     for (auto& [key, t] : textures)
         glDeleteTextures(1, &t.id);
+    for (unsigned* vao : {&stream.vao, &overlay.vao})
+        if (*vao) glDeleteVertexArrays(1, vao);
+    for (unsigned* buffer : {&stream.vbo, &stream.ibo, &overlay.vbo, &overlay.ibo})
+        if (*buffer) glDeleteBuffers(1, buffer);
     glDeleteTextures(1, &whiteTexture);
     glDeleteVertexArrays(1, &emptyVao);
     glUseProgram(0);
@@ -120,6 +126,17 @@ void GlDevice::BeginFrame(glm::ivec2 drawableSize) {
     glCullFace(GL_BACK);
     SetCull(true);
     SetBlend(false);
+    scissor = {-1, -1, -1, -1};
+    // Fresh storage for this frame's stream: the GPU may still read last frame's from the old one.
+    if (stream.vao) {
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.vertexCapacity), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.indexCapacity), nullptr,
+                     GL_STREAM_DRAW);
+        stream.vertexUsed = stream.indexUsed = 0;
+    }
     currentVao = 0;
     glBindVertexArray(0);
 }
@@ -365,6 +382,187 @@ void GlDevice::Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model) {
         glUniformMatrix3fv(c.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+namespace {
+
+void MeshVertexLayout(std::size_t base) {
+    const GLsizei stride = sizeof(MeshVertex);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+}
+
+// Grows a buffer bound to `target` to hold at least `needed` bytes; the old contents are dropped.
+std::size_t Grow(GLenum target, std::size_t capacity, std::size_t needed) {
+    std::size_t size = std::max<std::size_t>(capacity, 64 * 1024);
+    while (size < needed)
+        size *= 2;
+    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+    return size;
+}
+
+} // namespace
+
+void GlDevice::DrawStream(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices) {
+    if (!current || vertices.empty() || indices.empty()) return;
+    if (!stream.vao) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glGenBuffers(1, &stream.ibo);
+    }
+    glBindVertexArray(stream.vao);
+    currentVao = stream.vao;
+    glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+    const std::size_t vertexBytes = vertices.size_bytes();
+    const std::size_t indexBytes = indices.size_bytes();
+    // Out of room: new, larger storage; what was drawn from the old one stays valid for those draws.
+    if (stream.vertexUsed + vertexBytes > stream.vertexCapacity) {
+        stream.vertexCapacity = Grow(GL_ARRAY_BUFFER, stream.vertexCapacity, stream.vertexUsed + vertexBytes);
+        stream.vertexUsed = 0;
+    }
+    if (stream.indexUsed + indexBytes > stream.indexCapacity) {
+        stream.indexCapacity =
+            Grow(GL_ELEMENT_ARRAY_BUFFER, stream.indexCapacity, stream.indexUsed + indexBytes);
+        stream.indexUsed = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream.vertexUsed),
+                    static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(stream.indexUsed),
+                    static_cast<GLsizeiptr>(indexBytes), indices.data());
+    // GLES 3.0 has no base-vertex draws, so the attributes start at this draw's vertices instead.
+    MeshVertexLayout(stream.vertexUsed);
+    const Shader::Common& c = current->common;
+    const glm::mat4 identity(1.0f);
+    if (c.model >= 0) glUniformMatrix4fv(c.model, 1, GL_FALSE, glm::value_ptr(identity));
+    if (c.normalMatrix >= 0) glUniformMatrix3fv(c.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(stream.indexUsed));
+    stream.vertexUsed += vertexBytes;
+    stream.indexUsed += indexBytes;
+}
+
+void GlDevice::Scissor(const PixelRect& rect) {
+    if (rect.x == scissor.x && rect.y == scissor.y && rect.width == scissor.width &&
+        rect.height == scissor.height)
+        return;
+    scissor = rect;
+    glScissor(rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
+}
+
+bool GlDevice::BeginExternal2D(const PixelRect& view, Shader& shader) {
+    if (!shader.IsValid()) return false;
+    glViewport(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+    scissor = {-1, -1, -1, -1};
+    Scissor(view);
+    glDisable(GL_DEPTH_TEST);
+    SetDepthWrite(false);
+    SetBlend(true);
+    SetCull(false);
+    UseProgram(&shader);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void GlDevice::BindVertexArray(unsigned vao) {
+    if (currentVao == vao) return;
+    glBindVertexArray(vao);
+    currentVao = vao;
+}
+
+void GlDevice::BindTexture(const std::shared_ptr<Texture>& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
+}
+
+bool GlDevice::Begin2D(const PixelRect& view) {
+    overlayShader = GetShader(ShaderLibrary::kOverlay);
+    if (!overlayShader || !BeginExternal2D(view, *overlayShader)) {
+        overlayShader = nullptr;
+        return false;
+    }
+    overlayView = view;
+    const int viewSize = overlayShader->Location("uViewSize");
+    if (viewSize >= 0) glUniform2f(viewSize, static_cast<float>(view.width), static_cast<float>(view.height));
+    const int sampler = overlayShader->Location("_MainTex");
+    if (sampler >= 0) glUniform1i(sampler, 0);
+    if (!overlay.vao) {
+        glGenVertexArrays(1, &overlay.vao);
+        glGenBuffers(1, &overlay.vbo);
+        glGenBuffers(1, &overlay.ibo);
+        glBindVertexArray(overlay.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, overlay.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlay.ibo);
+        const GLsizei stride = sizeof(Vertex2D);
+        const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+        };
+        attribute(0, 2, offsetof(Vertex2D, position));
+        attribute(1, 2, offsetof(Vertex2D, uv));
+        attribute(2, 4, offsetof(Vertex2D, color));
+        attribute(3, 2, offsetof(Vertex2D, local));
+        attribute(4, 2, offsetof(Vertex2D, halfSize));
+        attribute(5, 4, offsetof(Vertex2D, params));
+        attribute(6, 4, offsetof(Vertex2D, outlineColor));
+    }
+    glBindVertexArray(overlay.vao);
+    currentVao = overlay.vao;
+    return true;
+}
+
+void GlDevice::Upload2D(std::span<const Vertex2D> vertices) {
+    if (!overlay.vao || vertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, overlay.vbo);
+    const std::size_t bytes = vertices.size_bytes();
+    // Orphaned every frame so the upload never waits for the GPU to finish reading the last one.
+    if (bytes > overlay.vertexCapacity) {
+        overlay.vertexCapacity = std::max(bytes, overlay.vertexCapacity * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertexCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    const int quads = static_cast<int>(vertices.size() / 4);
+    if (quads > overlay.quadCapacity) {
+        // Every quad is two triangles of its four corners; the pattern only grows.
+        int capacity = std::max(overlay.quadCapacity * 2, 256);
+        while (capacity < quads)
+            capacity *= 2;
+        std::vector<std::uint32_t> pattern(static_cast<std::size_t>(capacity) * 6);
+        for (int q = 0; q < capacity; ++q) {
+            const auto v = static_cast<std::uint32_t>(q * 4);
+            std::uint32_t* i = &pattern[static_cast<std::size_t>(q) * 6];
+            i[0] = v;
+            i[1] = v + 1;
+            i[2] = v + 2;
+            i[3] = v + 2;
+            i[4] = v + 1;
+            i[5] = v + 3;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlay.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint32_t)),
+                     pattern.data(), GL_STATIC_DRAW);
+        overlay.quadCapacity = capacity;
+    }
+}
+
+void GlDevice::Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
+                      const PixelRect* clip) {
+    if (!overlayShader || quadCount <= 0 || firstQuad + quadCount > overlay.quadCapacity) return;
+    Scissor(clip ? *clip : overlayView);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
+    glDrawElements(
+        GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 * sizeof(std::uint32_t)));
 }
 
 void GlDevice::EndFrame() {

@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,7 @@ class ShaderGlobals;
 class ShaderLibrary;
 class Texture;
 struct ShaderSource;
+struct Vertex2D;
 
 // Everything a camera's draws share.
 struct CameraPass {
@@ -63,6 +65,30 @@ public:
     // False when not even the fallback can draw.
     bool BindMaterial(const Material& material);
     void Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model);
+    // Geometry made on the CPU every frame (particles, trails), in world space, drawn with the bound
+    // material. The vertices are appended to a stream buffer that is renewed each frame and only grows.
+    void DrawStream(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
+
+    // The 2D pass over the view rectangle: no depth, alpha blending, the "UI2D" shader. False when that
+    // shader cannot be built (nothing is drawn then).
+    bool Begin2D(const PixelRect& view);
+    // Every vertex of the pass, four per quad.
+    void Upload2D(std::span<const Vertex2D> vertices);
+    // Quads [firstQuad, firstQuad + quadCount) of the upload with `texture` (null: white), cut to `scissor`
+    // (GL pixels, origin bottom left) or to the view when null.
+    void Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
+                const PixelRect* scissor);
+    // For overlay stages of other layers (the UI canvas), which keep their own vertex buffers: the 2D state
+    // over `view` (its viewport, scissor on and cut to it, no depth, straight alpha blending, no culling)
+    // with `shader` in use. False when the shader is not usable. The calls below go through the device, so
+    // its own draws find the state they expect afterwards.
+    bool BeginExternal2D(const PixelRect& view, Shader& shader);
+    // Binds a vertex array the caller made (0: none).
+    void BindVertexArray(unsigned vao);
+    // Binds `texture` to unit 0, uploading it on first use or after a change; null binds plain white.
+    void BindTexture(const std::shared_ptr<Texture>& texture);
+    // The scissor box in GL pixels (origin bottom left); the scissor test stays on through a 2D pass.
+    void SetScissor(const PixelRect& rect) { Scissor(rect); }
     // Releases GPU copies whose owners are gone; logs the first GL error of the frame, if any.
     void EndFrame();
     // Blocks until the GPU has finished every command so far (benchmarks).
@@ -92,7 +118,19 @@ private:
         std::uint64_t version = ~std::uint64_t{0};
     };
 
+    struct StreamBuffer {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0, indexCapacity = 0; // bytes
+        std::size_t vertexUsed = 0, indexUsed = 0;         // bytes written this frame
+    };
+    struct OverlayBuffer {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0; // bytes
+        int quadCapacity = 0;           // quads the index pattern covers
+    };
+
     Shader* Resolve(std::string_view name);
+    void Scissor(const PixelRect& rect);
     void UploadCamera(Shader& shader);
     void UploadGlobals(Shader& shader);
     void UploadProperty(const Shader& shader, const MaterialProperty& property, int& textureUnit);
@@ -111,6 +149,11 @@ private:
     std::unordered_map<const Texture*, GpuTexture> textures;
     std::vector<MeshVertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
+    StreamBuffer stream;
+    OverlayBuffer overlay;
+    Shader* overlayShader = nullptr;
+    PixelRect overlayView;
+    PixelRect scissor{-1, -1, -1, -1};
     unsigned whiteTexture = 0;
     unsigned emptyVao = 0;
     Shader* current = nullptr;

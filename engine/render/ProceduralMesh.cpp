@@ -269,29 +269,38 @@ Mesh ProceduralMesh::Quad(float width, float height) {
 }
 
 Mesh ProceduralMesh::Extrude(const std::vector<glm::vec2>& outline, float height) {
+    Mesh mesh = Loft(outline, outline, height);
+    mesh.name = "Extrusion";
+    return mesh;
+}
+
+Mesh ProceduralMesh::Loft(const std::vector<glm::vec2>& bottom, const std::vector<glm::vec2>& top,
+                          float height) {
     Builder b;
-    if (outline.size() < 3) return b.Build("Extrusion");
-    const std::size_t n = outline.size();
+    if (bottom.size() < 3 || top.size() != bottom.size()) return b.Build("Loft");
+    const std::size_t n = bottom.size();
     // Outward in the plane is to the right of each edge for a counter-clockwise (x, z) outline.
-    const float turn = SignedArea(outline) >= 0.0f ? 1.0f : -1.0f;
-    std::vector<std::uint32_t> bottom, top;
-    for (const glm::vec2& p : outline) {
-        bottom.push_back(b.Add({p.x, 0.0f, p.y}));
-        top.push_back(b.Add({p.x, height, p.y}));
+    const float turn = SignedArea(bottom) >= 0.0f ? 1.0f : -1.0f;
+    std::vector<std::uint32_t> low, high;
+    for (std::size_t i = 0; i < n; ++i) {
+        low.push_back(b.Add({bottom[i].x, 0.0f, bottom[i].y}));
+        high.push_back(b.Add({top[i].x, height, top[i].y}));
     }
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t j = (i + 1) % n;
-        const glm::vec2 e = outline[j] - outline[i];
+        // The mean of both edges: a taper tilts the side, but its in-plane outward side stays the same.
+        const glm::vec2 e = (bottom[j] - bottom[i]) + (top[j] - top[i]);
         const glm::vec3 out = glm::vec3(e.y, 0.0f, -e.x) * turn;
-        b.Quad(bottom[i], bottom[j], top[j], top[i], out);
+        b.Quad(low[i], low[j], high[j], high[i], out);
     }
     const float up = height >= 0.0f ? 1.0f : -1.0f;
-    const std::vector<std::uint32_t> cap = Triangulate(outline);
+    // Both caps share the bottom's triangulation, which a taper (a positive scale) keeps valid for the top.
+    const std::vector<std::uint32_t> cap = Triangulate(bottom);
     for (std::size_t t = 0; t + 2 < cap.size(); t += 3) {
-        b.Tri(bottom[cap[t]], bottom[cap[t + 1]], bottom[cap[t + 2]], {0, -up, 0});
-        b.Tri(top[cap[t]], top[cap[t + 1]], top[cap[t + 2]], {0, up, 0});
+        b.Tri(low[cap[t]], low[cap[t + 1]], low[cap[t + 2]], {0, -up, 0});
+        b.Tri(high[cap[t]], high[cap[t + 1]], high[cap[t + 2]], {0, up, 0});
     }
-    return b.Build("Extrusion");
+    return b.Build("Loft");
 }
 
 Mesh ProceduralMesh::Lathe(const std::vector<glm::vec2>& profile, int sides) {

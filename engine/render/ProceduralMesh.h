@@ -31,6 +31,10 @@ public:
     // both caps; 2n side triangles plus 2(n - 2) cap triangles. Concave outlines are fine; self-crossing
     // ones are not.
     static Mesh Extrude(const std::vector<glm::vec2>& outline, float height);
+    // Extrude with a different outline at the top: `top` has one point per point of `bottom` and is the
+    // same polygon stretched by a positive scale (a hull that narrows towards the keel, a tapered post).
+    // Empty when the point counts differ or there are fewer than 3.
+    static Mesh Loft(const std::vector<glm::vec2>& bottom, const std::vector<glm::vec2>& top, float height);
     // A profile of (radius, y) points turned about the Y axis. Walk the profile from the bottom up with the
     // outside on the right (radius to the right, y up); points with radius 0 close the shape at the axis.
     static Mesh Lathe(const std::vector<glm::vec2>& profile, int sides);

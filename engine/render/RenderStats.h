@@ -5,14 +5,23 @@ namespace engine {
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0; // one per mesh drawn, the sky not counted
+    // One per mesh, particle system and trail drawn, summed over the cameras; the sky and the 2D pass are
+    // not counted.
+    int drawCalls = 0;
     long long triangles = 0;
-    // Renderers a camera would have drawn but that lie wholly outside its view.
+    // Renderers, particle systems and trails a camera would have drawn but that lie wholly outside its view.
     int culled = 0;
     // Shader switches plus material switches: each one re-uploads uniforms and render state.
     int stateChanges = 0;
+    // Particles drawn (each a quad of two triangles), summed over the cameras.
+    int particles = 0;
+    // The 2D pass: quads drawn and the draw calls they took (one per run of one texture and clip).
+    int quads2D = 0;
+    int drawCalls2D = 0;
     // Wall time spent collecting, sorting and submitting the scene, GL calls included.
     double submitSeconds = 0.0;
+    // The part of submitSeconds spent on the 2D pass.
+    double submit2DSeconds = 0.0;
 };
 
 } // namespace engine

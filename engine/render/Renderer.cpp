@@ -8,7 +8,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PixelImage.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,10 +20,38 @@
 namespace engine {
 
 namespace {
+
 constexpr float kReferenceAspect = 9.0f / 16.0f;
+
+// A white disc that is solid out to 40% of its radius and fades to nothing at the rim.
+std::shared_ptr<Texture> SoftDisc() {
+    constexpr int kSize = 64;
+    PixelImage image(kSize, kSize, {255, 255, 255, 0});
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.0f;
+            const float a = 1.0f - glm::smoothstep(0.4f, 1.0f, glm::length(p));
+            image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255.0f))});
+        }
+    auto texture = std::make_shared<Texture>(std::move(image), "Soft particle");
+    texture->SetFilter(Texture::Filter::Linear);
+    return texture;
 }
 
-Renderer::Renderer(Window* window, glm::ivec2 nullSize) : window(window), nullSize(nullSize) {}
+std::shared_ptr<Material> EffectMaterial(std::string name, std::shared_ptr<Texture> texture) {
+    auto m = std::make_shared<Material>(ShaderLibrary::kParticle, std::move(name));
+    m->transparent = true;
+    m->renderQueue = Material::kQueueTransparent;
+    m->doubleSided = true;
+    if (texture) m->SetMainTexture(std::move(texture));
+    return m;
+}
+
+} // namespace
+
+Renderer::Renderer(Window* window, glm::ivec2 nullSize)
+    : window(window), nullSize(nullSize), particleMaterial(EffectMaterial("Default particle", SoftDisc())),
+      trailMaterial(EffectMaterial("Default trail", nullptr)) {}
 
 Renderer::~Renderer() = default;
 
@@ -35,6 +65,15 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(Window& window) {
 
 std::unique_ptr<Renderer> Renderer::CreateNull(glm::ivec2 viewSize) {
     return std::unique_ptr<Renderer>(new Renderer(nullptr, viewSize));
+}
+
+void Renderer::AddOverlayStage(OverlayStage& stage) {
+    if (std::find(overlayStages.begin(), overlayStages.end(), &stage) == overlayStages.end())
+        overlayStages.push_back(&stage);
+}
+
+void Renderer::RemoveOverlayStage(OverlayStage& stage) {
+    std::erase(overlayStages, &stage);
 }
 
 void Renderer::Shutdown(Engine&) {
@@ -111,20 +150,31 @@ void Renderer::Render(Engine& engine) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
-    std::vector<MeshRenderer*> renderers = engine.FindAll<MeshRenderer>();
-    std::erase_if(renderers,
+    frameRenderers = engine.FindAll<MeshRenderer>();
+    std::erase_if(frameRenderers,
                   [](MeshRenderer* r) { return !r->IsEnabled() || !r->mesh || !r->DrawnMaterial(); });
+    frameParticles = engine.FindAll<ParticleSystem>();
+    std::erase_if(frameParticles,
+                  [](ParticleSystem* p) { return !p->IsEnabled() || p->ParticleCount() == 0; });
+    frameTrails = engine.FindAll<TrailRenderer>();
+    std::erase_if(frameTrails, [](TrailRenderer* t) { return !t->IsEnabled() || t->PointCount() < 2; });
 
     if (device) device->BeginFrame(DrawableSize());
     const PixelRect view = View();
-    if (view.width > 0 && view.height > 0)
+    if (view.width > 0 && view.height > 0) {
         for (Camera* camera : cameras)
-            DrawCamera(engine, *camera, renderers);
+            DrawCamera(engine, *camera);
+        // By index: a stage may remove itself while it draws.
+        for (std::size_t i = 0; device && i < overlayStages.size(); ++i)
+            overlayStages[i]->DrawOverlay(*device, view);
+        Draw2D();
+    }
+    overlay.Clear();
     if (device) device->EndFrame();
     stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     ++stats.cameras;
     const PixelRect view = View();
     const glm::vec4 vr = glm::clamp(camera.viewportRect, 0.0f, 1.0f);
@@ -136,6 +186,10 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
     camera.SetAspect(static_cast<float>(rect.width) / static_cast<float>(rect.height));
 
     const glm::mat4 viewMatrix = camera.ViewMatrix();
+    const Transform& eye = camera.GetTransform();
+    cameraPosition = eye.Position();
+    cameraRight = eye.Right();
+    cameraUp = eye.Up();
     if (device) {
         CameraPass pass;
         pass.rect = rect;
@@ -168,10 +222,23 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
                                 projection[3] + projection[1], projection[3] + projection[2],
                                 projection[3] - projection[2]};
 
+    // A sphere (centre in camera space, radius) wholly outside one of the planes is out of view.
+    auto outsideView = [&](const glm::vec3& viewCentre, float radius) {
+        for (const glm::vec4& plane : planes) {
+            const float length = glm::length(glm::vec3(plane));
+            if (length > 0.0f && (glm::dot(glm::vec3(plane), viewCentre) + plane.w) / length < -radius)
+                return true;
+        }
+        return false;
+    };
+    auto seen = [&](const SceneObject& object) {
+        return (camera.cullingMask & Layers::Mask(object.layer)) != 0;
+    };
+
     opaque.clear();
     transparent.clear();
-    for (MeshRenderer* r : renderers) {
-        if ((camera.cullingMask & Layers::Mask(r->Object().layer)) == 0) continue;
+    for (MeshRenderer* r : frameRenderers) {
+        if (!seen(r->Object())) continue;
         const Mesh& mesh = *r->mesh;
         if (!MeshUsable(mesh)) continue;
         Material* material = r->DrawnMaterial().get();
@@ -183,13 +250,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
         const glm::vec3 scale(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
                               glm::length(glm::vec3(item.model[2])));
         const float radius = glm::length((mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * scale);
-        bool outside = false;
-        for (const glm::vec4& plane : planes) {
-            const float length = glm::length(glm::vec3(plane));
-            if (length > 0.0f && (glm::dot(glm::vec3(plane), centre) + plane.w) / length < -radius)
-                outside = true;
-        }
-        if (outside) {
+        if (outsideView(centre, radius)) {
             ++stats.culled;
             continue;
         }
@@ -197,13 +258,40 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera, const std::vector<Mesh
         item.depth = centre.z;
         (material->transparent ? transparent : opaque).push_back(item);
     }
+    // Particles and trails are built in world space, so their model matrix stays the identity.
+    auto addEffect = [&](DrawItem item, const std::shared_ptr<Material>& own,
+                         const std::shared_ptr<Material>& fallback, glm::vec3 worldCentre, float radius) {
+        const glm::vec3 centre = glm::vec3(viewMatrix * glm::vec4(worldCentre, 1.0f));
+        if (outsideView(centre, radius)) {
+            ++stats.culled;
+            return;
+        }
+        item.material = own ? own.get() : fallback.get();
+        item.shader = ShaderFor(*item.material);
+        item.depth = centre.z;
+        (item.material->transparent ? transparent : opaque).push_back(item);
+    };
+    for (ParticleSystem* p : frameParticles) {
+        if (!seen(p->Object()) || p->BoundsRadius() < 0.0f) continue;
+        DrawItem item;
+        item.particles = p;
+        addEffect(item, p->material, particleMaterial, p->BoundsCenter(), p->BoundsRadius());
+    }
+    for (TrailRenderer* t : frameTrails) {
+        if (!seen(t->Object()) || t->BoundsRadius() < 0.0f) continue;
+        DrawItem item;
+        item.trail = t;
+        addEffect(item, t->material, trailMaterial, t->BoundsCenter(), t->BoundsRadius());
+    }
     // Opaque: group by shader, then material, then mesh, so each switch happens once per group.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
-        return a.renderer->mesh.get() < b.renderer->mesh.get();
+        const Mesh* ma = a.renderer ? a.renderer->mesh.get() : nullptr;
+        const Mesh* mb = b.renderer ? b.renderer->mesh.get() : nullptr;
+        return ma < mb;
     });
     // Transparent: farthest first so nearer surfaces blend over farther ones.
     std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -234,9 +322,86 @@ void Renderer::Submit(std::vector<DrawItem>& items) {
         }
         if (!bound) continue;
         ++stats.drawCalls;
-        stats.triangles += static_cast<long long>(item.renderer->mesh->TriangleCount());
-        if (device) device->Draw(item.renderer->mesh, item.model);
+        if (item.renderer) {
+            stats.triangles += static_cast<long long>(item.renderer->mesh->TriangleCount());
+            if (device) device->Draw(item.renderer->mesh, item.model);
+        } else {
+            SubmitStream(item);
+        }
     }
+}
+
+void Renderer::SubmitStream(const DrawItem& item) {
+    if (item.particles) {
+        const int n = item.particles->ParticleCount();
+        stats.particles += n;
+        stats.triangles += 2LL * n;
+        if (!device) return;
+        item.particles->BuildQuads(cameraRight, cameraUp, streamVertices);
+        const std::size_t indexCount = static_cast<std::size_t>(n) * 6;
+        if (quadIndices.size() < indexCount) {
+            // Two triangles per quad of four corners; the pattern is made once and only grows.
+            const std::size_t from = quadIndices.size() / 6;
+            quadIndices.resize(indexCount);
+            for (std::size_t q = from; q < static_cast<std::size_t>(n); ++q) {
+                const auto v = static_cast<std::uint32_t>(q * 4);
+                std::uint32_t* i = &quadIndices[q * 6];
+                i[0] = v;
+                i[1] = v + 1;
+                i[2] = v + 2;
+                i[3] = v + 2;
+                i[4] = v + 1;
+                i[5] = v + 3;
+            }
+        }
+        device->DrawStream({streamVertices.data(), static_cast<std::size_t>(n) * 4},
+                           {quadIndices.data(), indexCount});
+        return;
+    }
+    if (item.trail) {
+        const int points = item.trail->PointCount();
+        if (!device) {
+            stats.triangles += 2LL * (points - 1);
+            return;
+        }
+        const int triangles = item.trail->BuildRibbon(cameraPosition, streamVertices, streamIndices);
+        stats.triangles += triangles;
+        device->DrawStream({streamVertices.data(), static_cast<std::size_t>(points) * 2},
+                           {streamIndices.data(), static_cast<std::size_t>(triangles) * 3});
+    }
+}
+
+void Renderer::Draw2D() {
+    const auto start = std::chrono::steady_clock::now();
+    const PixelRect view = View();
+    batch2D.Build(overlay, glm::vec2(view.width, view.height));
+    stats.quads2D = batch2D.QuadCount();
+    const std::vector<Run2D>& runs = batch2D.Runs();
+    if (!device) {
+        stats.drawCalls2D = static_cast<int>(runs.size());
+    } else if (!runs.empty() && device->Begin2D(view)) {
+        device->Upload2D(batch2D.Vertices());
+        for (const Run2D& run : runs) {
+            const std::shared_ptr<Texture> none;
+            const std::shared_ptr<Texture>& texture =
+                run.texture >= 0 ? overlay.textures[static_cast<std::size_t>(run.texture)] : none;
+            PixelRect scissor;
+            if (run.clip > 0) {
+                // A pixel belongs to the clip when its centre does; GL counts rows from the bottom.
+                const ClipRect2D& c = overlay.clips[static_cast<std::size_t>(run.clip)];
+                const auto x0 = std::clamp(static_cast<int>(std::lround(c.position.x)), 0, view.width);
+                const auto y0 = std::clamp(static_cast<int>(std::lround(c.position.y)), 0, view.height);
+                const auto x1 =
+                    std::clamp(static_cast<int>(std::lround(c.position.x + c.size.x)), x0, view.width);
+                const auto y1 =
+                    std::clamp(static_cast<int>(std::lround(c.position.y + c.size.y)), y0, view.height);
+                scissor = {view.x + x0, view.y + view.height - y1, x1 - x0, y1 - y0};
+            }
+            device->Draw2D(texture, run.firstQuad, run.quadCount, run.clip > 0 ? &scissor : nullptr);
+            ++stats.drawCalls2D;
+        }
+    }
+    stats.submit2DSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace engine

@@ -1,15 +1,23 @@
 // Draws the scene after the late per-frame step (AfterLateFrame): every active camera in depth order, each
 // with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
-// ones from back to front with alpha blending. Renderers wholly outside a camera's view are skipped. At the
-// end of the frame (EndFrame) it writes a requested screenshot from the back buffer and swaps. The headless
-// form runs the same collection, sorting and statistics with no GL at all. Reads Camera, MeshRenderer and
-// DirectionalLight components; owns the shader library, the global shader values and the GL device.
+// ones (particle systems and trails among them, one draw each) from back to front with alpha blending.
+// Anything wholly outside a camera's view is skipped. Then the overlay stages of other layers draw (the UI
+// canvas), and the 2D pass draws the Overlay() list over the whole view, one call per run of quads sharing a
+// texture and clip. At the end of the frame (EndFrame) it
+// writes a requested screenshot from the back buffer and swaps. The headless form runs the same collection,
+// sorting, batching and statistics with no GL at all. Reads Camera, MeshRenderer, ParticleSystem,
+// TrailRenderer and DirectionalLight components; owns the shader library, the global shader values, the
+// default particle and trail materials and the GL device.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/OverlayStage.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/SpriteBatch2D.h"
 #include "engine/window/Window.h"
 
 #include <glm/glm.hpp>
@@ -26,7 +34,9 @@ class GlDevice;
 class Material;
 class Mesh;
 class MeshRenderer;
+class ParticleSystem;
 class PixelImage;
+class TrailRenderer;
 struct ShaderSource;
 
 struct RenderSettings {
@@ -70,6 +80,20 @@ public:
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();
 
+    // The 2D pass of the coming frame, in view pixels (origin top left; View() gives the size). Fill it
+    // before the renderer runs: from a UI system added to the engine before the renderer, or from any hook of
+    // the frame. It is drawn over every camera and then emptied; its storage is kept.
+    DrawList2D& Overlay() { return overlay; }
+    // Passes of other layers drawn after the cameras and before the Overlay() list, in the order added. The
+    // stage must be removed before it goes away; the headless renderer never calls it.
+    void AddOverlayStage(OverlayStage& stage);
+    void RemoveOverlayStage(OverlayStage& stage);
+    // The last 2D pass as batched: its runs and vertices.
+    const SpriteBatch2D& Batch2D() const { return batch2D; }
+    // What particle systems and trails without a material of their own are drawn with.
+    const std::shared_ptr<Material>& DefaultParticleMaterial() const { return particleMaterial; }
+    const std::shared_ptr<Material>& DefaultTrailMaterial() const { return trailMaterial; }
+
     const RenderStats& Stats() const { return stats; }
     glm::ivec2 DrawableSize() const;
     // The letterboxed view inside the drawable (GL pixels, origin bottom left).
@@ -82,8 +106,11 @@ public:
     void Shutdown(Engine&) override;
 
 private:
+    // One draw: a mesh renderer, a particle system or a trail.
     struct DrawItem {
         MeshRenderer* renderer = nullptr;
+        ParticleSystem* particles = nullptr;
+        TrailRenderer* trail = nullptr;
         Material* material = nullptr;
         const ShaderSource* shader = nullptr;
         glm::mat4 model{1.0f};
@@ -91,10 +118,12 @@ private:
     };
 
     Renderer(Window* window, glm::ivec2 nullSize);
-    void DrawCamera(Engine& engine, Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void DrawCamera(Engine& engine, Camera& camera);
+    void Draw2D();
     const ShaderSource* ShaderFor(const Material& material);
     bool MeshUsable(const Mesh& mesh);
     void Submit(std::vector<DrawItem>& items);
+    void SubmitStream(const DrawItem& item);
 
     Window* window;
     glm::ivec2 nullSize;
@@ -104,6 +133,9 @@ private:
     RenderStats stats;
     std::string screenshotPath;
     bool autoPresent = true;
+    std::vector<MeshRenderer*> frameRenderers;
+    std::vector<ParticleSystem*> frameParticles;
+    std::vector<TrailRenderer*> frameTrails;
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::set<std::string, std::less<>> reportedShaders;
@@ -111,6 +143,18 @@ private:
     const ShaderSource* lastShader = nullptr;
     const Material* lastMaterial = nullptr;
     bool materialBound = false;
+    // The camera being drawn, for quads that face it.
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
+    glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    std::shared_ptr<Material> particleMaterial;
+    std::shared_ptr<Material> trailMaterial;
+    std::vector<MeshVertex> streamVertices;
+    std::vector<std::uint32_t> streamIndices;
+    std::vector<std::uint32_t> quadIndices;
+    DrawList2D overlay;
+    SpriteBatch2D batch2D;
+    std::vector<OverlayStage*> overlayStages;
 };
 
 } // namespace engine

@@ -5,3 +5,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image.h>
 #include <stb_image_write.h>
+
+// The rectangle packer must be defined before the font rasteriser, which otherwise brings its own
+// stand-in packer and clashes with it.
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>

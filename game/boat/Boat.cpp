@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/KinematicBody.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/BoatVisual.h"
@@ -17,6 +18,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
+#include "game/view/CameraViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +289,17 @@ void Boat::OnCollisionObstacle(engine::Collider& other) {
     OnBoatCrashed(&other);
 }
 
+void Boat::ShakeMainCamera() {
+    CameraViewController* view = StaticHelper::cameraViewController;
+    auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (!view || !view->cam || !tweens) return;
+    // A shake comes back to where it started; started on top of a zoom still under way, it would bring the
+    // camera back to a point halfway through the zoom. Finish whatever moves the camera first.
+    tweens->CompleteTarget(&view->cam->GetTransform());
+    tweens->ShakePosition(view->cam->GetTransform(), kCrashShakeDuration, kCrashShakeStrength,
+                          kCrashShakeVibrato, kCrashShakeRandomness, true);
+}
+
 void Boat::OnBoatCrashed(engine::Collider*) {
     if (!alive) return;
     alive = false;
@@ -302,8 +315,7 @@ void Boat::OnBoatCrashed(engine::Collider*) {
                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     if (boatVisual) boatVisual->Object().SetActive(false);
-    // The main camera's position shake (0.6 s, strength 0.2, vibrato 5, randomness 45, fading out) goes
-    // here; the game has no main camera yet, so it is skipped.
+    ShakeMainCamera();
     OnCrashed.Raise();
     // The crash haptic pulse (strength 2, place Crash) goes here once haptic feedback is part of the game.
 }

@@ -1,14 +1,11 @@
 #include "game/core/DataFolder.h"
 
 #include "engine/core/Log.h"
+#include "game/core/BuildSettings.h"
 
 #include <SDL.h>
 #include <fmt/format.h>
 #include <system_error>
-
-#ifndef RIVERSWEEP_DATA_DIR
-#define RIVERSWEEP_DATA_DIR "data"
-#endif
 
 namespace game {
 

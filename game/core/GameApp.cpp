@@ -8,10 +8,17 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/uirender/UIFontMetrics.h"
+#include "engine/uirender/UIRenderPass.h"
+#include "engine/uirender/UIScreenFollower.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 #include "game/core/DataFolder.h"
@@ -29,12 +36,13 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace game {
 
 namespace {
 constexpr const char* kPrefsFile = "prefs.json";
-}
+} // namespace
 
 GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
 
@@ -124,14 +132,35 @@ void GameApp::InstallSystems() {
     }
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
+    engine::DeviceInfo::Install(*engine);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
-    renderer = &engine->AddSystem(
+    // The UI pass runs before rendering, and answers the touch input's question whether a finger landed on
+    // the interface. The screen is the letterboxed view, followed through every resize; the safe area comes
+    // from --safe-area on a desktop.
+    engine::PointerRouter& router = engine::PointerRouter::Install(*engine);
+    engine::UIScreen& screen = router.Screen();
+    screen.SetSafeAreaInsets(
+        {static_cast<float>(options.safeAreaTop), static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f});
+    std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
-               : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight}));
+               : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight});
+    if (window) {
+        engine::UIScreenFollower::Install(*engine, *windowInput, screen, window->View());
+        // The canvas is drawn inside the renderer's frame, over the 3D view, with the shipped font; headless
+        // runs keep the router's monospace stand-in, which measures the same on every machine.
+        engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);
+        const std::filesystem::path fontFile =
+            std::filesystem::path(options.dataDir) / engine::UIFontMetrics::kDefaultFontFile;
+        if (auto font = engine::Font::Load(fontFile.string()))
+            pass.Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, std::move(font));
+    } else {
+        screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    }
+    renderer = &engine->AddSystem(std::move(created));
     engine->AddSystem(std::make_unique<engine::PrefsFlusher>(prefs));
 }
 

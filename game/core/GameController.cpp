@@ -2,8 +2,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
+#include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelController.h"
@@ -13,6 +16,8 @@
 #include "game/services/ObrikConfigAccess.h"
 #include "game/services/ObrikTracker.h"
 #include "game/services/PersistentData.h"
+#include "game/util/TransformExtensions.h"
+#include "game/view/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +117,9 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
     }
     // The main menu panel is entered here once the game has it.
     RefreshContinueCount();
-    // Coins still in flight live under the UI camera and are destroyed here once the game has one.
+    // Coins still in flight and other screen-space effects live under the UI camera.
+    if (engine::Camera* uiCamera = StaticHelper::uiCamera)
+        TransformExtensions::DestroyAllChildren(uiCamera->GetTransform());
 }
 
 void GameController::AddCoins(int amount, bool updateUI) {
@@ -132,11 +139,25 @@ void GameController::SaveData() {
 }
 
 void GameController::MoveCameraToFinish() {
-    // The camera-follow component hands over to the finish here once the game has its camera.
+    CameraFollow* follow = GetEngine().FindFirst<CameraFollow>();
+    if (!follow) return;
+    follow->SetEnabled(false);
+    LevelController* levels = StaticHelper::levelController;
+    LevelLayout* level = levels ? levels->currentLevel : nullptr;
+    const engine::SceneObject* finishArea =
+        level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
+    auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (!finishArea || !tweens) return;
+    tweens->Move(follow->GetTransform(), finishArea->transform.Position(), kCameraToFinishDuration)
+        .SetId(kCameraToFinishId);
 }
 
 void GameController::EnableCameraFollow() {
-    // The camera-follow component is switched back on here once the game has its camera.
+    CameraFollow* follow = GetEngine().FindFirst<CameraFollow>();
+    if (!follow) return;
+    // A glide to the finish still under way would drag the rig away from the boat it follows again.
+    if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kCameraToFinishId);
+    follow->SetEnabled(true);
 }
 
 std::vector<int> GameController::CoinFlightShares(int amount, int maxVisibleCoins) {

@@ -3,8 +3,8 @@
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
 // developer keys E, R, W and Y.
 // Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
-// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; screens, the camera and
-// coins are called only when the game has them.
+// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; the scene's CameraFollow
+// (found as its single instance); screens and coins are called only when the game has them.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +26,9 @@ public:
     static constexpr float kGameWinDelay = 3.5f;
     static constexpr float kGameWinDelayFullBin = 4.25f;
     static constexpr float kGameOverDelay = 1.0f;
+    // The rig's glide to the finish area, found again when the follow is switched back on.
+    static constexpr const char* kCameraToFinishId = "GameController.CameraToFinish";
+    static constexpr float kCameraToFinishDuration = 1.0f;
 
     struct Data {
         int coins = 0;

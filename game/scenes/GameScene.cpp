@@ -17,6 +17,8 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/TrashSettings.h"
+#include "game/ui/UIBuilder.h"
+#include "game/ui/UIDirector.h"
 
 #include <filesystem>
 
@@ -66,6 +68,11 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     levels.trashDensity = trash.trashDensity;
     levels.trashPrefabs = trash.MakeTemplates();
     if (options.seed) levels.random.seed(*options.seed);
+
+    // The screens' canvas and their director; the screens join it as they are written.
+    UIBuilder::Canvas(scene, "UICanvas");
+    scene.CreateObject("UIDirector").AddComponent<UIDirector>();
+    UIBuilder::Banner(scene);
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

@@ -19,6 +19,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
 #include "game/services/PersistentData.h"
+#include "game/view/LevelTransitionAnimator.h"
 
 #include <functional>
 
@@ -136,6 +137,7 @@ engine::Template FixtureLevel::MakeTemplate() const {
             sphere.radius = level.obstacleRadius;
             sphere.isTrigger = true;
         }
+        if (level.decorate) level.decorate(root, layout);
     });
 }
 
@@ -196,6 +198,8 @@ void GameFixture::Build() {
     levelController->trashPrefabs = trashPrefabs;
     levelController->trashDensity = trashDensity;
     levelController->random.seed(seed);
+    if (withCameraRig) cameraRig = game::CameraRig::Build(Scene(), cameraPresets, &boatObject);
+    if (withLevelTransition) transition = &game::LevelTransitionAnimator::CreateOverlay(Scene());
     engine.EndBatch();
 }
 

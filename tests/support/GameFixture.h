@@ -12,13 +12,18 @@
 //     world.Steps(50);   // exactly 50 physics steps
 //
 // Input (the finger binding of the boat) is not part of this scene: tests set `accelerating` themselves.
+// With `withCameraRig` the scene also has the camera rig (CameraRig::Build) following the boat, with
+// `cameraPresets` as its framings, and with `withLevelTransition` the level transition overlay.
 #pragma once
 
 #include "engine/core/Template.h"
 #include "engine/platform/Prefs.h"
 #include "game/level/LevelList.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
 #include "tests/support/SceneFixture.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -38,6 +43,8 @@ class BoatVisual;
 class Effects;
 class GameController;
 class LevelController;
+class LevelTransitionAnimator;
+class LevelLayout;
 } // namespace game
 
 namespace testsupport {
@@ -52,6 +59,9 @@ struct FixtureLevel {
     std::vector<glm::vec3> obstacles;
     float obstacleRadius = 0.5f;
     bool withStart = true;
+    // Builds more into the level's root once the rest is there (obstacles from the registry, river meshes).
+    // The paths have no length tables yet; build one to place things along them.
+    std::function<void(engine::SceneObject& root, game::LevelLayout& layout)> decorate;
 
     // 15 units straight along +Z, a right bend onto +X, a left bend back onto +Z, 15 units straight; a circle
     // of radius 5.07 that the river's end runs into tangentially.
@@ -89,6 +99,9 @@ public:
     // The game controller (finish sequence, crash, continues, coins) and the finger binding of the boat.
     bool withGameController = false;
     bool withBoatInput = false;
+    bool withCameraRig = false;
+    std::vector<game::CameraPreset> cameraPresets;
+    bool withLevelTransition = false;
 
     engine::PhysicsWorld& physics;
     engine::TweenManager& tweens;
@@ -102,6 +115,8 @@ public:
     game::LevelController* levelController = nullptr;
     game::Effects* effects = nullptr;
     game::GameController* gameController = nullptr;
+    game::CameraRig cameraRig;
+    game::LevelTransitionAnimator* transition = nullptr;
 
     // Builds the scene (creation steps run; the level loads at the start of the next frame).
     void Build();

@@ -2,6 +2,7 @@
 #include "engine/core/Template.h"
 #include "tests/support/LogCapture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -241,4 +242,51 @@ TEST_F(EngineTest, AliveFlagsTurnFalseWhenMarkedAndStayReadableAfterTheFree) {
     engine.Frame();
     EXPECT_FALSE(*objectAlive) << "still readable after the object is freed";
     EXPECT_TRUE(*survivor.AliveFlag());
+}
+
+namespace {
+
+// On activation, switches another object on, and the first time gives its own object a new child; both must
+// be walked correctly while the activation that called it is still walking its own snapshot.
+class Switcher : public Component {
+public:
+    SceneObject* other = nullptr;
+    void OnActivate() override {
+        if (other) other->SetActive(true);
+        if (Object().Children().empty()) Object().CreateChild("Late").AddComponent<Recorder>("late");
+    }
+};
+
+} // namespace
+
+TEST_F(EngineTest, ActivationWalksSurviveHooksThatSwitchOtherObjects) {
+    // Guards the reuse of the activation walk's snapshots: a nested walk started from a hook must not
+    // overwrite the snapshot the outer walk is still reading.
+    Engine engine(true);
+    Scene& scene = engine.ActiveScene();
+    SceneObject& panel = scene.CreateObject("Panel");
+    SceneObject& other = scene.CreateObject("Other");
+    for (int i = 0; i < 3; ++i)
+        other.CreateChild("OtherChild").AddComponent<Recorder>("o" + std::to_string(i));
+    panel.CreateChild("First").AddComponent<Switcher>().other = &other;
+    for (int i = 0; i < 3; ++i)
+        panel.CreateChild("Child").AddComponent<Recorder>("p" + std::to_string(i));
+    panel.SetActive(false);
+    other.SetActive(false);
+    log.clear();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        panel.SetActive(true);
+        int activations = 0;
+        for (const std::string& line : log)
+            if (line.ends_with(".activate")) ++activations;
+        // Three children of each object, and the child made by the hook.
+        EXPECT_EQ(activations, 7) << ::testing::PrintToString(log);
+        for (const char* label : {"p0", "p1", "p2", "o0", "o1", "o2", "late"})
+            EXPECT_NE(std::find(log.begin(), log.end(), std::string(label) + ".activate"), log.end())
+                << label;
+        panel.SetActive(false);
+        other.SetActive(false);
+        log.clear();
+    }
 }

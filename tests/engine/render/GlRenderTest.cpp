@@ -281,6 +281,26 @@ TEST_P(GlRender, WaterMovesWithTime) {
     EXPECT_GT(changed, 100) << "the surface moves";
 }
 
+TEST_P(GlRender, AFillBarShowsItsAmountAlongItsTextureCoordinate) {
+    // No light and full ambient: the colours come out as given.
+    renderer->settings.ambientColor = {1, 1, 1, 1};
+    MeshRenderer& bar = Add(ProceduralMesh::Quad(2, 2), {0, 0, 5}, {1, 0, 0, 1}, "Fill");
+    engine::Material& m = *bar.DrawnMaterial();
+    m.SetColor("_EmptyColor", {0, 0, 1, 1});
+    m.SetFloat("_FillAmount", 0.25f);
+    // The quad spans about 44 pixels round the centre, u running 0..1 from left to right.
+    PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64 - 18, 64, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 64 - 4, 64, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelIs(image, 64 + 18, 64, {0, 0, 255, 255}));
+    m.SetFloat("_FillAmount", 1.0f);
+    image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64 + 20, 64, {255, 0, 0, 255})) << "full reaches the very end";
+    m.SetFloat("_FillAmount", 0.0f);
+    image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64 - 20, 64, {0, 0, 255, 255}));
+}
+
 TEST_P(GlRender, EveryBuiltInShaderBuilds) {
     testsupport::LogCapture log;
     EXPECT_EQ(renderer->BuildAllShaders(), std::vector<std::string>{});

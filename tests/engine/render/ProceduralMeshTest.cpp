@@ -88,6 +88,13 @@ const ShapeCase kShapes[] = {
          return ProceduralMesh::Extrude({{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2.0f);
      },
      8 + 4, 2.0f, 1e-5f, false},
+    // A frustum: volume h / 3 * (A1 + A2 + sqrt(A1 * A2)) = 1 * (4 + 1 + 2).
+    {"LoftTaperedSquare",
+     [] {
+         return ProceduralMesh::Loft({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}},
+                                     {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}, 3.0f);
+     },
+     8 + 4, 7.0f, 1e-5f, false},
     // A closed vase: bottom point on the axis, out, up, in to the axis at the top.
     {"LatheVase",
      [] {

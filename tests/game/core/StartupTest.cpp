@@ -1,8 +1,13 @@
 #include "engine/core/Engine.h"
+#include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/GameApp.h"
 #include "game/core/LoadingController.h"
+#include "game/core/StaticHelper.h"
 #include "game/services/PersistentData.h"
+#include "game/ui/BannerStrip.h"
+#include "game/ui/UIDirector.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -83,4 +88,24 @@ TEST(Startup, GameSceneStartClearsTheFirstLaunchMarker) {
     EXPECT_EQ(run.app.GetPrefs().GetInt("__FIRST__LAUNCH__", 1), 1);
     ASSERT_GT(run.FramesUntilGameScene(), 0);
     EXPECT_EQ(run.app.GetPrefs().GetInt("__FIRST__LAUNCH__", 1), 0);
+}
+
+TEST(Startup, GameSceneHasTheDirectorAndTheBannerInTheSafeArea) {
+    LaunchOptions options = WithDelay(0.0);
+    options.safeAreaBottom = 40;
+    StartupRun run(options);
+    ASSERT_GT(run.FramesUntilGameScene(), 0);
+    run.app.Frame();
+    game::UIDirector* director = game::StaticHelper::uiDirector;
+    ASSERT_NE(director, nullptr);
+    auto* banner = run.app.GetEngine().FindFirst<game::BannerStrip>();
+    ASSERT_NE(banner, nullptr);
+    // The publisher services show their banner at start-up; the 720x1280 screen shows 1080x1920 canvas units.
+    ASSERT_TRUE(banner->Strip()->Object().ActiveSelf());
+    EXPECT_NEAR(banner->Strip()->ScreenRect().max.y, 1280.0f - 40.0f, 1e-3f);
+    int backs = 0;
+    engine::Subscription back = director->OnBackPressed.Subscribe([&] { ++backs; });
+    run.app.GetEngine().GetSystem<engine::Keyboard>()->Press(engine::Keyboard::kEscape);
+    run.app.Frame();
+    EXPECT_EQ(backs, 1);
 }

@@ -1,0 +1,517 @@
+#include "engine/render/AnimationLibrary.h"
+
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using json = nlohmann::json;
+using Mode = FloatCurve::TangentMode;
+using Wrap = FloatCurve::WrapMode;
+using ParameterType = AnimatorController::ParameterType;
+using ConditionMode = AnimatorController::ConditionMode;
+
+constexpr std::string_view kAnyState = "any";
+
+template <typename E, std::size_t N> using Names = std::array<std::pair<std::string_view, E>, N>;
+
+constexpr Names<Mode, 5> kTangents{{{"smooth", Mode::Smooth},
+                                    {"linear", Mode::Linear},
+                                    {"flat", Mode::Flat},
+                                    {"constant", Mode::Constant},
+                                    {"free", Mode::Free}}};
+constexpr Names<Wrap, 3> kWraps{{{"clamp", Wrap::Clamp}, {"loop", Wrap::Loop}, {"pingPong", Wrap::PingPong}}};
+constexpr Names<ParameterType, 3> kTypes{
+    {{"float", ParameterType::Float}, {"bool", ParameterType::Bool}, {"trigger", ParameterType::Trigger}}};
+constexpr Names<ConditionMode, 4> kModes{{{"if", ConditionMode::If},
+                                          {"ifNot", ConditionMode::IfNot},
+                                          {"greater", ConditionMode::Greater},
+                                          {"less", ConditionMode::Less}}};
+
+template <typename E, std::size_t N>
+std::optional<E> Lookup(const Names<E, N>& names, std::string_view text) {
+    for (const auto& [name, value] : names)
+        if (name == text) return value;
+    return std::nullopt;
+}
+
+template <typename E, std::size_t N> std::string_view NameOf(const Names<E, N>& names, E value) {
+    for (const auto& [name, v] : names)
+        if (v == value) return name;
+    return names[0].first;
+}
+
+template <typename E, std::size_t N> std::string Choices(const Names<E, N>& names) {
+    std::string out;
+    for (const auto& [name, value] : names)
+        out += (out.empty() ? "" : ", ") + std::string(name);
+    return out;
+}
+
+// Reads one file: every field in one place with its default, every problem logged with the file and the
+// path to the field.
+class Reader {
+public:
+    explicit Reader(const std::string& file) : file(file) {}
+
+    void Problem(const std::string& path, std::string_view what) const {
+        Log::Error(fmt::format("{}: {}: {}", file, path, what));
+    }
+    static std::string Join(const std::string& path, const char* key) {
+        return path.empty() ? key : path + "." + key;
+    }
+
+    // The member `key` of `object` when it has one of the wanted kind; logs when it is there but not usable.
+    const json* Field(const json& object, const char* key, const std::string& path,
+                      json::value_t kind) const {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) return nullptr;
+        const bool ok = kind == json::value_t::number_float ? it->is_number() : it->type() == kind;
+        if (!ok) {
+            Problem(Join(path, key), fmt::format("expected {}, found {}", KindName(kind), it->type_name()));
+            return nullptr;
+        }
+        return &*it;
+    }
+    float Number(const json& object, const char* key, const std::string& path, float fallback) const {
+        const json* v = Field(object, key, path, json::value_t::number_float);
+        return v ? v->get<float>() : fallback;
+    }
+    bool Flag(const json& object, const char* key, const std::string& path, bool fallback) const {
+        const json* v = Field(object, key, path, json::value_t::boolean);
+        return v ? v->get<bool>() : fallback;
+    }
+    std::optional<std::string> Text(const json& object, const char* key, const std::string& path) const {
+        const json* v = Field(object, key, path, json::value_t::string);
+        if (!v) return std::nullopt;
+        return v->get<std::string>();
+    }
+    // A required, non-empty text; logs when it is missing.
+    std::optional<std::string> Name(const json& object, const char* key, const std::string& path) const {
+        auto it = object.find(key);
+        if (it == object.end() || it->is_null()) {
+            Problem(Join(path, key), "missing");
+            return std::nullopt;
+        }
+        std::optional<std::string> name = Text(object, key, path);
+        if (name && name->empty()) {
+            Problem(Join(path, key), "must not be empty");
+            return std::nullopt;
+        }
+        return name;
+    }
+    template <typename E, std::size_t N>
+    E Choice(const json& object, const char* key, const std::string& path, const Names<E, N>& names,
+             E fallback) const {
+        const std::optional<std::string> text = Text(object, key, path);
+        if (!text) return fallback;
+        if (std::optional<E> value = Lookup(names, *text)) return *value;
+        Problem(Join(path, key), fmt::format("unknown value '{}' (one of: {})", *text, Choices(names)));
+        return fallback;
+    }
+    // Each element of the array `key`, as an object, with its path; other elements are logged and skipped.
+    template <typename F>
+    void Each(const json& object, const char* key, const std::string& path, F&& read) const {
+        const std::string base = Join(path, key);
+        const json* list = Field(object, key, path, json::value_t::array);
+        if (!list) return;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string at = fmt::format("{}[{}]", base, i);
+            if (!(*list)[i].is_object() && !(*list)[i].is_array()) {
+                Problem(at, fmt::format("expected an object, found {}", (*list)[i].type_name()));
+                continue;
+            }
+            read((*list)[i], at);
+        }
+    }
+
+private:
+    static std::string_view KindName(json::value_t kind) {
+        switch (kind) {
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::boolean:
+            return "true or false";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::array:
+            return "a list";
+        default:
+            return "an object";
+        }
+    }
+
+    const std::string& file;
+};
+
+std::optional<FloatCurve::Key> ReadKey(const Reader& r, const json& k, const std::string& path, Mode mode) {
+    FloatCurve::Key key;
+    key.mode = mode;
+    if (k.is_array()) {
+        if (k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
+            r.Problem(path, "a short key is [time, value]");
+            return std::nullopt;
+        }
+        key.time = k[0].get<float>();
+        key.value = k[1].get<float>();
+        return key;
+    }
+    const json* time = r.Field(k, "time", path, json::value_t::number_float);
+    const json* value = r.Field(k, "value", path, json::value_t::number_float);
+    if (!time || !value) {
+        r.Problem(path, "a key needs a number \"time\" and \"value\"");
+        return std::nullopt;
+    }
+    key.time = time->get<float>();
+    key.value = value->get<float>();
+    key.mode = r.Choice(k, "tangent", path, kTangents, mode);
+    if (k.contains("inTangent") || k.contains("outTangent")) key.mode = Mode::Free;
+    key.inTangent = r.Number(k, "inTangent", path, 0.0f);
+    key.outTangent = r.Number(k, "outTangent", path, 0.0f);
+    return key;
+}
+
+std::optional<ClipCurve> ReadCurve(const Reader& r, const json& c, const std::string& path) {
+    if (!c.is_object()) {
+        r.Problem(path, "expected an object");
+        return std::nullopt;
+    }
+    ClipCurve curve;
+    curve.path = r.Text(c, "path", path).value_or("");
+    const std::optional<std::string> property = r.Name(c, "property", path);
+    if (!property) return std::nullopt;
+    if (!AnimationClip::ParseProperty(*property, curve.property, curve.materialProperty)) {
+        r.Problem(path + ".property", fmt::format("unknown property '{}'", *property));
+        return std::nullopt;
+    }
+    const Mode mode = r.Choice(c, "tangent", path, kTangents, Mode::Smooth);
+    std::vector<FloatCurve::Key> keys;
+    r.Each(c, "keys", path, [&](const json& k, const std::string& at) {
+        if (std::optional<FloatCurve::Key> key = ReadKey(r, k, at, mode)) keys.push_back(*key);
+    });
+    if (keys.empty()) {
+        r.Problem(path + ".keys", "no usable key; the curve is skipped");
+        return std::nullopt;
+    }
+    curve.curve.SetKeys(std::move(keys));
+    curve.curve.preWrap = r.Choice(c, "preWrap", path, kWraps, Wrap::Clamp);
+    curve.curve.postWrap = r.Choice(c, "postWrap", path, kWraps, Wrap::Clamp);
+    return curve;
+}
+
+std::shared_ptr<AnimationClip> ReadClip(const Reader& r, const json& c, const std::string& path) {
+    if (!c.is_object()) {
+        r.Problem(path, "expected an object");
+        return nullptr;
+    }
+    std::optional<std::string> name = r.Name(c, "name", path);
+    if (!name) return nullptr;
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = std::move(*name);
+    clip->length = r.Number(c, "length", path, 0.0f);
+    if (clip->length < 0.0f) {
+        r.Problem(path + ".length", "must not be negative; the keys decide the length");
+        clip->length = 0.0f;
+    }
+    clip->loop = r.Flag(c, "loop", path, false);
+    r.Each(c, "curves", path, [&](const json& curve, const std::string& at) {
+        if (std::optional<ClipCurve> read = ReadCurve(r, curve, at)) clip->curves.push_back(std::move(*read));
+    });
+    r.Each(c, "events", path, [&](const json& e, const std::string& at) {
+        const json* time = e.is_object() ? r.Field(e, "time", at, json::value_t::number_float) : nullptr;
+        const std::optional<std::string> callback = e.is_object() ? r.Name(e, "callback", at) : std::nullopt;
+        if (!time || !callback) {
+            if (!time) r.Problem(at, "an event needs a number \"time\"");
+            return;
+        }
+        clip->events.push_back({time->get<float>(), *callback});
+    });
+    std::stable_sort(clip->events.begin(), clip->events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+    return clip;
+}
+
+std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& c, const std::string& path,
+                                                   const AnimationLibrary& library) {
+    if (!c.is_object()) {
+        r.Problem(path, "expected an object");
+        return nullptr;
+    }
+    std::optional<std::string> name = r.Name(c, "name", path);
+    if (!name) return nullptr;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = std::move(*name);
+
+    r.Each(c, "parameters", path, [&](const json& p, const std::string& at) {
+        if (!p.is_object()) return r.Problem(at, "expected an object");
+        const std::optional<std::string> parameter = r.Name(p, "name", at);
+        if (!parameter) return;
+        if (controller->FindParameter(*parameter) >= 0)
+            return r.Problem(at + ".name", fmt::format("a parameter '{}' is already defined", *parameter));
+        if (!p.contains("type"))
+            return r.Problem(at + ".type", fmt::format("missing (one of: {})", Choices(kTypes)));
+        const std::optional<std::string> typeText = r.Text(p, "type", at);
+        const std::optional<ParameterType> type = typeText ? Lookup(kTypes, *typeText) : std::nullopt;
+        if (!type)
+            return r.Problem(at + ".type", fmt::format("unknown type '{}' (one of: {})",
+                                                       typeText.value_or(""), Choices(kTypes)));
+        float value = 0.0f;
+        if (*type == ParameterType::Float)
+            value = r.Number(p, "default", at, 0.0f);
+        else
+            value = r.Flag(p, "default", at, false) ? 1.0f : 0.0f;
+        controller->AddParameter(*parameter, *type, value);
+    });
+
+    r.Each(c, "states", path, [&](const json& s, const std::string& at) {
+        if (!s.is_object()) return r.Problem(at, "expected an object");
+        const std::optional<std::string> state = r.Name(s, "name", at);
+        if (!state) return;
+        if (*state == kAnyState)
+            return r.Problem(at + ".name", "'any' stands for every state and cannot name one");
+        if (controller->FindState(*state) >= 0)
+            return r.Problem(at + ".name", fmt::format("a state '{}' is already defined", *state));
+        std::shared_ptr<const AnimationClip> clip;
+        if (const std::optional<std::string> clipName = r.Text(s, "clip", at)) {
+            clip = library.Clip(*clipName);
+            if (!clip)
+                return r.Problem(at + ".clip",
+                                 fmt::format("no clip named '{}'; the state is skipped", *clipName));
+        }
+        controller->AddState(*state, std::move(clip), r.Number(s, "speed", at, 1.0f));
+    });
+    if (controller->states.empty()) {
+        r.Problem(path + ".states", "a controller needs at least one state; it is skipped");
+        return nullptr;
+    }
+    if (const std::optional<std::string> first = r.Text(c, "defaultState", path)) {
+        controller->defaultState = controller->FindState(*first);
+        if (controller->defaultState < 0) {
+            r.Problem(path + ".defaultState", fmt::format("no state '{}'; the first state is used", *first));
+            controller->defaultState = 0;
+        }
+    }
+
+    r.Each(c, "transitions", path, [&](const json& t, const std::string& at) {
+        if (!t.is_object()) return r.Problem(at, "expected an object");
+        AnimatorController::Transition transition;
+        const std::string from = r.Text(t, "from", at).value_or(std::string(kAnyState));
+        transition.from = from == kAnyState ? AnimatorController::kAnyState : controller->FindState(from);
+        if (from != kAnyState && transition.from < 0)
+            return r.Problem(at + ".from", fmt::format("no state '{}'; the transition is skipped", from));
+        const std::optional<std::string> to = r.Name(t, "to", at);
+        if (!to) return;
+        transition.to = controller->FindState(*to);
+        if (transition.to < 0)
+            return r.Problem(at + ".to", fmt::format("no state '{}'; the transition is skipped", *to));
+        transition.duration = std::max(r.Number(t, "duration", at, 0.0f), 0.0f);
+        if (const json* exit = r.Field(t, "exitTime", at, json::value_t::number_float)) {
+            transition.hasExitTime = true;
+            transition.exitTime = exit->get<float>();
+        }
+        transition.canTransitionToSelf = r.Flag(t, "canTransitionToSelf", at, false);
+        bool usable = true;
+        r.Each(t, "conditions", at, [&](const json& k, const std::string& where) {
+            if (!k.is_object()) {
+                usable = false;
+                return r.Problem(where, "expected an object");
+            }
+            const std::optional<std::string> parameter = r.Name(k, "parameter", where);
+            const int index = parameter ? controller->FindParameter(*parameter) : -1;
+            if (index < 0) {
+                usable = false;
+                if (parameter) r.Problem(where + ".parameter", fmt::format("no parameter '{}'", *parameter));
+                return;
+            }
+            const ParameterType type = controller->parameters[static_cast<std::size_t>(index)].type;
+            const ConditionMode mode = r.Choice(k, "mode", where, kModes, ConditionMode::If);
+            const bool numeric = mode == ConditionMode::Greater || mode == ConditionMode::Less;
+            if (numeric != (type == ParameterType::Float) ||
+                (type == ParameterType::Trigger && mode != ConditionMode::If)) {
+                usable = false;
+                return r.Problem(where + ".mode", fmt::format("'{}' does not apply to a {} parameter",
+                                                              NameOf(kModes, mode), NameOf(kTypes, type)));
+            }
+            transition.conditions.push_back({index, mode, r.Number(k, "threshold", where, 0.0f)});
+        });
+        if (!usable) return r.Problem(at, "a condition cannot be read; the transition is skipped");
+        if (!transition.hasExitTime && transition.conditions.empty())
+            return r.Problem(at, "a transition needs conditions or an exit time; it is skipped");
+        controller->transitions.push_back(std::move(transition));
+    });
+    return controller;
+}
+
+json KeyToJson(const FloatCurve::Key& k) {
+    json out = {{"time", k.time}, {"value", k.value}, {"tangent", NameOf(kTangents, k.mode)}};
+    if (k.mode == Mode::Free) {
+        out["inTangent"] = k.inTangent;
+        out["outTangent"] = k.outTangent;
+    }
+    return out;
+}
+
+} // namespace
+
+AnimationLibrary AnimationLibrary::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error(fmt::format("{}: the file cannot be read", path));
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+AnimationLibrary AnimationLibrary::Parse(std::string_view text, const std::string& file) {
+    json root = json::parse(text, nullptr, false, true);
+    if (root.is_discarded()) {
+        Log::Error(fmt::format("{}: not valid JSON; nothing is loaded", file));
+        return {};
+    }
+    return FromJson(root, file);
+}
+
+AnimationLibrary AnimationLibrary::FromJson(const json& root, const std::string& file) {
+    AnimationLibrary library;
+    const Reader r(file);
+    if (!root.is_object()) {
+        r.Problem("(top)", fmt::format("expected an object, found {}", root.type_name()));
+        return library;
+    }
+    const json* version = r.Field(root, "version", "", json::value_t::number_float);
+    if (!version)
+        r.Problem("version", fmt::format("missing; read as version {}", kVersion));
+    else if (version->get<double>() > kVersion)
+        r.Problem("version", fmt::format("{} is newer than this game reads ({}); what it knows is read",
+                                         version->dump(), kVersion));
+    r.Each(root, "clips", "", [&](const json& c, const std::string& at) {
+        std::shared_ptr<AnimationClip> clip = ReadClip(r, c, at);
+        if (!clip) return;
+        if (library.Clip(clip->name))
+            return r.Problem(at + ".name",
+                             fmt::format("a clip '{}' is already defined; this one is skipped", clip->name));
+        library.clips.push_back(std::move(clip));
+    });
+    r.Each(root, "controllers", "", [&](const json& c, const std::string& at) {
+        std::shared_ptr<AnimatorController> controller = ReadController(r, c, at, library);
+        if (!controller) return;
+        if (library.Controller(controller->name))
+            return r.Problem(
+                at + ".name",
+                fmt::format("a controller '{}' is already defined; this one is skipped", controller->name));
+        library.controllers.push_back(std::move(controller));
+    });
+    return library;
+}
+
+json AnimationLibrary::ToJson() const {
+    json out = {{"version", kVersion}, {"clips", json::array()}, {"controllers", json::array()}};
+    for (const auto& clip : clips) {
+        json c = {{"name", clip->name},
+                  {"length", clip->length},
+                  {"loop", clip->loop},
+                  {"curves", json::array()},
+                  {"events", json::array()}};
+        for (const ClipCurve& curve : clip->curves) {
+            json keys = json::array();
+            for (const FloatCurve::Key& k : curve.curve.Keys())
+                keys.push_back(KeyToJson(k));
+            c["curves"].push_back(
+                {{"path", curve.path},
+                 {"property", AnimationClip::PropertyText(curve.property, curve.materialProperty)},
+                 {"preWrap", NameOf(kWraps, curve.curve.preWrap)},
+                 {"postWrap", NameOf(kWraps, curve.curve.postWrap)},
+                 {"keys", keys}});
+        }
+        for (const AnimationEvent& e : clip->events)
+            c["events"].push_back({{"time", e.time}, {"callback", e.callback}});
+        out["clips"].push_back(c);
+    }
+    for (const auto& controller : controllers) {
+        const auto stateName = [&](int index) -> std::string {
+            return index == AnimatorController::kAnyState
+                       ? std::string(kAnyState)
+                       : controller->states[static_cast<std::size_t>(index)].name;
+        };
+        json c = {{"name", controller->name},
+                  {"parameters", json::array()},
+                  {"states", json::array()},
+                  {"transitions", json::array()}};
+        for (const auto& p : controller->parameters) {
+            json parameter = {{"name", p.name}, {"type", NameOf(kTypes, p.type)}};
+            if (p.type == ParameterType::Float)
+                parameter["default"] = p.defaultValue;
+            else
+                parameter["default"] = p.defaultValue != 0.0f;
+            c["parameters"].push_back(parameter);
+        }
+        for (const auto& s : controller->states) {
+            json state = {{"name", s.name}, {"speed", s.speed}};
+            if (s.clip) state["clip"] = s.clip->name;
+            c["states"].push_back(state);
+        }
+        if (!controller->states.empty()) c["defaultState"] = stateName(controller->defaultState);
+        for (const auto& t : controller->transitions) {
+            json transition = {{"from", stateName(t.from)},
+                               {"to", stateName(t.to)},
+                               {"duration", t.duration},
+                               {"canTransitionToSelf", t.canTransitionToSelf},
+                               {"conditions", json::array()}};
+            if (t.hasExitTime) transition["exitTime"] = t.exitTime;
+            for (const auto& k : t.conditions)
+                transition["conditions"].push_back(
+                    {{"parameter", controller->parameters[static_cast<std::size_t>(k.parameter)].name},
+                     {"mode", NameOf(kModes, k.mode)},
+                     {"threshold", k.threshold}});
+            c["transitions"].push_back(transition);
+        }
+        out["controllers"].push_back(c);
+    }
+    return out;
+}
+
+std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(std::string_view name) const {
+    for (const auto& c : clips)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::string_view name) const {
+    for (const auto& c : controllers)
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+void AnimationLibrary::Add(std::shared_ptr<AnimationClip> clip) {
+    if (!clip) return;
+    for (auto& c : clips)
+        if (c->name == clip->name) {
+            c = std::move(clip);
+            return;
+        }
+    clips.push_back(std::move(clip));
+}
+
+void AnimationLibrary::Add(std::shared_ptr<AnimatorController> controller) {
+    if (!controller) return;
+    for (auto& c : controllers)
+        if (c->name == controller->name) {
+            c = std::move(controller);
+            return;
+        }
+    controllers.push_back(std::move(controller));
+}
+
+} // namespace engine

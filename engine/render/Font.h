@@ -1,0 +1,101 @@
+// A TrueType font baked once into a signed-distance-field atlas: every glyph of the chosen ranges is drawn
+// at `bakeSize` pixels per em with `padding` pixels of distance around it, so one atlas serves every text
+// size with crisp edges (the 2D shader reads the distance with a one-pixel soft edge) and outlines come for
+// free up to the padding. Also the FontFaceMetrics of the font (advances, pair kerning, line metrics in em
+// units), so layout needs no GL. Loading is CPU only; the atlas is an ordinary Texture the renderer uploads
+// on first use. Peers: DrawList2D::AddText draws with it, TextLayout measures with it.
+#pragma once
+
+#include "engine/render/FontFaceMetrics.h"
+
+#include <array>
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+struct FontBakeSettings {
+    float bakeSize = 48.0f; // pixels per em in the atlas
+    int padding = 8;        // pixels of distance baked around each glyph
+    // Inclusive codepoint ranges to bake; codepoints the font lacks are skipped.
+    std::vector<std::pair<char32_t, char32_t>> ranges = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014},
+                                                         {0x2018, 0x201E}, {0x2022, 0x2022}, {0x2026, 0x2026},
+                                                         {0x20AC, 0x20AC}};
+    int atlasWidth = 1024; // the height grows in powers of two until every glyph fits
+};
+
+class Font : public FontFaceMetrics {
+public:
+    struct Glyph {
+        glm::vec2 uvMin{0.0f}; // atlas texture coordinates of the quad's lower-left corner
+        glm::vec2 uvMax{0.0f};
+        glm::vec2 offset{0.0f}; // quad's top left from the pen on the baseline, em units, y down
+        glm::vec2 size{0.0f};   // quad size, em units (0 for blank glyphs such as the space)
+        float advance = 0.0f;   // em units
+    };
+
+    // Null (logged: "Font '<path>': ...") when the file cannot be read or is not a usable font.
+    static std::shared_ptr<Font> Load(const std::string& path, const FontBakeSettings& settings = {});
+    static std::shared_ptr<Font> FromMemory(std::vector<unsigned char> data, std::string name,
+                                            const FontBakeSettings& settings = {});
+    ~Font() override;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // The atlas value (0..1, in the alpha channel) on a glyph's outline; more inside, less outside.
+    static constexpr int kEdgeByte = 128;
+    static constexpr float kEdgeValue = static_cast<float>(kEdgeByte) / 255.0f;
+
+    const std::string& Name() const { return name; }
+    // The glyph drawn for `codepoint`: its own, else the font's stand-in ('?'); null only for a font with
+    // no glyphs at all.
+    const Glyph* FindGlyph(char32_t codepoint) const;
+    int GlyphCount() const { return static_cast<int>(glyphs.size()); }
+    const std::shared_ptr<Texture>& Atlas() const { return atlas; }
+    float BakeSize() const { return bakeSize; }
+    // How much the atlas value (0..1) changes per em of distance from a glyph's edge.
+    float DistanceUnitsPerEm() const { return distancePerEm; }
+    // The widest outline the baked padding allows, in em units.
+    float MaxOutline() const { return maxOutline; }
+    // The size of `utf8` at `size` pixels per em, wrapped to `maxWidth` when it is above 0 (TextLayout).
+    glm::vec2 MeasureText(std::string_view utf8, float size, float maxWidth = 0.0f) const;
+    // Pairs with a kerning adjustment among the baked glyphs.
+    std::size_t KerningPairs() const { return kerning.size(); }
+
+    float Advance(char32_t codepoint) const override;
+    float Kerning(char32_t left, char32_t right) const override;
+    float Ascent() const override { return ascent; }
+    float Descent() const override { return descent; }
+    float LineGap() const override { return lineGap; }
+    bool HasGlyph(char32_t codepoint) const override { return Index(codepoint) >= 0; }
+
+private:
+    Font() = default;
+    bool Bake(const FontBakeSettings& settings);
+    int Index(char32_t codepoint) const;
+
+    struct Face;
+    std::string name;
+    std::vector<unsigned char> data;
+    std::unique_ptr<Face> face;
+    std::vector<Glyph> glyphs;
+    std::array<int, 256> latin{}; // glyph index of codepoints below 256, -1 when not baked
+    std::unordered_map<char32_t, int> others;
+    std::unordered_map<std::uint64_t, float> kerning;
+    int fallback = -1;
+    float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
+    float bakeSize = 0.0f;
+    float distancePerEm = 0.0f;
+    float maxOutline = 0.0f;
+    std::shared_ptr<Texture> atlas;
+};
+
+} // namespace engine

@@ -1,0 +1,37 @@
+#include "game/ui/CanvasSetup.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+engine::SceneObject* FindByName(engine::SceneObject& root, std::string_view name) {
+    for (engine::SceneObject* child : root.Children()) {
+        if (child->IsDestroyed()) continue;
+        if (child->name == name) return child;
+        if (engine::SceneObject* found = FindByName(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void CanvasSetup::OnCreate() {
+    FixReferences();
+}
+
+void CanvasSetup::FixReferences() {
+    openDebugMenu.Reset();
+    engine::SceneObject* object = FindByName(Object(), DEBUG_BUTTON_NAME);
+    debugButton = object ? object->GetComponent<engine::Button>() : nullptr;
+    if (!debugButton) return;
+    debugButton->OnClick.Clear();
+    // Opening the debug menu (activating StaticHelper::debugUI's object) is added with the debug menu; until
+    // then the button does nothing.
+}
+
+} // namespace game
