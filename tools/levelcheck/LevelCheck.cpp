@@ -19,10 +19,12 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
+#include "game/level/RiverMeshes.h"
 #include "game/level/TrashSettings.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/PersistentData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -30,10 +32,18 @@
 
 namespace {
 
-// Tighter than this, the widest river layer (4 units either side) pinches on the inside of the bend.
-constexpr float kTightestAllowedRadius = 8.0f;
+// A bend folds the widest river layer once its radius falls below the layer's half-width; anything under
+// one and a half times that looks pinched.
+constexpr float kBendMargin = 1.5f;
 // Spacing of the samples the bend radius is measured over, world units.
 constexpr float kBendSample = 2.0f;
+
+float WidestLayer() {
+    float widest = 0.0f;
+    for (const game::RiverLayer& layer : game::RiverMeshes::DefaultLayers())
+        widest = std::max(widest, layer.radius);
+    return widest;
+}
 
 // The smallest radius of the circles through three samples kBendSample apart along the river.
 float TightestBend(const game::BezierSpline& river) {
@@ -96,7 +106,7 @@ struct Checker {
         const int trash = layout->trashParent ? CountLive(layout->trashParent->Object()) : 0;
         if (trash == 0) problems.push_back("no trash placed");
         const float tightest = TightestBend(*layout->path);
-        if (tightest < kTightestAllowedRadius)
+        if (tightest < kBendMargin * WidestLayer())
             problems.push_back("a bend is too tight for the river's width");
 
         std::string verdict = "ok";

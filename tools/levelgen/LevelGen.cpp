@@ -10,8 +10,10 @@
 // parameters) and run the generator; to retune one, change its row and regenerate.
 #include "tools/levelgen/RiverGenerator.h"
 
+#include "game/level/RiverMeshes.h"
 #include "game/util/DataFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,10 @@ levelgen::RiverParams Params(double length, double minRadius, double maxRadius, 
     p.maxBend = maxBend;
     p.straightChance = straightChance;
     p.sCurveChance = sCurveChance;
+    // The clearance rules use the widest layer the river is drawn with.
+    p.maxHalfWidth = 0.0;
+    for (const game::RiverLayer& layer : game::RiverMeshes::DefaultLayers())
+        p.maxHalfWidth = std::max(p.maxHalfWidth, static_cast<double>(layer.radius));
     return p;
 }
 

@@ -207,12 +207,12 @@ nlohmann::json RiverGenerator::CirclePath(double radius) {
 
 std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, std::uint32_t seed,
                                                        const RiverParams& params) {
-    // Bends tighter than this fold the widest layer's inner edge (or come close enough to look pinched).
-    if (params.minRadius < 2.5f * params.maxHalfWidth || params.maxRadius < params.minRadius ||
+    // A bend tighter than the widest layer folds its inner edge; twice that keeps well clear.
+    if (params.minRadius < 2.0 * params.maxHalfWidth || params.maxRadius < params.minRadius ||
         params.maxBend < params.minBend ||
         params.length < params.startStraight + params.endStraight + 10.0f) {
         std::fprintf(stderr,
-                     "%s: parameters break the rules (minRadius >= 2.5 x maxHalfWidth, ranges in order, "
+                     "%s: parameters break the rules (minRadius >= 2 x maxHalfWidth, ranges in order, "
                      "room for the straights)\n",
                      name.c_str());
         return std::nullopt;

@@ -29,7 +29,7 @@ struct RiverParams {
     double startStraight = 8.0;   // world units before the first bend (the boat spawns 4 units in)
     double endStraight =
         12.0; // world units after the last bend (the finish line lies 6 units before the end)
-    double maxHalfWidth = 4.0; // world units, the widest river layer assumed by the clearance rules
+    double maxHalfWidth = 6.0; // world units, the widest river layer (the ground); bends stay at twice it
 
     nlohmann::ordered_json ToJson() const;
 };
