@@ -57,6 +57,15 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--safe-area", safeArea, "Simulated safe-area insets TOP,BOTTOM in pixels")
         ->capture_default_str();
     cli.add_option("--screenshot", o.screenshotFile, "Write a PNG of the frame given by --frames");
+    cli.add_option("--data-dir", o.dataDir,
+                   "Folder of the levels and tuning files (default: beside the executable, else the source "
+                   "tree's data folder)");
+    cli.add_flag("--autoplay", o.autoplay, "The bot plays, printing one line per level and a total");
+    cli.add_option("--levels", o.levels,
+                   "With --autoplay: quit after N finished or lost levels (0: no limit)")
+        ->capture_default_str();
+    cli.add_option("--record", o.recordFile, "Record finger input with frame numbers to FILE (JSON lines)");
+    cli.add_option("--replay", o.replayFile, "Play back finger input recorded with --record");
     cli.footer(
         "Environment: ALSOFT_DRIVERS=null runs audio silently; SDL_VIDEODRIVER=offscreen renders with no X "
         "server.");
@@ -85,6 +94,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
         o.safeAreaBottom < 0)
         return fail("--safe-area: expected TOP,BOTTOM in pixels, got '" + safeArea + "'");
     if (o.frames < 0) return fail("--frames: must not be negative");
+    if (o.levels < 0) return fail("--levels: must not be negative");
+    if (!o.recordFile.empty() && o.recordFile == o.replayFile)
+        return fail("--record and --replay name the same file; the recording would overwrite the replay");
     if (*seedOption) o.seed = seed;
     o.adsAvailable = ads == "available";
     o.adOutcomeEarned = adOutcome == "earned";

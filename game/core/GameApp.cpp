@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/debug/DebugGraph.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/InputReplay.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,7 +21,7 @@
 #include "engine/uirender/UIScreenFollower.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
-#include "game/core/BuildSettings.h"
+#include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -30,6 +33,8 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -37,20 +42,6 @@ namespace game {
 
 namespace {
 constexpr const char* kPrefsFile = "prefs.json";
-
-// A data file: from a data folder beside the binary (a packaged game), else from the build's data folder.
-std::filesystem::path FindDataFile(const std::filesystem::path& relative) {
-    std::vector<std::filesystem::path> folders;
-    if (char* base = SDL_GetBasePath()) {
-        folders.push_back(std::filesystem::path(base) / "data");
-        SDL_free(base);
-    }
-    folders.emplace_back(RIVERSWEEP_DATA_DIR);
-    std::error_code error;
-    for (const std::filesystem::path& folder : folders)
-        if (std::filesystem::is_regular_file(folder / relative, error)) return folder / relative;
-    return folders.back() / relative;
-}
 } // namespace
 
 GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
@@ -80,9 +71,30 @@ bool GameApp::Start() {
         }
     }
     if (!saveDir.empty()) prefs.Load(saveDir / kPrefsFile);
+
+    std::optional<engine::InputRecording> replay;
+    if (!options.replayFile.empty()) {
+        replay = engine::InputRecording::Read(options.replayFile);
+        if (!replay) return false;
+        // A replay is only the same run with the same random draws: take the recorded seed unless one is
+        // given.
+        const auto recordedSeed = replay->header.find("seed");
+        if (recordedSeed != replay->header.end() && recordedSeed->is_number_unsigned()) {
+            const auto seed = recordedSeed->get<unsigned>();
+            if (!options.seed) {
+                options.seed = seed;
+                engine::Log::Info(fmt::format("[Startup] Replay seed {}", seed));
+            } else if (*options.seed != seed) {
+                engine::Log::Warning(fmt::format(
+                    "--seed {} differs from the replay's seed {}; the run may differ", *options.seed, seed));
+            }
+        }
+    }
     engine::Log::Info(fmt::format("[Startup] River Sweep starting ({}), saves in {}",
                                   options.headless ? "headless" : "windowed",
                                   saveDir.empty() ? std::string("memory") : saveDir.string()));
+    options.dataDir = DataFolder::Resolve(options.dataDir).string();
+    engine::Log::Info(fmt::format("[Startup] Data files from {}", options.dataDir));
 
     if (!options.headless) {
         engine::WindowSettings settings;
@@ -95,9 +107,17 @@ bool GameApp::Start() {
             return false;
         }
     }
-    // A screenshot run steps the virtual clock too, so the frame it captures is the same on every machine.
-    engine = std::make_unique<engine::Engine>(options.headless || !options.screenshotFile.empty());
+    // A screenshot run steps the virtual clock too, so the frame it captures is the same on every machine; so
+    // do recording and replaying runs, so that a recording's frame numbers mean the same steps when replayed.
+    engine = std::make_unique<engine::Engine>(options.headless || !options.screenshotFile.empty() ||
+                                              !options.recordFile.empty() || !options.replayFile.empty());
     InstallSystems();
+    if (replay) engine::InputReplay::Install(*engine, std::move(*replay));
+    if (!options.recordFile.empty()) {
+        nlohmann::json header = nlohmann::json::object();
+        if (options.seed) header["seed"] = *options.seed;
+        if (!engine::InputRecorder::Install(*engine, options.recordFile, header)) return false;
+    }
     BindServices();
     RegisterScenes();
     return engine->LoadSceneNow(LoadingScene::kName);
@@ -133,7 +153,8 @@ void GameApp::InstallSystems() {
         // The canvas is drawn inside the renderer's frame, over the 3D view, with the shipped font; headless
         // runs keep the router's monospace stand-in, which measures the same on every machine.
         engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);
-        const std::filesystem::path fontFile = FindDataFile(engine::UIFontMetrics::kDefaultFontFile);
+        const std::filesystem::path fontFile =
+            std::filesystem::path(options.dataDir) / engine::UIFontMetrics::kDefaultFontFile;
         if (auto font = engine::Font::Load(fontFile.string()))
             pass.Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, std::move(font));
     } else {

@@ -23,6 +23,11 @@ struct LaunchOptions {
     int safeAreaTop = 0;
     int safeAreaBottom = 0;
     std::string screenshotFile;
+    std::string dataDir; // empty: found by DataFolder (beside the executable, then the source tree)
+    bool autoplay = false;
+    int levels = 0;         // levels the bot plays before quitting; 0: no limit
+    std::string recordFile; // JSON lines of finger events with their frame numbers
+    std::string replayFile;
 };
 
 } // namespace game

@@ -106,7 +106,12 @@ void LevelController::LoadLevel(const engine::Template& levelPrefab) {
         return;
     }
     currentLevel->Setup();
-    if (Boat* boat = StaticHelper::boat) boat->Spawn(currentLevel->GetSpawnProgress(), currentLevel->path);
+    if (Boat* boat = StaticHelper::boat) {
+        boat->Spawn(currentLevel->GetSpawnProgress(), currentLevel->path);
+        engine::Log::Info(
+            fmt::format("{}Level {} loaded at level index {}; boat spawned {} units down a river of {}.",
+                        kTag, root.name, data.levelIndex, LevelLayout::START_DISTANCE, currentLevel->length));
+    }
     OnLevelLoaded.Raise();
 }
 

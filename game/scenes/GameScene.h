@@ -1,5 +1,7 @@
-// Builds "GameScene", the one scene the game is played in. The start-up component is added first so that its
-// creation step runs before every other game component's.
+// Builds "GameScene", the one scene the game is played in, from the data files: the start-up component first
+// (its creation step fills the registry every other component reads in its own), the game controller, the
+// effects container, the boat with the tuning of data/tuning/boat.json, and the level controller with the
+// level lists of data/levels/ and the trash of data/tuning/trash.json. With --autoplay the bot joins last.
 #pragma once
 
 #include "game/core/LaunchOptions.h"
@@ -13,6 +15,12 @@ namespace game {
 class GameScene {
 public:
     static constexpr const char* kName = "GameScene";
+    // Data files, below the data folder.
+    static constexpr const char* kBoatTuningFile = "tuning/boat.json";
+    static constexpr const char* kTrashFile = "tuning/trash.json";
+    static constexpr const char* kTutorialListFile = "levels/tutorial.json";
+    static constexpr const char* kMainListFile = "levels/main.json";
+
     static void Build(engine::Scene& scene, const LaunchOptions& options);
 };
 

@@ -24,6 +24,24 @@ TEST(CommandLine, DefaultsAreThoseOfAPlainStart) {
     EXPECT_TRUE(r.options.adsAvailable);
     EXPECT_FALSE(r.options.gdprApplicable.has_value());
     EXPECT_FALSE(r.options.seed.has_value());
+    EXPECT_TRUE(r.options.dataDir.empty());
+    EXPECT_FALSE(r.options.autoplay);
+    EXPECT_EQ(r.options.levels, 0);
+    EXPECT_TRUE(r.options.recordFile.empty());
+    EXPECT_TRUE(r.options.replayFile.empty());
+}
+
+TEST(CommandLine, ParsesTheBotDataAndReplayFlags) {
+    const auto r =
+        ParseArgs({"--autoplay", "--levels", "5", "--data-dir", "somewhere/data", "--record", "a.jsonl"});
+    ASSERT_FALSE(r.exitCode);
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.levels, 5);
+    EXPECT_EQ(r.options.dataDir, "somewhere/data");
+    EXPECT_EQ(r.options.recordFile, "a.jsonl");
+    const auto replay = ParseArgs({"--replay", "b.jsonl"});
+    ASSERT_FALSE(replay.exitCode);
+    EXPECT_EQ(replay.options.replayFile, "b.jsonl");
 }
 
 TEST(CommandLine, ParsesEveryValueFlag) {
@@ -51,8 +69,16 @@ TEST(CommandLine, ParsesEveryValueFlag) {
 
 TEST(CommandLine, RejectsMalformedValuesWithAnErrorExit) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--window", "big"}, {"--window", "10x10"},  {"--ads", "sometimes"},
-        {"--frames", "-3"},  {"--safe-area", "top"}, {"--no-such-flag"},
+        {"--window", "big"},
+        {"--window", "10x10"},
+        {"--ads", "sometimes"},
+        {"--frames", "-3"},
+        {"--safe-area", "top"},
+        {"--no-such-flag"},
+        {"--levels", "-1"},
+        {"--levels", "many"},
+        // Recording onto the replay being played would destroy it.
+        {"--record", "same.jsonl", "--replay", "same.jsonl"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));

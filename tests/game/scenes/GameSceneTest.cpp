@@ -1,0 +1,276 @@
+// The real game scene, started the way the executable starts it (GameApp, headless, a fresh save folder).
+#include "game/scenes/GameScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "game/boat/BezierSpline.h"
+#include "game/boat/Boat.h"
+#include "game/boat/BoatInput.h"
+#include "game/boat/BoatTuning.h"
+#include "game/boat/BoatVisual.h"
+#include "game/core/GameApp.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/LevelSource.h"
+#include "game/level/TrashSettings.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using game::GameApp;
+using game::LaunchOptions;
+using game::StaticHelper;
+using testsupport::LogCapture;
+using testsupport::TempDir;
+
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
+
+// Standard output captured for the lifetime of the object (the bot's lines go there).
+struct StdoutCapture {
+    StdoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
+    ~StdoutCapture() { std::cout.rdbuf(old); }
+    std::string Text() const { return buffer.str(); }
+    std::ostringstream buffer;
+    std::streambuf* old;
+};
+
+LaunchOptions Headless(const std::filesystem::path& saveDir) {
+    LaunchOptions options;
+    options.headless = true;
+    options.saveDir = saveDir.string();
+    options.dataDir = kData.string();
+    return options;
+}
+
+nlohmann::json StoredRecord(const std::filesystem::path& saveDir, const char* key) {
+    const nlohmann::json prefs =
+        nlohmann::json::parse(TempDir::ReadFile(saveDir / "prefs.json"), nullptr, false);
+    if (prefs.is_discarded() || !prefs.contains("entries") || !prefs["entries"].contains(key)) return nullptr;
+    return nlohmann::json::parse(prefs["entries"][key].get<std::string>(), nullptr, false);
+}
+
+// The lines of the log that tell what happened to the levels, in order.
+std::vector<std::string> LevelEvents(const LogCapture& log) {
+    std::vector<std::string> events;
+    for (const engine::LogLine& line : log.Lines())
+        if (line.text.find("[Levels]") != std::string::npos ||
+            line.text.find("[ObrikTracker]") != std::string::npos ||
+            line.text.find("Boat crashed") != std::string::npos)
+            events.push_back(line.text);
+    return events;
+}
+
+struct RunOutput {
+    int exitCode = -1;
+    std::string out;
+    std::vector<std::string> levelEvents;
+    std::vector<std::string> log;
+};
+
+RunOutput RunToTheEnd(LaunchOptions options) {
+    RunOutput result;
+    LogCapture log;
+    StdoutCapture out;
+    {
+        GameApp app(std::move(options));
+        if (app.Start()) result.exitCode = app.Run();
+    }
+    result.out = out.Text();
+    result.levelEvents = LevelEvents(log);
+    for (const engine::LogLine& line : log.Lines())
+        result.log.push_back(line.text);
+    return result;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& needle) {
+    for (const std::string& line : lines)
+        if (line.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
+    TempDir save;
+    LogCapture log;
+    GameApp app(Headless(save.Path()));
+    ASSERT_TRUE(app.Start());
+    for (int i = 0; i < 600; ++i)
+        app.Frame();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+    EXPECT_EQ(log.Count("[Levels] </color>Level tutorial_01 setup."), 1) << log.Dump();
+    EXPECT_EQ(log.Count("Level tutorial_01 loaded at level index 0; boat spawned"), 1) << log.Dump();
+
+    game::LevelController* levels = StaticHelper::levelController;
+    game::Boat* boat = StaticHelper::boat;
+    ASSERT_NE(levels, nullptr);
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(levels->currentLevel, nullptr);
+    EXPECT_EQ(levels->currentLevel->Object().GetComponent<game::LevelSource>()->file,
+              "levels/tutorial_01.json");
+    EXPECT_EQ(boat->path, levels->currentLevel->path);
+    EXPECT_FLOAT_EQ(boat->progressOnPath, levels->currentLevel->GetSpawnProgress());
+
+    // The boat as the data files describe it.
+    const game::BoatTuning tuning = game::BoatTuning::Load(kData / game::GameScene::kBoatTuningFile, "boat");
+    EXPECT_FLOAT_EQ(boat->maxSpeed, tuning.maxSpeed);
+    EXPECT_FLOAT_EQ(boat->deceleration, tuning.deceleration);
+    EXPECT_FLOAT_EQ(boat->pitchAmount, tuning.pitchAmount);
+    const auto* hull = boat->Object().GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(hull, nullptr);
+    EXPECT_FLOAT_EQ(hull->height, tuning.hullLength);
+    EXPECT_FLOAT_EQ(hull->radius, tuning.hullWidth / 2.0f);
+    EXPECT_NE(boat->Object().GetComponent<game::BoatInput>(), nullptr);
+    ASSERT_NE(boat->boatVisual, nullptr);
+    EXPECT_EQ(boat->boatVisual->boatVisual, boat->Object().Find("BoatVisual/Model"));
+    EXPECT_EQ(boat->boatVFX, boat->Object().Find("Wake"));
+
+    const game::TrashSettings trash = game::TrashSettings::Load(kData / game::GameScene::kTrashFile, "trash");
+    EXPECT_FLOAT_EQ(levels->trashDensity, trash.trashDensity);
+    ASSERT_EQ(levels->trashPrefabs.size(), trash.kinds.size());
+    for (std::size_t i = 0; i < trash.kinds.size(); ++i)
+        EXPECT_EQ(levels->trashPrefabs[i].Name(), trash.kinds[i].name);
+    EXPECT_EQ(levels->tutorialLevels.name, "TutorialLevels");
+    EXPECT_EQ(levels->mainLevels.name, "MainLevels");
+}
+
+TEST(GameScene, TheBotPlaysAWholeLevelFromTheSpawnToTheFinishLap) {
+    TempDir save;
+    LaunchOptions options = Headless(save.Path());
+    options.autoplay = true;
+    options.levels = 1;
+    LogCapture log;
+    StdoutCapture out;
+    bool sawTheCircle = false;
+    int exitCode = -1;
+    {
+        GameApp app(options);
+        ASSERT_TRUE(app.Start());
+        for (int frame = 0; frame < 60 * 60 && !app.GetEngine().QuitRequested(); ++frame) {
+            app.Frame();
+            if (StaticHelper::boat && StaticHelper::boat->isOnFinishCircle) sawTheCircle = true;
+        }
+        ASSERT_TRUE(app.GetEngine().QuitRequested()) << "the bot quits after its level";
+        exitCode = app.Run();
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(sawTheCircle);
+    EXPECT_NE(out.Text().find("[Autoplay] level 1/1: index 0 levels/tutorial_01.json finished: "),
+              std::string::npos)
+        << out.Text();
+    EXPECT_NE(out.Text().find("[Autoplay] total: 1 levels, 1 finished, 0 crashed"), std::string::npos)
+        << out.Text();
+    EXPECT_EQ(log.Count("[ObrikTracker] </color>Level 1 started."), 1);
+    EXPECT_EQ(log.Count("[ObrikTracker] </color>Level 1 completed with score 0."), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+    // The save folder keeps the advanced index, and the bot loaded the next level before quitting.
+    EXPECT_EQ(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], 1);
+    EXPECT_EQ(log.Count("Level tutorial_02 loaded at level index 1"), 1);
+}
+
+TEST(GameScene, TheFinishLineStoresTheNextLevelIndexBeforeTheLap) {
+    TempDir save;
+    LaunchOptions options = Headless(save.Path());
+    options.autoplay = true;
+    options.levels = 1;
+    LogCapture log;
+    StdoutCapture out;
+    GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    bool finished = false;
+    for (int frame = 0; frame < 60 * 60 && !finished; ++frame) {
+        app.Frame();
+        finished = StaticHelper::boat && StaticHelper::boat->finished;
+        if (!finished && StaticHelper::boat) {
+            EXPECT_NE(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], 1) << "frame " << frame;
+        }
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_FALSE(StaticHelper::boat->isOnFinishCircle);
+    EXPECT_FALSE(StaticHelper::boat->completedFinishCircle);
+    EXPECT_EQ(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], 1)
+        << "stored on disk in the finish frame";
+    EXPECT_FLOAT_EQ(StoredRecord(save.Path(), "GAMECONTROLLER_DATA_KEY")["trashFill"].get<float>(), 0.25f);
+    EXPECT_EQ(out.Text().find("[Autoplay] level"), std::string::npos) << "the level is not over yet";
+}
+
+TEST(GameScene, ARecordedBotRunReplaysToTheSameRecordsAndLevelEvents) {
+    TempDir files;
+    TempDir recordedSave;
+    TempDir replayedSave;
+    const std::filesystem::path recording = files / "run.jsonl";
+
+    LaunchOptions recordOptions = Headless(recordedSave.Path());
+    recordOptions.autoplay = true;
+    recordOptions.levels = 2;
+    recordOptions.seed = 11;
+    recordOptions.recordFile = recording.string();
+    const RunOutput recorded = RunToTheEnd(recordOptions);
+    ASSERT_EQ(recorded.exitCode, 0);
+
+    LaunchOptions replayOptions = Headless(replayedSave.Path());
+    replayOptions.autoplay = true;
+    replayOptions.levels = 2;
+    replayOptions.replayFile = recording.string();
+    const RunOutput replayed = RunToTheEnd(replayOptions);
+    ASSERT_EQ(replayed.exitCode, 0);
+    EXPECT_TRUE(Contains(replayed.log, "[Autoplay] Fingers come from the replay"));
+    EXPECT_TRUE(Contains(replayed.log, "[Startup] Replay seed 11"));
+
+    EXPECT_EQ(TempDir::ReadFile(replayedSave / "prefs.json"), TempDir::ReadFile(recordedSave / "prefs.json"));
+    EXPECT_EQ(TempDir::ReadFile(replayedSave / "tracking.jsonl"),
+              TempDir::ReadFile(recordedSave / "tracking.jsonl"));
+    EXPECT_EQ(replayed.levelEvents, recorded.levelEvents);
+    EXPECT_EQ(replayed.out, recorded.out);
+    EXPECT_EQ(StoredRecord(replayedSave.Path(), "LEVEL_DATA")["levelIndex"], 2);
+    EXPECT_GE(recorded.levelEvents.size(), 6u);
+
+    // Control: the same run with a recording of no fingers finishes nothing, so the fingers came from the
+    // file.
+    TempDir idleSave;
+    TempDir::WriteFile(files / "idle.jsonl", "{\"version\":1,\"seed\":11}\n");
+    LaunchOptions idleOptions = Headless(idleSave.Path());
+    idleOptions.autoplay = true;
+    idleOptions.levels = 2;
+    idleOptions.frames = 3000;
+    idleOptions.replayFile = (files / "idle.jsonl").string();
+    const RunOutput idle = RunToTheEnd(idleOptions);
+    EXPECT_EQ(StoredRecord(idleSave.Path(), "LEVEL_DATA")["levelIndex"], 0);
+    EXPECT_FALSE(Contains(idle.levelEvents, "completed"));
+}
+
+TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
+    TempDir save;
+    TempDir empty;
+    LaunchOptions options = Headless(save.Path());
+    options.dataDir = empty.Path().string();
+    options.autoplay = true;
+    options.levels = 1;
+    options.frames = 3000; // a guard only: the bot gives up long before
+    const RunOutput run = RunToTheEnd(options);
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* file : {"tuning/boat.json: file not found", "tuning/trash.json: file not found",
+                             "levels/tutorial.json: file not found", "levels/main.json: file not found"})
+        EXPECT_TRUE(Contains(run.log, file)) << file;
+    EXPECT_TRUE(Contains(run.log, "No level to load"));
+    // Nothing to play: the bot says so and the game quits instead of waiting for ever.
+    EXPECT_TRUE(Contains(run.log, "[Autoplay] No level to play for 120 frames"));
+    EXPECT_NE(
+        run.out.find("[Autoplay] total: 0 levels, 0 finished, 0 crashed, 0.00 s simulated, coins +0 (stopped "
+                     "after 0 of 1 levels)"),
+        std::string::npos)
+        << run.out;
+    EXPECT_TRUE(Contains(run.log, "in scene 'GameScene'"));
+    EXPECT_FALSE(Contains(run.log, "Stopped after 3000 frames"));
+}

@@ -1,0 +1,190 @@
+// levelcheck: loads every level of the tutorial and main lists through the game's own loader and level
+// controller in a headless engine, sets each one up as the game does (arc lengths, markers, trash) and checks
+// it: the file loads, the markers exist, the river is long enough that the spawn point (4 units in) comes
+// before the finish line (6 units before the end), the finish circle is a closed path, trash was placed, and
+// no bend is tighter than the river can take. One line per level; the exit code is 1 when any level is
+// broken.
+//
+//     levelcheck [DATA_DIR]     (default: the game's data folder)
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Prefs.h"
+#include "engine/tween/TweenManager.h"
+#include "game/boat/BezierSpline.h"
+#include "game/core/DataFolder.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/LevelListFile.h"
+#include "game/level/RiverMeshes.h"
+#include "game/level/TrashSettings.h"
+#include "game/scenes/GameScene.h"
+#include "game/services/PersistentData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A bend folds the widest river layer once its radius falls below the layer's half-width; anything under
+// one and a half times that looks pinched.
+constexpr float kBendMargin = 1.5f;
+// Spacing of the samples the bend radius is measured over, world units.
+constexpr float kBendSample = 2.0f;
+
+float WidestLayer() {
+    float widest = 0.0f;
+    for (const game::RiverLayer& layer : game::RiverMeshes::DefaultLayers())
+        widest = std::max(widest, layer.radius);
+    return widest;
+}
+
+// The smallest radius of the circles through three samples kBendSample apart along the river.
+float TightestBend(const game::BezierSpline& river) {
+    const float length = river.GetAccurateDistance();
+    float tightest = INFINITY;
+    for (float at = kBendSample; at + kBendSample <= length; at += kBendSample * 0.5f) {
+        const glm::vec3 a = river.GetAccuratePoint((at - kBendSample) / length);
+        const glm::vec3 b = river.GetAccuratePoint(at / length);
+        const glm::vec3 c = river.GetAccuratePoint((at + kBendSample) / length);
+        const float doubleArea = glm::length(glm::cross(b - a, c - a));
+        if (doubleArea < 1e-5f) continue;
+        const float radius =
+            glm::distance(a, b) * glm::distance(b, c) * glm::distance(c, a) / (2.0f * doubleArea);
+        tightest = std::min(tightest, radius);
+    }
+    return tightest;
+}
+
+int CountLive(const engine::SceneObject& parent) {
+    int count = 0;
+    for (const engine::SceneObject* child : parent.Children())
+        if (!child->IsDestroyed()) ++count;
+    return count;
+}
+
+struct Checker {
+    game::LevelController* controller = nullptr;
+    int broken = 0;
+
+    void Check(const std::string& file, const engine::Template& level) {
+        std::vector<std::string> problems;
+        if (!level.IsValid()) {
+            Report(file, "does not load (see the error above)");
+            return;
+        }
+        controller->LoadLevel(level);
+        game::LevelLayout* layout = controller->currentLevel;
+        if (!layout) {
+            Report(file, "builds no level layout");
+            return;
+        }
+        const engine::SceneObject& root = layout->Object();
+        if (!layout->start) problems.push_back("no \"Start\" marker");
+        if (!layout->finish) problems.push_back("no \"Finish\" marker");
+        if (!layout->finishCircle) problems.push_back("no \"FinishCircle\" marker");
+        if (!layout->trashParent) problems.push_back("no \"Trash\" holder");
+        if (!root.Find("Visual")) problems.push_back("no \"Visual\" holder");
+        if (!layout->path || !layout->finishPath) {
+            Report(file, "has no river or no finish circle path");
+            return;
+        }
+        const float length = layout->path->GetAccurateDistance();
+        const float spawn = layout->GetSpawnProgress();
+        const float finish = layout->GetNormalizedFinishDistance();
+        const float circle = layout->finishPath->GetAccurateDistance();
+        if (!std::isfinite(length) || !(spawn < finish))
+            problems.push_back("the spawn point does not come before the finish line");
+        if (!layout->finishPath->Loop() || !(circle > 0.0f))
+            problems.push_back("the finish circle is not a closed path");
+        const int trash = layout->trashParent ? CountLive(layout->trashParent->Object()) : 0;
+        if (trash == 0) problems.push_back("no trash placed");
+        const float tightest = TightestBend(*layout->path);
+        if (tightest < kBendMargin * WidestLayer())
+            problems.push_back("a bend is too tight for the river's width");
+
+        std::string verdict = "ok";
+        for (std::size_t i = 0; i < problems.size(); ++i)
+            verdict = (i ? verdict + "; " : std::string("BROKEN: ")) + problems[i];
+        std::printf("%-26s length %5.0f (%7.2f)  spawn %.3f  finish %.3f  circle %5.2f  trash %4d  "
+                    "tightest bend %s  %s\n",
+                    file.c_str(), layout->length, length, spawn, finish, circle, trash,
+                    std::isfinite(tightest) ? std::to_string(static_cast<int>(tightest)).c_str() : "none",
+                    verdict.c_str());
+        if (!problems.empty()) ++broken;
+    }
+
+    void Report(const std::string& file, const char* problem) {
+        std::printf("%-26s BROKEN: %s\n", file.c_str(), problem);
+        ++broken;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
+        std::printf("usage: levelcheck [DATA_DIR]\n");
+        return argc == 2 ? 0 : 2;
+    }
+    const std::filesystem::path data = game::DataFolder::Resolve(argc == 2 ? argv[1] : "");
+    engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
+
+    engine::Prefs prefs;
+    game::PersistentData::SetStore(&prefs);
+    int broken = 0;
+    {
+        engine::Engine engine(true);
+        // The trash colliders join the physics world as they do in the game.
+        engine::PhysicsWorld::Install(engine);
+        engine::TweenManager::Install(engine);
+        std::vector<std::string> tutorialFiles;
+        std::vector<std::string> mainFiles;
+        const game::TrashSettings trash =
+            game::TrashSettings::Load(data / game::GameScene::kTrashFile, game::GameScene::kTrashFile);
+
+        engine.BeginBatch();
+        auto& controller =
+            engine.ActiveScene().CreateObject("LevelController").AddComponent<game::LevelController>();
+        controller.tutorialLevels =
+            game::LevelListFile::Load(data, game::GameScene::kTutorialListFile, &tutorialFiles);
+        controller.mainLevels = game::LevelListFile::Load(data, game::GameScene::kMainListFile, &mainFiles);
+        controller.trashDensity = trash.trashDensity;
+        controller.trashPrefabs = trash.MakeTemplates();
+        controller.random.seed(1);
+        game::StaticHelper::Init(engine);
+        engine.EndBatch();
+
+        Checker checker;
+        checker.controller = &controller;
+        if (controller.tutorialLevels.Count() + controller.mainLevels.Count() == 0) {
+            std::printf("no levels listed in %s and %s\n", game::GameScene::kTutorialListFile,
+                        game::GameScene::kMainListFile);
+            ++checker.broken;
+        }
+        if (controller.mainLevels.Count() == 0) {
+            std::printf("%s lists no level; the game needs at least one after the tutorials\n",
+                        game::GameScene::kMainListFile);
+            ++checker.broken;
+        }
+        for (int i = 0; i < controller.tutorialLevels.Count(); ++i)
+            checker.Check(tutorialFiles[static_cast<std::size_t>(i)],
+                          controller.tutorialLevels.levels[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < controller.mainLevels.Count(); ++i)
+            checker.Check(mainFiles[static_cast<std::size_t>(i)],
+                          controller.mainLevels.levels[static_cast<std::size_t>(i)]);
+        broken = checker.broken;
+        std::printf("%d levels checked, %d broken\n",
+                    controller.tutorialLevels.Count() + controller.mainLevels.Count(), broken);
+        engine.Shutdown();
+        game::StaticHelper::Clear();
+    }
+    game::PersistentData::SetStore(nullptr);
+    return broken == 0 ? 0 : 1;
+}
