@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/KinematicBody.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/ModelLibrary.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
@@ -16,9 +18,15 @@
 #include "game/devtools/AutoplayBot.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelListFile.h"
+#include "game/level/PropTemplates.h"
+#include "game/level/SharedMaterials.h"
 #include "game/level/TrashSettings.h"
+#include "game/scenes/LevelDressing.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
+#include "game/view/LevelTransitionAnimator.h"
 
 #include <filesystem>
 
@@ -26,7 +34,9 @@ namespace game {
 
 namespace {
 
-void BuildBoat(engine::Scene& scene, const BoatTuning& tuning) {
+constexpr const char* kDefaultBoatModel = "boat_tug";
+
+engine::SceneObject& BuildBoat(engine::Scene& scene, const BoatTuning& tuning, engine::ModelLibrary& models) {
     engine::SceneObject& boatObject = scene.CreateObject("Boat");
     boatObject.AddComponent<engine::KinematicBody>();
     // The hull along the boat's forward axis, as long and as wide as the boat.
@@ -41,12 +51,22 @@ void BuildBoat(engine::Scene& scene, const BoatTuning& tuning) {
     engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
     auto& visual = visualObject.AddComponent<BoatVisual>();
     visual.boatVisual = &visualObject.CreateChild("Model");
+    // The skin's model; the selected skin replaces it once skins can be chosen.
+    models.Instantiate(kDefaultBoatModel, *visual.boatVisual);
     engine::SceneObject& wake = boatObject.CreateChild("Wake");
     visual.boatVFX = &wake;
     boat.boatVisual = &visual;
     boat.boatVFX = &wake;
-    // Explosion and splash are optional and come with the effects; the bags fly once the finish bin exists.
-    boat.trashbagPrefab = engine::Template("Trashbag", [](engine::SceneObject&) {});
+    // Explosion and splash are optional and come with the effects.
+    boat.trashbagPrefab = PropTemplates::TrashbagTemplate(models);
+    return boatObject;
+}
+
+// The sun comes from behind the camera and a little from the right, so the faces towards the player are lit.
+void BuildLight(engine::Scene& scene) {
+    engine::SceneObject& sun = scene.CreateObject("Sun");
+    sun.transform.SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<engine::DirectionalLight>();
 }
 
 } // namespace
@@ -58,21 +78,32 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const TrashSettings trash = TrashSettings::Load(data / kTrashFile, kTrashFile);
 
     scene.CreateObject("Runner").AddComponent<Runner>();
-    scene.CreateObject("GameController").AddComponent<GameController>();
+    auto models = std::make_shared<engine::ModelLibrary>(data / "models");
+    auto materials = std::make_shared<SharedMaterials>();
+    auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
+    controller.prefabCoin = PropTemplates::CoinTemplate(*models);
     scene.CreateObject("Effects").AddComponent<Effects>();
-    BuildBoat(scene, tuning);
+    engine::SceneObject& boat = BuildBoat(scene, tuning, *models);
+    BuildLight(scene);
+    CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
     levels.tutorialLevels = LevelListFile::Load(data, kTutorialListFile);
     levels.mainLevels = LevelListFile::Load(data, kMainListFile);
+    const LevelDressing dressing(models, materials);
+    for (LevelList* list : {&levels.tutorialLevels, &levels.mainLevels})
+        for (engine::Template& level : list->levels)
+            level = dressing.Dress(level);
     levels.trashDensity = trash.trashDensity;
-    levels.trashPrefabs = trash.MakeTemplates();
+    levels.trashPrefabs = PropTemplates::TrashTemplates(*models);
+    if (levels.trashPrefabs.empty()) levels.trashPrefabs = trash.MakeTemplates();
     if (options.seed) levels.random.seed(*options.seed);
 
     // The screens' canvas and their director; the screens join it as they are written.
     UIBuilder::Canvas(scene, "UICanvas");
     scene.CreateObject("UIDirector").AddComponent<UIDirector>();
     UIBuilder::Banner(scene);
+    LevelTransitionAnimator::CreateOverlay(scene);
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

@@ -19,7 +19,8 @@ void LoadingScene::Build(engine::Scene& scene, const LaunchOptions&) {
     backdrop.FillParent();
     backdrop.Object().AddComponent<engine::Image>().color = {0.18f, 0.56f, 0.82f, 1.0f};
 
-    engine::Text& title = UIBuilder::Label(backdrop.Object(), "Title", "River Sweep", {1000.0f, 260.0f}, 150.0f);
+    engine::Text& title =
+        UIBuilder::Label(backdrop.Object(), "Title", "River Sweep", {1000.0f, 260.0f}, 150.0f);
     title.Object().GetComponent<engine::UIRect>()->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
 
     // The bar: a dark rounded track with a bright fill that grows from the left.

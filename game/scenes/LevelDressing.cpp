@@ -1,0 +1,38 @@
+#include "game/scenes/LevelDressing.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/ModelLibrary.h"
+#include "game/boat/BezierSpline.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/PropTemplates.h"
+#include "game/level/RiverMeshes.h"
+#include "game/level/SharedMaterials.h"
+
+namespace game {
+
+namespace {
+// Layers wider than this would fold on the finish circle (radius about 5).
+constexpr float kCircleLayerRadius = 4.0f;
+} // namespace
+
+engine::Template LevelDressing::Dress(const engine::Template& level) const {
+    if (!level.IsValid()) return level;
+    return engine::Template(
+        level.Name(), [level, models = models, materials = materials](engine::SceneObject& root) {
+            level.BuildOn(root);
+            LevelLayout* layout = root.GetComponent<LevelLayout>();
+            if (!layout || !layout->path || !layout->finishPath) return;
+            engine::SceneObject* visual = root.Find("Visual");
+            engine::SceneObject& riverHolder = visual ? *visual : root;
+            RiverMeshes::AddLayers(riverHolder, *layout->path, RiverMeshes::DefaultLayers(), *materials);
+            RiverMeshes::AddTrack(riverHolder, *layout->path, *materials, layout->trackFrom);
+            if (engine::SceneObject* circleHolder = layout->finishPath->Object().Parent()) {
+                RiverMeshes::AddLayers(*circleHolder, *layout->finishPath, RiverMeshes::DefaultLayers(),
+                                       *materials);
+                RiverMeshes::AddTrack(*circleHolder, *layout->finishPath, *materials);
+            }
+            if (models) PropTemplates::BuildFinishProps(*models, *layout);
+        });
+}
+
+} // namespace game
