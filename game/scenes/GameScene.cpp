@@ -28,6 +28,8 @@
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace game {
@@ -60,6 +62,22 @@ engine::SceneObject& BuildBoat(engine::Scene& scene, const BoatTuning& tuning, e
     // Explosion and splash are optional and come with the effects.
     boat.trashbagPrefab = PropTemplates::TrashbagTemplate(models);
     return boatObject;
+}
+
+// Each trash kind wears its model when there is one, and stays the plain trigger sphere otherwise.
+std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::ModelLibrary& models) {
+    std::vector<engine::Template> templates = trash.MakeTemplates();
+    const std::vector<std::string> available = models.Names();
+    for (std::size_t i = 0; i < trash.kinds.size() && i < templates.size(); ++i) {
+        std::string model = std::string(PropTemplates::TRASH_MODEL_PREFIX) + trash.kinds[i].name;
+        std::transform(model.begin(), model.end(), model.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (std::find(available.begin(), available.end(), model) == available.end()) continue;
+        const engine::Template look = PropTemplates::TrashTemplate(models, model);
+        templates[i] =
+            engine::Template(trash.kinds[i].name, [look](engine::SceneObject& root) { look.BuildOn(root); });
+    }
+    return templates;
 }
 
 // The sun comes from behind the camera and a little from the right, so the faces towards the player are lit.
@@ -95,8 +113,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
         for (engine::Template& level : list->levels)
             level = dressing.Dress(level);
     levels.trashDensity = trash.trashDensity;
-    levels.trashPrefabs = PropTemplates::TrashTemplates(*models);
-    if (levels.trashPrefabs.empty()) levels.trashPrefabs = trash.MakeTemplates();
+    levels.trashPrefabs = TrashLooks(trash, *models);
     if (options.seed) levels.random.seed(*options.seed);
 
     // The screens' canvas and their director; the screens join it as they are written.
