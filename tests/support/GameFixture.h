@@ -11,7 +11,10 @@
 //     world.boat->accelerating = true;
 //     world.Steps(50);   // exactly 50 physics steps
 //
-// Input (the finger binding of the boat) is not part of this scene: tests set `accelerating` themselves.
+// Input (the finger binding of the boat) is not part of this scene unless asked for (withBoatInput); tests
+// without it set `accelerating` themselves. withScreens adds the UI pass on a 1080x1920 screen, the game's
+// canvas, the director and the screens as the game scene builds them, so a finger reaches the boat only
+// where no screen takes it.
 #pragma once
 
 #include "engine/core/Template.h"
@@ -19,12 +22,15 @@
 #include "game/level/LevelList.h"
 #include "tests/support/SceneFixture.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Canvas;
+class PointerRouter;
 class KinematicBody;
 class PhysicsWorld;
 class SceneObject;
@@ -38,6 +44,7 @@ class BoatVisual;
 class Effects;
 class GameController;
 class LevelController;
+class UIDirector;
 } // namespace game
 
 namespace testsupport {
@@ -52,6 +59,8 @@ struct FixtureLevel {
     std::vector<glm::vec3> obstacles;
     float obstacleRadius = 0.5f;
     bool withStart = true;
+    // Runs last on the level's root, for parts a test adds to the level (a lesson, a marker).
+    std::function<void(engine::SceneObject& root)> decorate;
 
     // 15 units straight along +Z, a right bend onto +X, a left bend back onto +Z, 15 units straight; a circle
     // of radius 5.07 that the river's end runs into tangentially.
@@ -89,6 +98,7 @@ public:
     // The game controller (finish sequence, crash, continues, coins) and the finger binding of the boat.
     bool withGameController = false;
     bool withBoatInput = false;
+    bool withScreens = false;
 
     engine::PhysicsWorld& physics;
     engine::TweenManager& tweens;
@@ -102,6 +112,9 @@ public:
     game::LevelController* levelController = nullptr;
     game::Effects* effects = nullptr;
     game::GameController* gameController = nullptr;
+    game::UIDirector* director = nullptr;
+    engine::PointerRouter* router = nullptr;
+    engine::Canvas* canvas = nullptr;
 
     // Builds the scene (creation steps run; the level loads at the start of the next frame).
     void Build();
