@@ -34,7 +34,7 @@ constexpr glm::vec2 kLogoSize{860.0f, 400.0f};
 constexpr glm::vec2 kPlaySize{600.0f, 220.0f};
 constexpr glm::vec2 kSecondarySize{380.0f, 150.0f};
 constexpr float kPlayFontSize = 110.0f;
-constexpr glm::vec2 kHintSize{900.0f, 420.0f};
+constexpr glm::vec2 kHintSize{900.0f, 360.0f};
 constexpr float kFingerSize = 170.0f;
 constexpr float kRippleSize = 260.0f;
 constexpr glm::vec2 kProgressSize{640.0f, 150.0f};
@@ -186,7 +186,9 @@ TutorialPanel& GameScreens::BuildTutorialPanel(UIDirector& director, engine::Sce
     engine::Image& card = B::Box(safe, "Tutorial", kCardSize, B::PANEL_COLOR, 72.0f);
     panel.tutorial = &card.Object().AddComponent<engine::GroupFader>();
     engine::UIRect& figure = engine::UIRect::Create(card.Object(), "Figure");
-    figure.FillParent(glm::vec2(B::MARGIN), glm::vec2(B::MARGIN));
+    // The ripple reaches above the finger: room for it under the card's top edge.
+    const float rippleOverhang = (kRippleSize - kFingerSize) / 2;
+    figure.FillParent(glm::vec2(B::MARGIN), glm::vec2(B::MARGIN, B::MARGIN + rippleOverhang));
     BuildHintFigure(figure.Object(), kCardSize - glm::vec2(2 * B::MARGIN));
     // Both lessons on one card: the release line is shown under the hold line.
     engine::SceneObject* release = figure.Object().Find("ReleaseLabel");
