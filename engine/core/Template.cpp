@@ -22,6 +22,11 @@ SceneObject& Template::Instantiate(Scene& scene, SceneObject* parent) const {
     return root;
 }
 
+void Template::BuildOn(SceneObject& root) const {
+    BatchGuard guard(root.GetEngine());
+    if (builder) builder(root);
+}
+
 SceneObject& Template::Instantiate(SceneObject& parent) const {
     return Instantiate(parent.GetScene(), &parent);
 }

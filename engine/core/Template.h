@@ -21,6 +21,9 @@ public:
     bool IsValid() const { return static_cast<bool>(builder); }
     SceneObject& Instantiate(Scene& scene, SceneObject* parent = nullptr) const;
     SceneObject& Instantiate(SceneObject& parent) const;
+    // Runs the recipe on an object that already exists, so one template can build on another's tree (a
+    // model's nodes under an object that also carries the game's components).
+    void BuildOn(SceneObject& root) const;
 
 private:
     std::string name;

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
@@ -33,6 +34,18 @@ glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
     if (std::abs(clip.w) < 1e-8f) return {0.5f, 0.5f, view.z};
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     return {ndc.x * 0.5f + 0.5f, ndc.y * 0.5f + 0.5f, view.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(glm::vec3 viewport) const {
+    // Half the view's height at that depth; the width follows from the aspect.
+    const float halfHeight =
+        projection == Projection::Orthographic
+            ? orthographicSize
+            : viewport.z * std::tan(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    const glm::vec3 local{(viewport.x * 2.0f - 1.0f) * halfHeight * aspect,
+                          (viewport.y * 2.0f - 1.0f) * halfHeight, viewport.z};
+    const Transform& t = GetTransform();
+    return t.Position() + t.Rotation() * local;
 }
 
 } // namespace engine

@@ -44,6 +44,8 @@ public:
     // A world point as (x, y) fractions of the camera's viewport (origin bottom left) and z the depth ahead
     // of the camera in world units; z < 0 lies behind it.
     glm::vec3 WorldToViewportPoint(glm::vec3 world) const;
+    // The inverse: the world point at viewport fractions (x, y) and z world units ahead of the camera.
+    glm::vec3 ViewportToWorldPoint(glm::vec3 viewport) const;
     // The colour fog fades to: the horizon colour under a sky, else the background colour.
     glm::vec4 HorizonColor() const { return clearMode == ClearMode::Sky ? skyBottomColor : backgroundColor; }
 

@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kOnEdge = 128; // atlas value on a glyph's outline; more inside, less outside
+constexpr int kOnEdge = Font::kEdgeByte;
 
 std::uint64_t PairKey(char32_t a, char32_t b) {
     return (static_cast<std::uint64_t>(a) << 32u) | static_cast<std::uint64_t>(b);

@@ -457,10 +457,8 @@ void GlDevice::Scissor(const PixelRect& rect) {
     glScissor(rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
 }
 
-bool GlDevice::Begin2D(const PixelRect& view) {
-    overlayShader = GetShader(ShaderLibrary::kOverlay);
-    if (!overlayShader || !overlayShader->IsValid()) return false;
-    overlayView = view;
+bool GlDevice::BeginExternal2D(const PixelRect& view, Shader& shader) {
+    if (!shader.IsValid()) return false;
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
     scissor = {-1, -1, -1, -1};
@@ -469,7 +467,29 @@ bool GlDevice::Begin2D(const PixelRect& view) {
     SetDepthWrite(false);
     SetBlend(true);
     SetCull(false);
-    UseProgram(overlayShader);
+    UseProgram(&shader);
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+}
+
+void GlDevice::BindVertexArray(unsigned vao) {
+    if (currentVao == vao) return;
+    glBindVertexArray(vao);
+    currentVao = vao;
+}
+
+void GlDevice::BindTexture(const std::shared_ptr<Texture>& texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
+}
+
+bool GlDevice::Begin2D(const PixelRect& view) {
+    overlayShader = GetShader(ShaderLibrary::kOverlay);
+    if (!overlayShader || !BeginExternal2D(view, *overlayShader)) {
+        overlayShader = nullptr;
+        return false;
+    }
+    overlayView = view;
     const int viewSize = overlayShader->Location("uViewSize");
     if (viewSize >= 0) glUniform2f(viewSize, static_cast<float>(view.width), static_cast<float>(view.height));
     const int sampler = overlayShader->Location("_MainTex");

@@ -78,6 +78,17 @@ public:
     // (GL pixels, origin bottom left) or to the view when null.
     void Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
                 const PixelRect* scissor);
+    // For overlay stages of other layers (the UI canvas), which keep their own vertex buffers: the 2D state
+    // over `view` (its viewport, scissor on and cut to it, no depth, straight alpha blending, no culling)
+    // with `shader` in use. False when the shader is not usable. The calls below go through the device, so
+    // its own draws find the state they expect afterwards.
+    bool BeginExternal2D(const PixelRect& view, Shader& shader);
+    // Binds a vertex array the caller made (0: none).
+    void BindVertexArray(unsigned vao);
+    // Binds `texture` to unit 0, uploading it on first use or after a change; null binds plain white.
+    void BindTexture(const std::shared_ptr<Texture>& texture);
+    // The scissor box in GL pixels (origin bottom left); the scissor test stays on through a 2D pass.
+    void SetScissor(const PixelRect& rect) { Scissor(rect); }
     // Releases GPU copies whose owners are gone; logs the first GL error of the frame, if any.
     void EndFrame();
     // Blocks until the GPU has finished every command so far (benchmarks).

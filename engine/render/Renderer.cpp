@@ -67,6 +67,15 @@ std::unique_ptr<Renderer> Renderer::CreateNull(glm::ivec2 viewSize) {
     return std::unique_ptr<Renderer>(new Renderer(nullptr, viewSize));
 }
 
+void Renderer::AddOverlayStage(OverlayStage& stage) {
+    if (std::find(overlayStages.begin(), overlayStages.end(), &stage) == overlayStages.end())
+        overlayStages.push_back(&stage);
+}
+
+void Renderer::RemoveOverlayStage(OverlayStage& stage) {
+    std::erase(overlayStages, &stage);
+}
+
 void Renderer::Shutdown(Engine&) {
     device.reset();
     window = nullptr;
@@ -155,6 +164,9 @@ void Renderer::Render(Engine& engine) {
     if (view.width > 0 && view.height > 0) {
         for (Camera* camera : cameras)
             DrawCamera(engine, *camera);
+        // By index: a stage may remove itself while it draws.
+        for (std::size_t i = 0; device && i < overlayStages.size(); ++i)
+            overlayStages[i]->DrawOverlay(*device, view);
         Draw2D();
     }
     overlay.Clear();

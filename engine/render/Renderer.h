@@ -1,8 +1,9 @@
 // Draws the scene after the late per-frame step (AfterLateFrame): every active camera in depth order, each
 // with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
 // ones (particle systems and trails among them, one draw each) from back to front with alpha blending.
-// Anything wholly outside a camera's view is skipped. Then the 2D pass draws the Overlay() list over the
-// whole view, one call per run of quads sharing a texture and clip. At the end of the frame (EndFrame) it
+// Anything wholly outside a camera's view is skipped. Then the overlay stages of other layers draw (the UI
+// canvas), and the 2D pass draws the Overlay() list over the whole view, one call per run of quads sharing a
+// texture and clip. At the end of the frame (EndFrame) it
 // writes a requested screenshot from the back buffer and swaps. The headless form runs the same collection,
 // sorting, batching and statistics with no GL at all. Reads Camera, MeshRenderer, ParticleSystem,
 // TrailRenderer and DirectionalLight components; owns the shader library, the global shader values, the
@@ -12,6 +13,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/DrawList2D.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/OverlayStage.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
@@ -82,6 +84,10 @@ public:
     // before the renderer runs: from a UI system added to the engine before the renderer, or from any hook of
     // the frame. It is drawn over every camera and then emptied; its storage is kept.
     DrawList2D& Overlay() { return overlay; }
+    // Passes of other layers drawn after the cameras and before the Overlay() list, in the order added. The
+    // stage must be removed before it goes away; the headless renderer never calls it.
+    void AddOverlayStage(OverlayStage& stage);
+    void RemoveOverlayStage(OverlayStage& stage);
     // The last 2D pass as batched: its runs and vertices.
     const SpriteBatch2D& Batch2D() const { return batch2D; }
     // What particle systems and trails without a material of their own are drawn with.
@@ -148,6 +154,7 @@ private:
     std::vector<std::uint32_t> quadIndices;
     DrawList2D overlay;
     SpriteBatch2D batch2D;
+    std::vector<OverlayStage*> overlayStages;
 };
 
 } // namespace engine

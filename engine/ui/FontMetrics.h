@@ -1,5 +1,6 @@
 // Text measurement and glyph placement, as the UI needs them for wrapping, best-fit sizes and glyph quads.
-// The renderer implements it over its baked font atlases; MonospaceFontMetrics stands in for headless runs.
+// UIFontMetrics (engine/uirender) implements it over the renderer's baked fonts; MonospaceFontMetrics stands
+// in for headless runs.
 // Every length is in the units of the size asked for (canvas units in the UI).
 #pragma once
 
@@ -15,6 +16,8 @@ struct GlyphInfo {
     glm::vec4 uv{0.0f};   // u, v at the box's top-left corner, then at its bottom-right corner
     int texture = 0;      // the renderer's texture id; 0 draws the box as a solid shape
     bool visible = false; // false for spaces and glyphs without ink: nothing is drawn
+    // The texture is a distance-field atlas (UIShade::DistanceGlyph) rather than a coverage atlas.
+    bool distanceField = false;
 };
 
 class FontMetrics {

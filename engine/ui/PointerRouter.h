@@ -11,8 +11,9 @@
 // found, if it is still shown, and to no other: a touch the game took as not over UI never presses a button.
 //
 // Install it before the renderer. Peers: TouchInput (events and the over-UI test), UIScreen (screen size and
-// safe area), Canvas and UIRect (register and unregister themselves), FontMetrics and SpriteAtlas (set by the
-// renderer; headless runs measure text with MonospaceFontMetrics).
+// safe area), Canvas and UIRect (register and unregister themselves), FontMetrics and SpriteAtlas
+// (UIRenderPass sets its own in windowed runs; headless runs measure text with MonospaceFontMetrics and have
+// no sprites).
 #pragma once
 
 #include "engine/core/EngineSystem.h"

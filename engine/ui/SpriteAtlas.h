@@ -1,5 +1,5 @@
-// Where images find their sprites: the renderer implements it over its texture atlases; headless runs have
-// none and images draw as plain (possibly rounded) rectangles.
+// Where images find their sprites: UISpriteAtlas (engine/uirender) implements it over the renderer's
+// textures; headless runs have none and images draw as plain (possibly rounded) rectangles.
 #pragma once
 
 #include <glm/glm.hpp>

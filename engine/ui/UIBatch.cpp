@@ -145,16 +145,25 @@ void UIBatch::DrawText(Text& text, const UINode& node) {
         quad.uv = glyph.uv;
         quad.color = tint;
         quad.texture = glyph.texture;
-        quad.shade = glyph.texture ? UIShade::Glyph : UIShade::Solid;
+        quad.shade = !glyph.texture        ? UIShade::Solid
+                     : glyph.distanceField ? UIShade::DistanceGlyph
+                                           : UIShade::Glyph;
         return quad;
     };
     if (outlined) {
-        // Eight shifted copies under the glyphs make the outline; drawn for the whole text first, so no copy
-        // covers a neighbouring glyph.
+        // The outline goes under the whole text first, so no part of it covers a neighbouring glyph. A
+        // distance-field glyph grows its own edge (one copy, and a fading text keeps an even rim); other
+        // glyphs make it from eight shifted copies.
         static constexpr glm::vec2 kDirections[8] = {
             {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
             {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
         forEachGlyph([&](const GlyphInfo& glyph, const Bounds2& at) {
+            if (glyph.distanceField && glyph.texture) {
+                Quad grown = glyphQuad(glyph, at, outline);
+                grown.grow = text.outlineWidth;
+                AddQuad(grown);
+                return;
+            }
             for (const glm::vec2 d : kDirections) {
                 const glm::vec2 shift = d * text.outlineWidth;
                 AddQuad(glyphQuad(glyph, Bounds2{at.min + shift, at.max + shift}, outline));
@@ -197,6 +206,7 @@ void UIBatch::AddQuad(const Quad& quad) {
         v.cornerRadius = quad.cornerRadius;
         v.shade = static_cast<float>(quad.shade);
         v.radial = quad.radial;
+        v.grow = quad.grow;
     }
     static constexpr std::uint32_t kPattern[6] = {0, 1, 2, 0, 2, 3};
     const std::size_t firstIndex = list->indices.size();

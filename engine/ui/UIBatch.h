@@ -1,8 +1,9 @@
 // The drawing half of the UI pass: turns the laid-out elements (UILayout's list, in draw order) into a
 // UIDrawList. Images become one quad each (linear fills cut the quad, radial fills and rounded corners are
-// shader parameters), texts one quad per visible glyph (outline copies first), colours carry the combined
-// fader alpha. Consecutive quads share a run while the texture and the clip stay the same; solid shapes fit
-// into any run. Elements wholly outside their mask are skipped.
+// shader parameters), texts one quad per visible glyph with the outline under them first (one grown copy of
+// each distance-field glyph, eight shifted copies of other glyphs), colours carry the combined fader alpha.
+// Consecutive quads share a run while the texture and the clip stay the same; solid shapes fit into any run.
+// Elements wholly outside their mask are skipped.
 // Owned by PointerRouter; buffers are reused from frame to frame.
 #pragma once
 
@@ -42,6 +43,7 @@ private:
         glm::vec4 color{1.0f};
         glm::vec4 radial{0.0f};
         float cornerRadius = 0.0f;
+        float grow = 0.0f;
         UIShade shade = UIShade::Solid;
         int texture = 0;
     };

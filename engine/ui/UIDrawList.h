@@ -5,7 +5,13 @@
 // with the origin at the top left. One shader serves every shade:
 //   Solid   the vertex colour;
 //   Sprite  the texture at uv times the colour;
-//   Glyph   the colour with its alpha multiplied by the texture's first channel (a font atlas).
+//   Glyph   the colour with its alpha multiplied by the texture's first channel (a font atlas);
+//   DistanceGlyph  a glyph from a distance-field atlas: the texture's alpha channel holds the distance to the
+//           glyph's edge, 128/255 on the edge (kDistanceFieldEdge) and rising inside; the colour's alpha is
+//           multiplied by a smoothstep across that value about one screen pixel wide (the width from the
+//           distance's screen-space derivative), so glyphs stay crisp at any size and scale. `grow` moves
+//           the edge outwards by that much in the shape's units (turned into distance with the ratio of the
+//           distance's and `local`'s screen-space derivatives): an outline is one grown copy under the glyph.
 // Rounded corners and radial fills are left to the fragment shader: `local` is the fragment's place in the
 // shape's own frame (origin at the shape's centre, y up), `halfSize` half the shape's size and `cornerRadius`
 // its corner radius, all in the same units (use a screen-space derivative for the soft edge); radius 0 needs
@@ -23,7 +29,10 @@
 
 namespace engine {
 
-enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2 };
+enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2, DistanceGlyph = 3 };
+
+// The atlas value on a glyph's edge for DistanceGlyph.
+inline constexpr float kDistanceFieldEdge = 128.0f / 255.0f;
 
 struct UIVertex {
     glm::vec2 position{0.0f}; // screen pixels, origin top left
@@ -34,6 +43,7 @@ struct UIVertex {
     float cornerRadius = 0.0f;
     float shade = 0.0f; // a UIShade value
     glm::vec4 radial{0.0f};
+    float grow = 0.0f; // DistanceGlyph: how far the edge moves outwards, in the shape's units
 };
 
 struct UIDrawRun {

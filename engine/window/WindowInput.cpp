@@ -12,42 +12,49 @@ void WindowInput::BeginFrame(Engine& engine) {
 }
 
 void WindowInput::Poll(Engine& engine) {
+    if (!window) return;
+    // The view is read after each event is taken: taking one may read SDL's queue, and a resize there
+    // changes the view.
+    for (WindowEvent e; window->PollEvent(e);)
+        Handle(engine, e, window->View());
+}
+
+void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& view) {
     TouchInput* touch = engine.GetSystem<TouchInput>();
     Keyboard* keys = engine.GetSystem<Keyboard>();
-    const PixelRect view = window.View();
-    for (WindowEvent e; window.PollEvent(e);) {
-        const glm::vec2 at{e.viewX * static_cast<float>(view.width),
-                           e.viewY * static_cast<float>(view.height)};
-        const int finger = static_cast<int>(e.fingerId);
-        switch (e.type) {
-        case WindowEventType::Quit:
-            engine.Quit();
-            break;
-        case WindowEventType::Pause:
-            paused = true;
-            if (touch) touch->ReleaseAll();
-            OnPause.Raise();
-            break;
-        case WindowEventType::Resume:
-            paused = false;
-            OnResume.Raise();
-            break;
-        case WindowEventType::KeyDown:
-            if (keys && !e.repeat) keys->Press(e.key);
-            break;
-        case WindowEventType::FingerDown:
-            if (touch) touch->Press(finger, at);
-            break;
-        case WindowEventType::FingerMotion:
-            if (touch) touch->Move(finger, at);
-            break;
-        case WindowEventType::FingerUp:
-            if (touch) touch->Release(finger, at);
-            break;
-        default:
-            // Mouse events that also arrive as finger 0 are taken from the finger events only.
-            break;
-        }
+    const glm::vec2 at{e.viewX * static_cast<float>(view.width), e.viewY * static_cast<float>(view.height)};
+    const int finger = static_cast<int>(e.fingerId);
+    switch (e.type) {
+    case WindowEventType::Quit:
+        engine.Quit();
+        break;
+    case WindowEventType::Pause:
+        paused = true;
+        if (touch) touch->ReleaseAll();
+        OnPause.Raise();
+        break;
+    case WindowEventType::Resume:
+        paused = false;
+        OnResume.Raise();
+        break;
+    case WindowEventType::Resized:
+        OnResized.Raise(view);
+        break;
+    case WindowEventType::KeyDown:
+        if (keys && !e.repeat) keys->Press(e.key);
+        break;
+    case WindowEventType::FingerDown:
+        if (touch) touch->Press(finger, at);
+        break;
+    case WindowEventType::FingerMotion:
+        if (touch) touch->Move(finger, at);
+        break;
+    case WindowEventType::FingerUp:
+        if (touch) touch->Release(finger, at);
+        break;
+    default:
+        // Mouse events that also arrive as finger 0 are taken from the finger events only.
+        break;
     }
 }
 

@@ -8,15 +8,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/KinematicBody.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/BoatVisual.h"
 #include "game/boat/Effects.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/FinishBin.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
+#include "game/view/CameraViewController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,16 +219,28 @@ void Boat::CompletedFinishCircle() {
         .TieTo(*this);
 }
 
-// The finish bin is the first FinishBin among the children of the finish circle's parent object. The finish
-// props are not part of the game yet, so every level is without one and these calls are skipped.
-void Boat::OpenFinishBin() {}
+FinishBin* Boat::CurrentFinishBin() const {
+    // The bin stands among the children of the finish circle's parent object.
+    LevelLayout* level = CurrentLevel();
+    engine::SceneObject* holder = level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
+    return holder ? holder->GetComponentInChildren<FinishBin>() : nullptr;
+}
 
-void Boat::CloseFinishBin() {}
+void Boat::OpenFinishBin() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->Open();
+}
 
-void Boat::BinTrashEntered() {}
+void Boat::CloseFinishBin() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->Close();
+}
+
+void Boat::BinTrashEntered() {
+    if (FinishBin* bin = CurrentFinishBin()) bin->OnTrashEntered();
+}
 
 engine::Transform* Boat::FinishBinTrashbagTarget() const {
-    return nullptr;
+    FinishBin* bin = CurrentFinishBin();
+    return bin ? bin->trashbagTarget : nullptr;
 }
 
 void Boat::CheckSpawnTrashbags() {
@@ -287,6 +302,17 @@ void Boat::OnCollisionObstacle(engine::Collider& other) {
     OnBoatCrashed(&other);
 }
 
+void Boat::ShakeMainCamera() {
+    CameraViewController* view = StaticHelper::cameraViewController;
+    auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (!view || !view->cam || !tweens) return;
+    // A shake comes back to where it started; started on top of a zoom still under way, it would bring the
+    // camera back to a point halfway through the zoom. Finish whatever moves the camera first.
+    tweens->CompleteTarget(&view->cam->GetTransform());
+    tweens->ShakePosition(view->cam->GetTransform(), kCrashShakeDuration, kCrashShakeStrength,
+                          kCrashShakeVibrato, kCrashShakeRandomness, true);
+}
+
 void Boat::OnBoatCrashed(engine::Collider*) {
     if (!alive) return;
     alive = false;
@@ -302,8 +328,7 @@ void Boat::OnBoatCrashed(engine::Collider*) {
                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     if (boatVisual) boatVisual->Object().SetActive(false);
-    // The main camera's position shake (0.6 s, strength 0.2, vibrato 5, randomness 45, fading out) goes
-    // here; the game has no main camera yet, so it is skipped.
+    ShakeMainCamera();
     OnCrashed.Raise();
     // The crash haptic pulse (strength 2, place Crash) goes here once haptic feedback is part of the game.
 }

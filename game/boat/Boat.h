@@ -8,7 +8,9 @@
 // (finish line, trash bags), OnContactBegin (obstacles and trash).
 // Peers: registered as `boat`. LevelController spawns and resets it, BoatInput sets `accelerating`, the game
 // controller sets `finished` at the finish line and calls Respawn after a continue; the level layout, the
-// camera and the HUD read its state and listen to its events. Reports "roll" and "pitch" to the DebugGraph.
+// camera and the HUD read its state and listen to its events; a crash shakes the camera of the registry's
+// cameraViewController; the level's FinishBin is opened, fed the bags and closed. Reports "roll" and "pitch"
+// to the DebugGraph.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,11 +33,17 @@ namespace game {
 
 class BezierSpline;
 class BoatVisual;
+class FinishBin;
 class LevelLayout;
 
 class Boat : public engine::Component {
 public:
     static constexpr int NUM_BAGS_FOR_LEVEL = 10;
+    // The main camera's shake when the boat is wrecked: seconds, world units, points a second, degrees.
+    static constexpr float kCrashShakeDuration = 0.6f;
+    static constexpr float kCrashShakeStrength = 0.2f;
+    static constexpr float kCrashShakeVibrato = 5.0f;
+    static constexpr float kCrashShakeRandomness = 45.0f;
 
     // Tuning (scene data).
     float maxSpeed = 1.0f;         // world units per second, top speed on the river
@@ -123,6 +131,8 @@ public:
 private:
     // The level now loaded, or null.
     LevelLayout* CurrentLevel() const;
+    // The finish bin of the level now loaded, or null.
+    FinishBin* CurrentFinishBin() const;
     // The finish bin's part of the finish; each is skipped while the level has no bin.
     void OpenFinishBin();
     void CloseFinishBin();
@@ -134,6 +144,8 @@ private:
     // Shrinks a swallowed trash item into the boat, then destroys it.
     void SwallowTrash(engine::SceneObject& trash);
     void PlayRespawnDrop();
+    // Shakes the rig's camera (the registry's view controller's) on a crash; skipped without one.
+    void ShakeMainCamera();
     // Spawns the splash of a respawn as a one-shot effect.
     void SpawnWaterSplash();
     // True while `lastHitObstacle` still names a live obstacle of the scene.

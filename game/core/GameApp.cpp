@@ -8,12 +8,17 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UserFolder.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIScreen.h"
+#include "engine/uirender/UIFontMetrics.h"
+#include "engine/uirender/UIRenderPass.h"
+#include "engine/uirender/UIScreenFollower.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
+#include "game/core/BuildSettings.h"
 #include "game/core/StaticHelper.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -26,12 +31,27 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <system_error>
+#include <vector>
 
 namespace game {
 
 namespace {
 constexpr const char* kPrefsFile = "prefs.json";
+
+// A data file: from a data folder beside the binary (a packaged game), else from the build's data folder.
+std::filesystem::path FindDataFile(const std::filesystem::path& relative) {
+    std::vector<std::filesystem::path> folders;
+    if (char* base = SDL_GetBasePath()) {
+        folders.push_back(std::filesystem::path(base) / "data");
+        SDL_free(base);
+    }
+    folders.emplace_back(RIVERSWEEP_DATA_DIR);
+    std::error_code error;
+    for (const std::filesystem::path& folder : folders)
+        if (std::filesystem::is_regular_file(folder / relative, error)) return folder / relative;
+    return folders.back() / relative;
 }
+} // namespace
 
 GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
 
@@ -99,17 +119,27 @@ void GameApp::InstallSystems() {
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
     // The UI pass runs before rendering, and answers the touch input's question whether a finger landed on
-    // the interface. The screen is the letterboxed view; the safe area comes from --safe-area on a desktop.
-    engine::UIScreen& screen = engine::PointerRouter::Install(*engine).Screen();
-    if (window)
-        screen.SetSize({static_cast<float>(window->View().width), static_cast<float>(window->View().height)});
-    else
-        screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    // the interface. The screen is the letterboxed view, followed through every resize; the safe area comes
+    // from --safe-area on a desktop.
+    engine::PointerRouter& router = engine::PointerRouter::Install(*engine);
+    engine::UIScreen& screen = router.Screen();
     screen.SetSafeAreaInsets(
         {static_cast<float>(options.safeAreaTop), static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f});
-    renderer = &engine->AddSystem(
+    std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
-               : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight}));
+               : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight});
+    if (window) {
+        engine::UIScreenFollower::Install(*engine, *windowInput, screen, window->View());
+        // The canvas is drawn inside the renderer's frame, over the 3D view, with the shipped font; headless
+        // runs keep the router's monospace stand-in, which measures the same on every machine.
+        engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);
+        const std::filesystem::path fontFile = FindDataFile(engine::UIFontMetrics::kDefaultFontFile);
+        if (auto font = engine::Font::Load(fontFile.string()))
+            pass.Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, std::move(font));
+    } else {
+        screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
+    }
+    renderer = &engine->AddSystem(std::move(created));
     engine->AddSystem(std::make_unique<engine::PrefsFlusher>(prefs));
 }
 

@@ -2,10 +2,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/input/Keyboard.h"
+#include "engine/math/SpaceMath.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
+#include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/Coin.h"
+#include "game/level/FinishCheckers.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
@@ -18,6 +24,8 @@
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
 #include "game/ui/screens/MainMenu.h"
+#include "game/util/TransformExtensions.h"
+#include "game/view/CameraFollow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,7 +75,9 @@ void GameController::OnFinishReached() {
     LevelController* levels = StaticHelper::levelController;
     const int levelIndex = levels ? levels->data.levelIndex : 0;
     ObrikTracker::LevelCompleted(levelIndex + 1, 0);
-    // The level's finish marker bursts here once finish markers exist.
+    if (levels && levels->currentLevel)
+        if (auto* checkers = levels->currentLevel->Object().GetComponentInChildren<FinishCheckers>())
+            checkers->OnFinishReached();
     data.trashFill += 0.25f;
     OnLevelCompleted.Raise();
     MoveCameraToFinish();
@@ -126,7 +136,9 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
     }
     if (director) director->EnterPanel<MainMenu>(true);
     RefreshContinueCount();
-    // Coins still in flight live under the UI camera and are destroyed here once the game has one.
+    // Coins still in flight and other screen-space effects live under the UI camera.
+    if (engine::Camera* uiCamera = StaticHelper::uiCamera)
+        TransformExtensions::DestroyAllChildren(uiCamera->GetTransform());
 }
 
 void GameController::AddCoins(int amount, bool updateUI) {
@@ -152,11 +164,25 @@ void GameController::SaveData() {
 }
 
 void GameController::MoveCameraToFinish() {
-    // The camera-follow component hands over to the finish here once the game has its camera.
+    CameraFollow* follow = GetEngine().FindFirst<CameraFollow>();
+    if (!follow) return;
+    follow->SetEnabled(false);
+    LevelController* levels = StaticHelper::levelController;
+    LevelLayout* level = levels ? levels->currentLevel : nullptr;
+    const engine::SceneObject* finishArea =
+        level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
+    auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (!finishArea || !tweens) return;
+    tweens->Move(follow->GetTransform(), finishArea->transform.Position(), kCameraToFinishDuration)
+        .SetId(kCameraToFinishId);
 }
 
 void GameController::EnableCameraFollow() {
-    // The camera-follow component is switched back on here once the game has its camera.
+    CameraFollow* follow = GetEngine().FindFirst<CameraFollow>();
+    if (!follow) return;
+    // A glide to the finish still under way would drag the rig away from the boat it follows again.
+    if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kCameraToFinishId);
+    follow->SetEnabled(true);
 }
 
 std::vector<int> GameController::CoinFlightShares(int amount, int maxVisibleCoins) {
@@ -189,9 +215,27 @@ void GameController::PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, 
     }
 }
 
-void GameController::SpawnFlyingCoin(int, int, int, const ScreenRect&) {
-    // Coins are created under the UI camera once the game has flying coins and a UI camera; until then the
-    // flight is skipped (the balance was already changed by the caller).
+void GameController::SpawnFlyingCoin(int, int, int value, const ScreenRect& inRect) {
+    // Coins fly in front of the UI camera; without one, or without a coin template, the flight is skipped
+    // (the balance was already changed by the caller).
+    engine::Camera* uiCamera = StaticHelper::uiCamera;
+    if (!uiCamera || !prefabCoin.IsValid()) return;
+
+    glm::vec3 at = (inRect.corners[0] + inRect.corners[1] + inRect.corners[2] + inRect.corners[3]) * 0.25f;
+    at.x += random.Value() - 0.5f;
+    at.y += random.Value() - 0.5f;
+    // One unit nearer the camera than the rectangle, so the coin shows in front of the screen it leaves.
+    at = engine::math::MoveTowards(at, uiCamera->GetTransform().Position(), 1.0f);
+    const glm::quat turn = engine::math::AngleAxis((random.Value() - 0.5f) * 90.0f, engine::math::kUp);
+
+    engine::SceneObject& object = prefabCoin.Instantiate(uiCamera->Object());
+    object.transform.SetPosition(at);
+    object.transform.SetRotation(turn);
+    TransformExtensions::SetLayerRecursively(object, kUILayer);
+    if (Coin* coin = object.GetComponent<Coin>()) {
+        coin->AnimateSpawnUIInRect();
+        coin->rewardAmount = value;
+    }
 }
 
 void GameController::OnFrame() {

@@ -4,16 +4,19 @@
 // developer keys E, R, W and Y.
 // Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
 // Peers through the registry: levelController, boat, uiDirector (MainMenu, Gameplay, HeaderProgressBar,
-// HeaderCurrency), uiCamera, debugUI; the other screens, the camera and coins are called only when the game
-// has them.
+// HeaderCurrency), uiCamera, debugUI; the scene's CameraFollow (found as its single instance); the level's
+// FinishCheckers at the finish, Coin for the flight; the other screens are called only when the game has
+// them.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Template.h"
+#include "engine/render/RandomStream.h"
 #include "game/services/JsonRecord.h"
 
 #include <glm/glm.hpp>
+#include <random>
 #include <vector>
 
 namespace game {
@@ -27,6 +30,11 @@ public:
     static constexpr float kGameWinDelay = 3.5f;
     static constexpr float kGameWinDelayFullBin = 4.25f;
     static constexpr float kGameOverDelay = 1.0f;
+    // The rig's glide to the finish area, found again when the follow is switched back on.
+    static constexpr const char* kCameraToFinishId = "GameController.CameraToFinish";
+    static constexpr float kCameraToFinishDuration = 1.0f;
+    // The layer the UI camera draws; flying coins go on it with all their parts.
+    static constexpr int kUILayer = 5;
 
     struct Data {
         int coins = 0;
@@ -42,6 +50,9 @@ public:
     Data data;
     int continuesAvailable = 1;
     engine::Template prefabCoin; // the flying coin
+    // Every random draw of the coin flights (where each coin appears, its turn and drift); seed it for
+    // reproducible flights.
+    engine::RandomStream random{std::random_device{}()};
     engine::Event<> OnLevelCompleted;
 
     void OnCreate() override;

@@ -1,13 +1,33 @@
 #include "game/core/StaticHelper.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "game/boat/Boat.h"
 #include "game/boat/Effects.h"
 #include "game/core/GameController.h"
 #include "game/level/LevelController.h"
 #include "game/ui/UIDirector.h"
+#include "game/view/CameraViewController.h"
 
 namespace game {
+
+namespace {
+
+engine::Camera* FindUICamera(const engine::Engine& engine) {
+    for (engine::Camera* camera : engine.FindAll<engine::Camera>()) {
+        if (camera->Object().tag != StaticHelper::kMainCameraTag) continue;
+        const engine::SceneObject* parent = camera->Object().Parent();
+        if (!parent) return nullptr;
+        for (const engine::SceneObject* sibling : parent->Children())
+            if (!sibling->IsDestroyed() && sibling->name == StaticHelper::kUICameraName)
+                return sibling->GetComponent<engine::Camera>();
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 GameController* StaticHelper::gameController = nullptr;
 LevelController* StaticHelper::levelController = nullptr;
@@ -30,9 +50,11 @@ void StaticHelper::Init(engine::Engine& engineRef) {
     // uiDirector, audio, effects, uiCamera, debugUI.
     gameController = engineRef.FindFirst<GameController>();
     levelController = engineRef.FindFirst<LevelController>();
+    cameraViewController = engineRef.FindFirst<CameraViewController>();
     boat = engineRef.FindFirst<Boat>();
     uiDirector = engineRef.FindFirst<UIDirector>();
     effects = engineRef.FindFirst<Effects>();
+    uiCamera = FindUICamera(engineRef);
 }
 
 void StaticHelper::Clear() {

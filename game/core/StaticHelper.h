@@ -23,6 +23,11 @@ class VisualController;
 
 class StaticHelper {
 public:
+    // The main camera is the camera on the object with this tag; `uiCamera` is the camera of the object
+    // named kUICameraName directly below the main camera's parent.
+    static constexpr const char* kMainCameraTag = "MainCamera";
+    static constexpr const char* kUICameraName = "UICamera";
+
     static GameController* gameController;
     static LevelController* levelController;
     static VisualController* visualController;

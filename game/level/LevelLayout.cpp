@@ -7,6 +7,8 @@
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelController.h"
+#include "game/level/LimitedSplineMeshGenerator.h"
+#include "game/level/SplineMeshGenerator.h"
 #include "game/util/EnumerableExtension.h"
 
 #include <algorithm>
@@ -108,8 +110,11 @@ void LevelLayout::UpdateFinishCircle() {
 }
 
 void LevelLayout::UpdateMeshes() {
-    // RegenerateMesh() of every river mesh generator below the level (the track ribbons included) runs
-    // here; the mesh generators are not part of the game yet, so there is nothing to regenerate.
+    // The track ribbons are generators too; in their incremental mode an unchanged span rebuilds nothing.
+    std::vector<SplineMeshGenerator*> generators;
+    Object().GetComponentsInChildren(generators);
+    for (SplineMeshGenerator* generator : generators)
+        generator->RegenerateMesh();
 }
 
 void LevelLayout::SpawnTrash() {
@@ -171,19 +176,31 @@ void LevelLayout::OnBoatUpdatedDriving() {
     Boat* boat = StaticHelper::boat;
     if (!boat) return;
     // The ribbon lives in the child "Visual" while the boat is on the river, otherwise below the finish
-    // circle's parent; it is the LimitedSplineMeshGenerator among the holder's children. The ribbon is not
-    // part of the game yet, so only its span is kept and the regeneration is skipped.
+    // circle's parent; it is the LimitedSplineMeshGenerator among the holder's children.
+    engine::SceneObject* holder = nullptr;
+    if (boat->path == path)
+        holder = Object().Find("Visual");
+    else if (finishPath)
+        holder = finishPath->Object().Parent();
+    LimitedSplineMeshGenerator* ribbon =
+        holder ? holder->GetComponentInChildren<LimitedSplineMeshGenerator>() : nullptr;
     if (boat->completedFinishCircle) {
         trackFrom = 0.0f;
         trackTo = 1.0f;
         fullCompleteCircle = true;
+        if (ribbon) ribbon->from = trackFrom;
     } else if (boat->isOnFinishCircle) {
         trackFrom = boat->startFinishCircleProgress;
         trackTo = boat->progressOnPath < boat->startFinishCircleProgress ? boat->progressOnPath + 1.0f
                                                                          : boat->progressOnPath;
+        if (ribbon) ribbon->from = trackFrom;
     } else {
         trackTo = boat->progressOnPath;
     }
+    // A level without a ribbon still keeps the span, so one added later can be built from it.
+    if (!ribbon) return;
+    ribbon->to = trackTo;
+    ribbon->RegenerateMesh();
 }
 
 void LevelLayout::AddFinishPoints() {

@@ -2,7 +2,9 @@
 // (`finishPath`), and measures the whole game by them: the boat spawns START_DISTANCE world units after the
 // river's start and the finish line lies FINISH_DISTANCE units before its end. Setting a level up builds both
 // arc-length tables, places the start, finish-line and finish-circle markers from the river's geometry and
-// scatters trash along both paths; during play it keeps the track ribbon in step with the boat.
+// scatters trash along both paths, and rebuilds every river mesh generator below it; during play it keeps the
+// track ribbon (the LimitedSplineMeshGenerator below "Visual", or below the finish circle's parent while the
+// boat laps the circle) in step with the boat.
 // Expected children of the root: "Trash", "Start" (optional), "Finish", "FinishCircle" and "Visual".
 // Hooks: OnCreate (finds "Trash"). Peers: LevelController creates it and calls Setup and
 // OnBoatUpdatedDriving; the boat, the game controller and the HUD read the fractions and the paths.
@@ -33,8 +35,8 @@ public:
     engine::Transform* trashParent = nullptr;  // the child "Trash"
     bool fullCompleteCircle = false;           // the finish circle's ribbon is complete; no more updates
 
-    // The span of its path the track ribbon shows, as last given to it (length fractions); `from` on the
-    // river is the level data's own value. Kept so the ribbon can be rebuilt from it.
+    // The span of its path the track ribbon shows, as last given to it (length fractions); on the river only
+    // the end is given, the ribbon's `from` is the level data's own.
     float trackFrom = 0.0f;
     float trackTo = 0.0f;
 

@@ -3,7 +3,7 @@
 namespace game {
 
 void Obstacle::OnBoatCollision() {
-    OnCollision.Raise();
+    if (OnCollision.HasSubscribers()) OnCollision.Raise();
 }
 
 } // namespace game

@@ -27,7 +27,8 @@ public:
         // The same with a C string default, where a null pointer is the null default (a string_view must
         // never be built from a null pointer).
         static std::vector<T> FromJson(std::string_view json, const char* defaultValue) {
-            return FromJson(json, defaultValue ? std::optional<std::string_view>(defaultValue) : std::nullopt);
+            return FromJson(json,
+                            defaultValue ? std::optional<std::string_view>(defaultValue) : std::nullopt);
         }
     };
 };

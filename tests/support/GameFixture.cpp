@@ -25,6 +25,7 @@
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameScreens.h"
+#include "game/view/LevelTransitionAnimator.h"
 
 #include <functional>
 
@@ -142,7 +143,7 @@ engine::Template FixtureLevel::MakeTemplate() const {
             sphere.radius = level.obstacleRadius;
             sphere.isTrigger = true;
         }
-        if (level.decorate) level.decorate(root);
+        if (level.decorate) level.decorate(root, layout);
     });
 }
 
@@ -178,8 +179,10 @@ void GameFixture::Build() {
     engine.BeginBatch();
     // The game's start-up component comes first, so the registry is filled before any other creation step.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
-    if (withGameController)
+    if (withGameController) {
         gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();
+        gameController->random.Seed(seed);
+    }
     effects = &Scene().CreateObject("Effects").AddComponent<game::Effects>();
 
     engine::SceneObject& boatObject = Scene().CreateObject("Boat");
@@ -208,6 +211,8 @@ void GameFixture::Build() {
     levelController->trashPrefabs = trashPrefabs;
     levelController->trashDensity = trashDensity;
     levelController->random.seed(seed);
+    if (withCameraRig) cameraRig = game::CameraRig::Build(Scene(), cameraPresets, &boatObject);
+    if (withLevelTransition) transition = &game::LevelTransitionAnimator::CreateOverlay(Scene());
 
     if (withScreens) {
         canvas = &game::UIBuilder::Canvas(Scene(), "UICanvas");

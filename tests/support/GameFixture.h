@@ -12,14 +12,18 @@
 //     world.Steps(50);   // exactly 50 physics steps
 //
 // Input (the finger binding of the boat) is not part of this scene unless asked for (withBoatInput); tests
-// without it set `accelerating` themselves. withScreens adds the UI pass on a 1080x1920 screen, the game's
-// canvas, the director and the screens as the game scene builds them, so a finger reaches the boat only
-// where no screen takes it.
+// without it set `accelerating` themselves. With `withCameraRig` the scene also has the camera rig
+// (CameraRig::Build) following the boat, with `cameraPresets` as its framings, and with `withLevelTransition`
+// the level transition overlay. withScreens adds the UI pass on a 1080x1920 screen, the game's canvas, the
+// director and the screens as the game scene builds them, so a finger reaches the boat only where no screen
+// takes it.
 #pragma once
 
 #include "engine/core/Template.h"
 #include "engine/platform/Prefs.h"
 #include "game/level/LevelList.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
 #include "tests/support/SceneFixture.h"
 
 #include <functional>
@@ -45,6 +49,8 @@ class Effects;
 class GameController;
 class LevelController;
 class UIDirector;
+class LevelTransitionAnimator;
+class LevelLayout;
 } // namespace game
 
 namespace testsupport {
@@ -59,8 +65,9 @@ struct FixtureLevel {
     std::vector<glm::vec3> obstacles;
     float obstacleRadius = 0.5f;
     bool withStart = true;
-    // Runs last on the level's root, for parts a test adds to the level (a lesson, a marker).
-    std::function<void(engine::SceneObject& root)> decorate;
+    // Builds more into the level's root once the rest is there (obstacles from the registry, river meshes).
+    // The paths have no length tables yet; build one to place things along them.
+    std::function<void(engine::SceneObject& root, game::LevelLayout& layout)> decorate;
 
     // 15 units straight along +Z, a right bend onto +X, a left bend back onto +Z, 15 units straight; a circle
     // of radius 5.07 that the river's end runs into tangentially.
@@ -98,6 +105,9 @@ public:
     // The game controller (finish sequence, crash, continues, coins) and the finger binding of the boat.
     bool withGameController = false;
     bool withBoatInput = false;
+    bool withCameraRig = false;
+    std::vector<game::CameraPreset> cameraPresets;
+    bool withLevelTransition = false;
     bool withScreens = false;
 
     engine::PhysicsWorld& physics;
@@ -112,6 +122,8 @@ public:
     game::LevelController* levelController = nullptr;
     game::Effects* effects = nullptr;
     game::GameController* gameController = nullptr;
+    game::CameraRig cameraRig;
+    game::LevelTransitionAnimator* transition = nullptr;
     game::UIDirector* director = nullptr;
     engine::PointerRouter* router = nullptr;
     engine::Canvas* canvas = nullptr;

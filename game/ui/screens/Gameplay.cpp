@@ -4,9 +4,11 @@
 #include "engine/render/Animator.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/GroupFader.h"
+#include "game/core/StaticHelper.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/HeaderProgressBar.h"
 #include "game/ui/screens/StoredLevel.h"
+#include "game/view/CameraViewController.h"
 
 namespace game {
 
@@ -22,8 +24,8 @@ void Gameplay::Show(bool with_animation) {
         owner->ExitAllLeftHeaders(true);
         owner->ExitAllRightHeaders(true);
     }
-    // The camera goes to its zoomed-out view here (SetZoomedOutView(with_animation) of the registry's
-    // cameraViewController) once the game has its camera.
+    if (CameraViewController* view = StaticHelper::cameraViewController)
+        view->SetZoomedOutView(with_animation);
 }
 
 void Gameplay::ShowAnimation(bool) {

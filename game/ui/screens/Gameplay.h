@@ -3,7 +3,8 @@
 // shows and hides at once; the hint is reset to fully visible with every show and fades away a few seconds
 // after the boat starts moving. The panel draws nothing that takes touches, so a finger anywhere drives.
 // Hooks: the view overrides. Peers: UIDirector (the progress header), the game controller (OnStartedMoving),
-// Tutorial (the lesson's start and end), StoredLevel; the camera's play zoom once the game has its camera.
+// Tutorial (the lesson's start and end), StoredLevel, StaticHelper::cameraViewController (the play zoom,
+// when the scene has a camera rig).
 #pragma once
 
 #include "game/ui/UIPanel.h"

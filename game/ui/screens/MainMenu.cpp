@@ -4,8 +4,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
+#include "game/core/StaticHelper.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/view/CameraViewController.h"
 
 namespace game {
 
@@ -25,8 +27,7 @@ void MainMenu::Show(bool with_animation) {
     owner->ExitAllLeftHeaders(true);
     owner->ExitAllRightHeaders(true);
     if (firstLaunch) {
-        // The camera is put into its zoomed-in view at once here (SetZoomedInView(false) of the registry's
-        // cameraViewController) once the game has its camera.
+        if (CameraViewController* view = StaticHelper::cameraViewController) view->SetZoomedInView(false);
     } else if (logo) {
         // The logo belongs to the first menu of a run only.
         logo->Object().SetActive(false);

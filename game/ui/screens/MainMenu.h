@@ -1,8 +1,9 @@
 // The main menu: the logo (first menu of a run only), the play button, and the customize and settings
 // buttons. It has no transition of its own: it is shown and removed at once. The player leaves it with its
 // buttons or just by touching the river to drive (the game controller enters Gameplay when the boat starts
-// moving while the menu is visible). Its show hides every header. Hooks: OnSetup (binds the buttons and the
-// director's back key), the view overrides. Peers: UIDirector, Gameplay; the camera's menu zoom, the
+// moving while the menu is visible). Its show hides every header.
+// Hooks: OnSetup (binds the buttons and the director's back key), the view overrides. Peers: UIDirector,
+// Gameplay, StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig); the
 // customize and settings screens and the exit prompt are reached only once the game has them.
 #pragma once
 

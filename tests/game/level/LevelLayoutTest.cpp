@@ -5,8 +5,14 @@
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/level/LevelController.h"
+#include "game/level/LimitedSplineMeshGenerator.h"
+#include "game/level/RiverMeshes.h"
+#include "game/level/SharedMaterials.h"
+#include "game/level/SplineMeshGenerator.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
+
+#include "engine/render/Mesh.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +37,23 @@ struct LevelGame {
     GameFixture world;
     game::LevelLayout* layout = nullptr;
 };
+
+// The default river layers and a track ribbon below "Visual", and a ribbon on the finish circle below its
+// holder, as level data lays them out.
+FixtureLevel WithRiverMeshes(FixtureLevel level) {
+    auto materials = std::make_shared<game::SharedMaterials>();
+    level.decorate = [materials](engine::SceneObject& root, game::LevelLayout& layout) {
+        engine::SceneObject& visual = *root.Find("Visual");
+        game::RiverMeshes::AddLayers(visual, *layout.path, game::RiverMeshes::DefaultLayers(), *materials);
+        game::RiverMeshes::AddTrack(visual, *layout.path, *materials);
+        game::RiverMeshes::AddTrack(*layout.finishPath->Object().Parent(), *layout.finishPath, *materials);
+        // A layer switched off in the data is left alone.
+        engine::SceneObject& spare = root.CreateChild("SpareLayer");
+        spare.AddComponent<game::SplineMeshGenerator>().path = layout.path;
+        spare.SetActive(false);
+    };
+    return level;
+}
 
 FixtureLevel StraightWithCircle(float riverLength, nlohmann::json circle) {
     FixtureLevel level = FixtureLevel::Straight(riverLength);
@@ -212,6 +235,75 @@ TEST(LevelLayout, TheTrackRunsFromTheCircleEntryToTheBoatAndPastOneAfterTheCircl
     // Complete: the span no longer follows the boat.
     game.world.Steps(5);
     EXPECT_EQ(game.layout->trackTo, 1.0f);
+}
+
+TEST(LevelLayout, UpdateMeshesRebuildsEveryActiveRiverMeshBelowTheLevel) {
+    LevelGame game(WithRiverMeshes(FixtureLevel::Winding()), false);
+    std::vector<game::SplineMeshGenerator*> layers;
+    game.Child("Visual").GetComponentsInChildren(layers);
+    ASSERT_EQ(layers.size(), 4u); // water, banks, ground and the track
+    for (game::SplineMeshGenerator* layer : layers) {
+        SCOPED_TRACE(layer->Object().name);
+        if (dynamic_cast<game::LimitedSplineMeshGenerator*>(layer)) continue;
+        ASSERT_NE(layer->mesh, nullptr);
+        EXPECT_EQ(layer->debugPoints.size(),
+                  static_cast<std::size_t>(std::ceil(game.layout->path->GetAccurateDistance())) + 1);
+    }
+    // An edit of a layer shows after the next update.
+    game::SplineMeshGenerator& water = *layers[0];
+    water.radius = 1.0f;
+    game.layout->UpdateMeshes();
+    EXPECT_NEAR(glm::distance(water.vertices[0], water.vertices[1]), 2.0f, 1e-4f);
+    EXPECT_EQ(game.Child("SpareLayer").GetComponent<game::SplineMeshGenerator>()->mesh, nullptr);
+}
+
+TEST(LevelLayout, TheTrackRibbonGrowsBehindTheBoatOnTheRiverAndAcrossTheCirclesStart) {
+    FixtureLevel level = WithRiverMeshes(FixtureLevel::Winding());
+    level.finishCircle = FixtureLevel::CirclePath(5.07f, 2);
+    LevelGame game(level, false);
+    game::Boat& boat = *game.world.boat;
+    auto& river = *game.Child("Visual").GetComponentInChildren<game::LimitedSplineMeshGenerator>();
+    auto& circle = *game.Child("FinishCircle").GetComponentInChildren<game::LimitedSplineMeshGenerator>();
+    boat.maxSpeed = 5.0f;
+    boat.acceleration = 100.0f;
+    boat.accelerating = true;
+
+    game.world.Steps(40);
+    const float riverStep = river.accuracy / game.layout->path->GetAccurateDistance();
+    EXPECT_EQ(river.to, boat.progressOnPath);
+    EXPECT_NEAR(river.oldTo, boat.progressOnPath, riverStep);
+    // The last row stands under the boat, or less than a row behind it.
+    const glm::vec3 last = river.Object().Parent()->transform.TransformPoint(river.debugPoints.back());
+    EXPECT_LT(glm::distance(last, game.world.BoatPosition()), river.accuracy);
+    EXPECT_GT(river.mesh->TriangleCount(), 0u);
+    EXPECT_EQ(circle.mesh, nullptr);
+
+    boat.progressOnPath = 0.99f;
+    boat.finished = true;
+    ASSERT_TRUE(game.world.RunUntil([&] { return boat.isOnFinishCircle; }, 60));
+    ASSERT_TRUE(game.world.RunUntil([&] { return boat.progressOnPath > 0.05f && boat.progressOnPath < 0.2f; },
+                                    60 * 10));
+    EXPECT_FLOAT_EQ(circle.to, boat.progressOnPath + 1.0f);
+    EXPECT_GT(circle.oldTo, 1.0f);
+    // Its newest rows have crossed the circle's start and follow the boat; rows stand in the frame of the
+    // ribbon's parent, the circle's holder.
+    const glm::vec3 newest = circle.Object().Parent()->transform.TransformPoint(circle.debugPoints.back());
+    EXPECT_LT(glm::distance(newest, game.world.BoatPosition()), circle.accuracy);
+
+    ASSERT_TRUE(game.world.RunUntil([&] { return boat.completedFinishCircle; }, 60 * 10));
+    game.world.Steps(1);
+    EXPECT_EQ(circle.from, 0.0f);
+    EXPECT_EQ(circle.to, 1.0f);
+    // The whole circle, rebuilt rather than folded back across it from where the lap ended: rows one
+    // accuracy apart all the way round.
+    ASSERT_GE(static_cast<float>(circle.debugPoints.size()) * circle.accuracy,
+              game.layout->finishPath->GetAccurateDistance());
+    for (std::size_t k = 1; k < circle.debugPoints.size(); ++k)
+        EXPECT_LE(glm::distance(circle.debugPoints[k - 1], circle.debugPoints[k]), circle.accuracy * 1.01f)
+            << k;
+    const auto version = circle.mesh->Version();
+    game.world.Steps(5);
+    EXPECT_EQ(circle.mesh->Version(), version);
 }
 
 TEST(LevelLayout, AddFinishPointsBendsANewCurveToTheLeftOfTheRiversEnd) {

@@ -1,12 +1,16 @@
 #include "game/ui/screens/MainMenu.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Keyboard.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/boat/BoatInput.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
+#include "game/view/CameraViewController.h"
 #include "tests/game/ui/screens/ScreensTestWorlds.h"
 
 #include <gtest/gtest.h>
@@ -107,4 +111,48 @@ TEST(MainMenu, ScreensStillToComeKeepTheirButtonsHiddenAndTheBackKeyDoesNothing)
     s.Frames(2);
     EXPECT_TRUE(s.Menu().IsVisible());
     EXPECT_TRUE(s.director.popupQueue.empty());
+}
+
+namespace {
+
+// The game world with the camera rig on one fixed framing.
+struct RigWorld : ScreensWorld {
+    static constexpr glm::vec3 kPlayView{0.0f, 10.0f, -20.0f};
+    explicit RigWorld(int storedLevelIndex) : ScreensWorld(storedLevelIndex) {
+        game::Obrik::gameConfig().camera_index = 0;
+        withCameraRig = true;
+        game::CameraPreset preset;
+        preset.name = "Fixed";
+        preset.camPosition = kPlayView;
+        preset.fov = 50.0f;
+        cameraPresets = {preset};
+    }
+    glm::vec3 Camera() const { return cameraRig.mainCamera->GetTransform().localPosition; }
+};
+
+} // namespace
+
+TEST(MainMenu, TheFirstMenuZoomsInAtOnceAndPlayZoomsBackOut) {
+    RigWorld world(1);
+    world.StartWorld();
+    const glm::vec3 menuView = RigWorld::kPlayView * world.cameraRig.view->zoomInMultiplier;
+    EXPECT_EQ(world.Camera(), menuView);
+    world.Hold({540.0f, 960.0f});
+    world.Seconds(0.25f);
+    EXPECT_GT(world.Camera().y, menuView.y);
+    EXPECT_LT(world.Camera().y, RigWorld::kPlayView.y);
+    world.Seconds(0.35f);
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+
+    // Later menus leave the zoom to the level transition, which zooms in behind the black screen.
+    world.Lift();
+    world.gameController->LoadMainMenuAfterGame(false);
+    world.Frames(1);
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+}
+
+TEST(MainMenu, APlayerOnTheFirstLevelStartsOnThePlayView) {
+    RigWorld world(0);
+    world.StartWorld();
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
 }

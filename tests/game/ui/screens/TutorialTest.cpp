@@ -17,7 +17,7 @@ namespace {
 struct LessonWorld : ScreensWorld {
     explicit LessonWorld(float stopAtProgress, float precision = 0.05f, bool enabled = true)
         : ScreensWorld(1, 30.0f) {
-        level.decorate = [=](engine::SceneObject& root) {
+        level.decorate = [=](engine::SceneObject& root, game::LevelLayout&) {
             auto& lesson = root.CreateChild("Tutorial").AddComponent<Tutorial>();
             lesson.stopAtProgress = stopAtProgress;
             lesson.precision = precision;

@@ -1,0 +1,195 @@
+// The river meshes. The track ribbon is regenerated on every physics step of the boat: its incremental
+// build on a 300-unit river with the boat at 8 units a second, against rebuilding the ribbon's whole part
+// every step, both measured in this run, with the heap allocations of a regenerate counted (goal: none).
+// Then the full build of a level's river layers (water, banks, ground) on the longest river (380 units),
+// against the bare path queries those rows need.
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Mesh.h"
+#include "game/boat/BezierSpline.h"
+#include "game/level/LimitedSplineMeshGenerator.h"
+#include "game/level/RiverMeshes.h"
+#include "game/level/SharedMaterials.h"
+#include "game/level/SplineMeshGenerator.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kBoatSpeed = 8.0f;    // world units a second
+constexpr float kPhysicsStep = 0.02f; // seconds
+constexpr float kTrackAccuracy = 0.5f;
+
+// S-bends with knots every 10 units along +Z swinging 4 units left and right, as many curves as it takes
+// to reach `length`.
+nlohmann::json RiverJson(int curves) {
+    std::vector<glm::vec3> points;
+    for (int k = 0; k <= curves; ++k) {
+        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
+        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
+        points.push_back(knot);
+        if (k < curves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
+    }
+    nlohmann::json jsonPoints = nlohmann::json::array();
+    for (const glm::vec3& p : points)
+        jsonPoints.push_back({p.x, p.y, p.z});
+    return {{"points", jsonPoints},
+            {"modes", std::vector<int>(static_cast<std::size_t>(curves) + 1, 0)},
+            {"loop", false}};
+}
+
+class RiverScene {
+public:
+    explicit RiverScene(float length) {
+        engine::Log::SetConsoleEnabled(false);
+        level = &engine.ActiveScene().CreateObject("BenchLevel");
+        river = &level->CreateChild("River").AddComponent<game::BezierSpline>();
+        for (int curves = 1;; ++curves) {
+            river->FromJson(RiverJson(curves));
+            river->CalculateArcLenghts(5 * river->ControlPointCount());
+            if (river->GetAccurateDistance() >= length) break;
+        }
+        visual = &level->CreateChild("Visual");
+    }
+    ~RiverScene() { engine::Log::SetConsoleEnabled(true); }
+
+    engine::Engine engine{true};
+    game::SharedMaterials materials;
+    engine::SceneObject* level = nullptr;
+    engine::SceneObject* visual = nullptr;
+    game::BezierSpline* river = nullptr;
+};
+
+// The ribbon behind a boat driving the whole river, one regenerate per physics step; at the end of the
+// river it starts over empty, as on the next level.
+void DriveTrack(benchmark::State& state, bool cached) {
+    RiverScene scene(300.0f);
+    game::LimitedSplineMeshGenerator& track =
+        game::RiverMeshes::AddTrack(*scene.visual, *scene.river, scene.materials, 0.0f, 0.7f, kTrackAccuracy);
+    track.cached = cached;
+    const float advance = kBoatSpeed * kPhysicsStep / scene.river->GetAccurateDistance();
+    auto restart = [&] {
+        track.oldTo = -1.0f;
+        track.lastIndex = 0;
+        track.from = 0.0f;
+        track.to = 0.0f;
+    };
+    // One drive down the river first: the buffers reach their size.
+    for (track.to = 0.0f; track.to <= 1.0f; track.to += advance)
+        track.RegenerateMesh();
+    restart();
+    std::int64_t builds = 0;
+    std::uint64_t lastVersion = track.mesh->Version();
+    const std::int64_t before = benchsupport::AllocationCount();
+    for (auto _ : state) {
+        track.to += advance;
+        if (track.to > 1.0f) restart();
+        track.RegenerateMesh();
+        if (track.mesh->Version() != lastVersion) {
+            lastVersion = track.mesh->Version();
+            ++builds;
+        }
+    }
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["allocs_per_regenerate"] =
+        static_cast<double>(benchsupport::AllocationCount() - before) / iterations;
+    state.counters["builds_per_regenerate"] = static_cast<double>(builds) / iterations;
+    state.counters["river_length"] = scene.river->GetAccurateDistance();
+    state.counters["rows"] = static_cast<double>(track.vertices.size() / 2);
+}
+
+void BM_TrackRibbonExtend(benchmark::State& state) {
+    DriveTrack(state, true);
+}
+BENCHMARK(BM_TrackRibbonExtend)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same ribbon rebuilt from its start to the boat on every step.
+void BM_TrackRibbonRebuild(benchmark::State& state) {
+    DriveTrack(state, false);
+}
+BENCHMARK(BM_TrackRibbonRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_RiverLayersFullBuild(benchmark::State& state) {
+    RiverScene scene(380.0f);
+    const std::vector<game::SplineMeshGenerator*> layers = game::RiverMeshes::AddLayers(
+        *scene.visual, *scene.river, game::RiverMeshes::DefaultLayers(), scene.materials);
+    for (game::SplineMeshGenerator* layer : layers)
+        layer->RegenerateMesh();
+    const std::int64_t before = benchsupport::AllocationCount();
+    for (auto _ : state)
+        for (game::SplineMeshGenerator* layer : layers)
+            layer->RegenerateMesh();
+    state.counters["allocs_per_build"] =
+        static_cast<double>(benchsupport::AllocationCount() - before) /
+        static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["river_length"] = scene.river->GetAccurateDistance();
+    state.counters["layers"] = static_cast<double>(layers.size());
+    state.counters["rows_per_layer"] = static_cast<double>(layers.front()->debugPoints.size());
+}
+BENCHMARK(BM_RiverLayersFullBuild)->Unit(benchmark::kMicrosecond);
+
+// The baseline: the point and direction queries of the same rows, nothing else.
+void BM_RiverLayersPathQueries(benchmark::State& state) {
+    RiverScene scene(380.0f);
+    const float step = 1.0f / scene.river->GetAccurateDistance();
+    const int layers = static_cast<int>(game::RiverMeshes::DefaultLayers().size());
+    for (auto _ : state)
+        for (int layer = 0; layer < layers; ++layer)
+            for (float u = 0.0f;; u = std::min(u, 1.0f) + step) {
+                benchmark::DoNotOptimize(scene.river->GetAccuratePoint(std::min(u, 1.0f)));
+                benchmark::DoNotOptimize(scene.river->GetAccurateDirection(std::min(u, 1.0f)));
+                if (u >= 1.0f) break;
+            }
+}
+BENCHMARK(BM_RiverLayersPathQueries)->Unit(benchmark::kMicrosecond);
+
+// Prints the console table, then the ratios and shares of the figures measured in this run.
+class ShareReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintShares() const {
+        const double extend = Time("BM_TrackRibbonExtend");
+        const double rebuild = Time("BM_TrackRibbonRebuild");
+        const double layers = Time("BM_RiverLayersFullBuild");
+        const double queries = Time("BM_RiverLayersPathQueries");
+        if (extend > 0.0 && rebuild > 0.0)
+            std::printf("track ribbon per physics step: %.2f us (%.4f%% of the 20 ms step); rebuilding it "
+                        "instead: %.2f us, %.1fx the incremental build\n",
+                        extend, extend / 200.0, rebuild, rebuild / extend);
+        if (layers > 0.0 && queries > 0.0)
+            std::printf("river layers of the longest river: %.1f us (%.2f%% of a 16.7 ms frame), %.2fx the "
+                        "path queries alone (%.1f us)\n",
+                        layers, layers / 166.7, layers / queries, queries);
+    }
+
+private:
+    double Time(const std::string& name) const {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintShares();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,252 @@
+#include "engine/uirender/UIRenderPass.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UIDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+static_assert(Font::kEdgeValue == kDistanceFieldEdge, "the UI's distance-field edge is the font atlas's");
+static_assert(sizeof(UIVertex) == 19 * sizeof(float), "UIVertex is uploaded as it lies in memory");
+
+const std::string kCanvasVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalfSize;
+layout(location = 5) in float aCornerRadius;
+layout(location = 6) in float aShade;
+layout(location = 7) in vec4 aRadial;
+layout(location = 8) in float aGrow;
+
+uniform vec2 uScreenSize;
+
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+flat out vec2 vHalfSize;
+flat out float vCornerRadius;
+flat out float vShade;
+flat out vec4 vRadial;
+flat out float vGrow;
+
+void main() {
+    // Screen pixels, origin top left, to clip space over the whole view.
+    gl_Position = vec4(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalfSize = aHalfSize;
+    vCornerRadius = aCornerRadius;
+    vShade = aShade;
+    vRadial = aRadial;
+    vGrow = aGrow;
+}
+)";
+
+// Shades: 0 solid, 1 sprite, 2 glyph (coverage in the first channel), 3 glyph from a distance field (alpha).
+const std::string kCanvasFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+flat in vec2 vHalfSize;
+flat in float vCornerRadius;
+flat in float vShade;
+flat in vec4 vRadial;
+flat in float vGrow;
+out vec4 fragColor;
+
+uniform sampler2D uTexture;
+
+const float kTau = 6.28318530718;
+const float kEdge = 128.0 / 255.0;
+// The lowest edge a grown glyph may have: the field reaches 0 at the baked padding, and an edge there would
+// fill the glyph's whole box.
+const float kLowestEdge = 0.05;
+
+// Signed distance to a rounded box's edge, in the box's units: negative inside.
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+void main() {
+    // Derivatives are taken here, outside every branch, where all four pixels of a quad still run together.
+    vec4 texel = texture(uTexture, vUv);
+    float unitsPerPixel = max(0.70710678 * length(vec2(length(dFdx(vLocal)), length(dFdy(vLocal)))), 1e-6);
+    float fieldPerPixel = length(vec2(dFdx(texel.a), dFdy(texel.a)));
+
+    int shade = int(vShade + 0.5);
+    vec4 color = vColor;
+    if (shade == 1) {
+        color *= texel;
+    } else if (shade == 2) {
+        color.a *= texel.r;
+    } else if (shade == 3) {
+        // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
+        // shape units, turned into distance by the ratio of the two derivatives.
+        float w = max(0.7 * fieldPerPixel, 1e-4);
+        float edge = max(kEdge - vGrow * fieldPerPixel / unitsPerPixel, kLowestEdge);
+        color.a *= smoothstep(edge - w, edge + w, texel.a);
+    }
+    if (vCornerRadius > 0.0) {
+        float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / unitsPerPixel;
+        color.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vRadial.x > 0.5) {
+        // The angle swept from the start direction in the fill's sense, counted so that the middle of the
+        // empty sector separates "before the start" (negative) from "past the end".
+        float limit = vRadial.y * kTau;
+        float swept = mod(vRadial.w > 0.0 ? vRadial.z - atan(vLocal.y, vLocal.x) : atan(vLocal.y, vLocal.x) - vRadial.z, kTau);
+        if (swept > 0.5 * (limit + kTau)) swept -= kTau;
+        float radius = length(vLocal) / unitsPerPixel;
+        color.a *= clamp(min(swept, limit - swept) * radius + 0.5, 0.0, 1.0);
+    }
+    fragColor = color;
+}
+)";
+
+// A pixel belongs to the clip when its centre does; GL counts rows from the bottom of the drawable.
+PixelRect ClipToView(const Bounds2& clip, const PixelRect& view, glm::vec2 toView) {
+    const auto edge = [](float v, float scale) { return static_cast<int>(std::lround(v * scale)); };
+    const int x0 = std::clamp(edge(clip.min.x, toView.x), 0, view.width);
+    const int x1 = std::clamp(edge(clip.max.x, toView.x), x0, view.width);
+    const int y0 = std::clamp(edge(clip.min.y, toView.y), 0, view.height);
+    const int y1 = std::clamp(edge(clip.max.y, toView.y), y0, view.height);
+    return {view.x + x0, view.y + view.height - y1, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+ShaderSource UIRenderPass::CanvasShader() {
+    return {kShaderName, kCanvasVertex, kCanvasFragment, {}};
+}
+
+UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Renderer& renderer) {
+    if (auto* existing = engine.GetSystem<UIRenderPass>()) return *existing;
+    return engine.AddSystem(std::make_unique<UIRenderPass>(router, renderer));
+}
+
+UIRenderPass::UIRenderPass(PointerRouter& pointerRouter, Renderer& targetRenderer)
+    : router(&pointerRouter), renderer(&targetRenderer) {
+    renderer->Shaders().Register(CanvasShader());
+    renderer->AddOverlayStage(*this);
+    router->SetFontMetrics(&fonts);
+    router->SetSpriteAtlas(&sprites);
+}
+
+void UIRenderPass::Shutdown(Engine&) {
+    if (renderer) renderer->RemoveOverlayStage(*this);
+    if (router) {
+        if (&router->GetFontMetrics() == &fonts) router->SetFontMetrics(nullptr);
+        router->SetSpriteAtlas(nullptr);
+    }
+    // The engine shuts its systems down while the window's context is still current.
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    vao = vbo = ibo = 0;
+    router = nullptr;
+    renderer = nullptr;
+}
+
+void UIRenderPass::CreateBuffers(GlDevice& device) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    device.BindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, offsetof(UIVertex, position));
+    attribute(1, 2, offsetof(UIVertex, uv));
+    attribute(2, 4, offsetof(UIVertex, color));
+    attribute(3, 2, offsetof(UIVertex, local));
+    attribute(4, 2, offsetof(UIVertex, halfSize));
+    attribute(5, 1, offsetof(UIVertex, cornerRadius));
+    attribute(6, 1, offsetof(UIVertex, shade));
+    attribute(7, 4, offsetof(UIVertex, radial));
+    attribute(8, 1, offsetof(UIVertex, grow));
+}
+
+void UIRenderPass::Upload(const UIDrawList& list) {
+    // Fresh storage every frame (the old one may still be read by the GPU), grown only when the list outgrows
+    // it, so a steady UI uploads into buffers of the same size each frame.
+    const auto fill = [](GLenum target, std::size_t& capacity, std::size_t bytes, const void* data) {
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    };
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    fill(GL_ARRAY_BUFFER, vertexCapacity, list.vertices.size() * sizeof(UIVertex), list.vertices.data());
+    fill(GL_ELEMENT_ARRAY_BUFFER, indexCapacity, list.indices.size() * sizeof(std::uint32_t),
+         list.indices.data());
+}
+
+const std::shared_ptr<Texture>& UIRenderPass::TextureFor(int id) {
+    const std::shared_ptr<Texture>& texture = textures.Find(id);
+    if (id != 0 && !texture &&
+        std::find(reportedTextures.begin(), reportedTextures.end(), id) == reportedTextures.end()) {
+        reportedTextures.push_back(id);
+        Log::Warning(fmt::format("UI pass: texture {} is not in the UI texture table; its run is drawn plain "
+                                 "white (reported once)",
+                                 id));
+    }
+    return texture;
+}
+
+void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
+    last = {};
+    if (!router) return;
+    const UIDrawList& list = router->DrawList();
+    if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
+    // A shader that fails to build is logged once by the device and leaves the UI undrawn.
+    Shader* shader = device.GetShader(kShaderName);
+    if (!shader || !device.BeginExternal2D(view, *shader)) return;
+    const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
+    glUniform2f(shader->Location("uScreenSize"), screen.x, screen.y);
+    glUniform1i(shader->Location("uTexture"), 0);
+    if (!vao) CreateBuffers(device);
+    device.BindVertexArray(vao);
+    Upload(list);
+
+    // The UI screen should be the view; should they differ, the UI is stretched over the view, clips too.
+    const glm::vec2 toView = glm::vec2(view.width, view.height) / screen;
+    const std::size_t indexCount = list.indices.size();
+    last.runs = static_cast<int>(list.runs.size());
+    last.quads = static_cast<int>(list.QuadCount());
+    for (const UIDrawRun& run : list.runs) {
+        if (run.indexCount == 0 || run.firstIndex >= indexCount ||
+            run.indexCount > indexCount - run.firstIndex)
+            continue;
+        const PixelRect scissor = run.clipped ? ClipToView(run.clip, view, toView) : view;
+        if (scissor.width <= 0 || scissor.height <= 0) continue;
+        device.SetScissor(scissor);
+        device.BindTexture(TextureFor(run.texture));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
+        ++last.drawCalls;
+    }
+}
+
+} // namespace engine

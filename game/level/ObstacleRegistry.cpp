@@ -1,0 +1,68 @@
+#include "game/level/ObstacleRegistry.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/SpaceMath.h"
+#include "game/boat/BezierSpline.h"
+#include "game/level/Obstacle.h"
+#include "game/level/ObstacleKinds.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+ObstacleRegistry::ObstacleRegistry(std::shared_ptr<ModelKit> kit)
+    : kit(kit ? std::move(kit) : std::make_shared<ModelKit>()) {}
+
+ObstacleRegistry ObstacleRegistry::WithDefaultKinds(std::shared_ptr<ModelKit> kit) {
+    ObstacleRegistry registry(std::move(kit));
+    ObstacleKinds::RegisterAll(registry);
+    return registry;
+}
+
+void ObstacleRegistry::Register(std::string type, Factory factory) {
+    factories[std::move(type)] = std::move(factory);
+}
+
+bool ObstacleRegistry::Has(std::string_view type) const {
+    return factories.find(type) != factories.end();
+}
+
+std::vector<std::string> ObstacleRegistry::Types() const {
+    std::vector<std::string> types;
+    for (const auto& entry : factories)
+        types.push_back(entry.first);
+    return types;
+}
+
+engine::Template ObstacleRegistry::Make(const ObstacleParams& params, std::string_view where) const {
+    const auto it = factories.find(params.type);
+    if (it == factories.end()) {
+        engine::Log::Error(fmt::format("{}.type: \"{}\" is not an obstacle kind; the obstacle is skipped",
+                                       where, params.type));
+        return {};
+    }
+    return engine::Template(params.type,
+                            [factory = it->second, params, kit = kit](engine::SceneObject& root) {
+                                root.AddComponent<Obstacle>();
+                                factory(root, params, *kit);
+                                root.transform.localScale = glm::vec3(params.scale);
+                            });
+}
+
+engine::SceneObject* ObstacleRegistry::Create(const ObstacleParams& params, engine::SceneObject& parent,
+                                              std::string_view where) const {
+    const engine::Template made = Make(params, where);
+    return made.IsValid() ? &made.Instantiate(parent) : nullptr;
+}
+
+void ObstacleRegistry::PlaceOnRiver(engine::Transform& obstacle, const BezierSpline& river, float fraction,
+                                    const ObstacleParams& params) {
+    const glm::vec3 direction = river.GetAccurateDirection(fraction);
+    const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::kUp) * direction;
+    obstacle.SetPosition(river.GetAccuratePoint(fraction) + right * params.offset);
+    obstacle.SetRotation(engine::math::LookRotation(direction, engine::math::kUp) *
+                         engine::math::AngleAxis(params.rotation, engine::math::kUp));
+}
+
+} // namespace game

@@ -1,0 +1,32 @@
+#include "game/level/SharedMaterials.h"
+
+namespace game {
+
+std::shared_ptr<engine::Material> SharedMaterials::Get(std::string_view name) {
+    if (auto it = materials.find(name); it != materials.end() && it->second) return it->second;
+    auto material = MakeDefault(name);
+    materials[std::string(name)] = material;
+    return material;
+}
+
+void SharedMaterials::Set(std::string_view name, std::shared_ptr<engine::Material> material) {
+    materials[std::string(name)] = std::move(material);
+}
+
+std::shared_ptr<engine::Material> SharedMaterials::MakeDefault(std::string_view name) {
+    const bool water = name == DIRT_WATER || name == WATER;
+    auto material = std::make_shared<engine::Material>(water ? "Water" : "Lit", std::string(name));
+    glm::vec4 color(1.0f);
+    if (name == DIRT_WATER)
+        color = {0.42f, 0.55f, 0.38f, 1.0f};
+    else if (name == WATER)
+        color = {0.30f, 0.68f, 0.92f, 1.0f};
+    else if (name == SAND)
+        color = {0.93f, 0.84f, 0.62f, 1.0f};
+    else if (name == GROUND)
+        color = {0.47f, 0.74f, 0.36f, 1.0f};
+    material->SetColor(color);
+    return material;
+}
+
+} // namespace game

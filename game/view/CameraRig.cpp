@@ -1,0 +1,64 @@
+#include "game/view/CameraRig.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "game/core/StaticHelper.h"
+#include "game/view/CameraFollow.h"
+#include "game/view/CameraViewController.h"
+
+namespace game {
+
+CameraPreset CameraRig::BuiltInFraming() {
+    CameraPreset framing;
+    framing.name = "BuiltIn";
+    framing.camPosition = {0.0f, 7.0f, -9.0f};
+    framing.camRotation = {25.0f, 0.0f, 0.0f};
+    framing.fov = 55.0f;
+    framing.thirdPerson = false;
+    framing.rotationSpeed = 5.0f;
+    framing.followSpeed = 100.0f;
+    framing.rotationLookAhead = 0.0f;
+    return framing;
+}
+
+CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> presets,
+                           engine::SceneObject* target) {
+    CameraRig rig;
+    rig.root = &scene.CreateObject(kRootName);
+    rig.follow = &rig.root->AddComponent<CameraFollow>();
+    rig.follow->Target = target;
+    // The framing lives in the camera's local pose, so the root sits on the boat and keeps its own heading.
+    rig.follow->distance = glm::vec3(0.0f);
+    rig.follow->lookAt = false;
+
+    engine::SceneObject& mainObject = rig.root->CreateChild(kMainCameraName);
+    mainObject.tag = StaticHelper::kMainCameraTag;
+    rig.mainCamera = &mainObject.AddComponent<engine::Camera>();
+    rig.mainCamera->cullingMask = ~engine::Layers::Mask(kUILayer);
+    rig.mainCamera->depth = 0.0f;
+
+    engine::SceneObject& uiObject = rig.root->CreateChild(StaticHelper::kUICameraName);
+    uiObject.layer = kUILayer;
+    rig.uiCamera = &uiObject.AddComponent<engine::Camera>();
+    rig.uiCamera->cullingMask = engine::Layers::Mask(kUILayer);
+    rig.uiCamera->clearMode = engine::Camera::ClearMode::DepthOnly;
+    rig.uiCamera->depth = 1.0f;
+
+    rig.view = &rig.root->AddComponent<CameraViewController>();
+    rig.view->cam = rig.mainCamera;
+    rig.view->cameraPresets = std::move(presets);
+
+    // What the rig shows when `camera_index` names no preset: a usable framing, not the camera at the boat.
+    const CameraPreset framing = BuiltInFraming();
+    engine::Transform& camera = mainObject.transform;
+    camera.localPosition = framing.camPosition;
+    camera.SetLocalEulerAngles(framing.camRotation);
+    rig.mainCamera->fieldOfView = framing.fov;
+    rig.follow->_FollowSpeed = framing.followSpeed;
+    rig.view->rotationSpeed = framing.rotationSpeed;
+    return rig;
+}
+
+} // namespace game

@@ -1,0 +1,46 @@
+// Builds the game scene's camera rig: a root "CameraRig" with CameraFollow and CameraViewController, the
+// "Main Camera" below it (tagged as the main camera, drawing everything but the UI layer) and the "UICamera"
+// beside it (the registry's `uiCamera`: screen-space effects such as flying coins live below it, on the UI
+// layer). The root follows `target` with no offset and does not aim at it; the framing is the camera's local
+// pose, from the applied preset. Until a preset is applied (a `camera_index` outside the list) the camera
+// keeps the builder's own framing, which is the shipped default one.
+// Call it inside the scene's build, before the start-up component runs, so the registry finds the rig.
+#pragma once
+
+#include "game/view/CameraPreset.h"
+
+#include <vector>
+
+namespace engine {
+class Camera;
+class Scene;
+class SceneObject;
+} // namespace engine
+
+namespace game {
+
+class CameraFollow;
+class CameraViewController;
+
+class CameraRig {
+public:
+    static constexpr const char* kRootName = "CameraRig";
+    static constexpr const char* kMainCameraName = "Main Camera";
+    static constexpr int kUILayer = 5;
+
+    engine::SceneObject* root = nullptr;
+    CameraFollow* follow = nullptr;
+    CameraViewController* view = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    engine::Camera* uiCamera = nullptr;
+
+    // The framing the camera has before any preset is applied: that of the first shipped preset.
+    static CameraPreset BuiltInFraming();
+
+    // `presets` in the order `camera_index` counts (CameraPreset::LoadFolder of data/cameras); `target` is
+    // the boat's object and may be set on `follow->Target` later.
+    static CameraRig Build(engine::Scene& scene, std::vector<CameraPreset> presets,
+                           engine::SceneObject* target = nullptr);
+};
+
+} // namespace game

@@ -1,0 +1,380 @@
+// The UI canvas drawn through a real GL context (offscreen), with GL 3.3 core and GLES 3.0: rounded
+// rectangles, sprites, radial fills, clips, text from the shipped font, one draw call per run, the order
+// against the 3D view and the renderer's own 2D list, and the letterboxed view's offset.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/ProceduralMesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/uirender/UIRenderPass.h"
+#include "engine/uirender/UIScreenFollower.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowInput.h"
+#include "tests/engine/render/GlTestWindow.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+using engine::Image;
+using engine::UIRenderPass;
+using testsupport::CountPixels;
+using testsupport::PixelIs;
+
+namespace {
+
+const glm::u8vec4 kRed{255, 0, 0, 255};
+const glm::u8vec4 kGreen{0, 255, 0, 255};
+const glm::u8vec4 kBlue{0, 0, 255, 255};
+const glm::u8vec4 kWhite{255, 255, 255, 255};
+const glm::u8vec4 kBackground{25, 25, 25, 255};
+
+// An offscreen window with an engine, the UI pass and the renderer, and one canvas whose units are pixels.
+class UIRenderGl : public ::testing::TestWithParam<bool> {
+protected:
+    static constexpr int kSize = 128;
+
+    // Width over height of the view inside the window; 0 fills it.
+    virtual float ReferenceAspect() const { return 0.0f; }
+
+    void SetUp() override {
+        engine::WindowSettings s;
+        s.title = "ui render test";
+        s.width = kSize;
+        s.height = kSize;
+        s.gles = GetParam();
+        s.hidden = true;
+        s.vsync = false;
+        s.referenceAspect = ReferenceAspect();
+        window = engine::Window::Create(s);
+        ASSERT_NE(window, nullptr) << "no GL context: GL tests need SDL_VIDEODRIVER=offscreen (EGL) or an X "
+                                      "server, and Mesa's software rasteriser";
+        world = std::make_unique<engine::Engine>(true);
+        router = &engine::PointerRouter::Install(*world);
+        router->Screen().SetSize(
+            {static_cast<float>(window->View().width), static_cast<float>(window->View().height)});
+        std::unique_ptr<engine::Renderer> created = engine::Renderer::CreateForWindow(*window);
+        pass = &UIRenderPass::Install(*world, *router, *created);
+        renderer = &world->AddSystem(std::move(created));
+        renderer->SetAutoPresent(false);
+        camera = &world->ActiveScene().CreateObject("Camera").AddComponent<engine::Camera>();
+        camera->clearMode = engine::Camera::ClearMode::Color;
+        camera->backgroundColor = glm::vec4(glm::vec3(kBackground) / 255.0f, 1.0f);
+        canvas = &engine::Canvas::Create(world->ActiveScene(), "Canvas");
+        canvas->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
+    }
+    void TearDown() override {
+        world.reset();
+        window.reset();
+    }
+
+    // A rectangle placed by its top-left corner, in pixels from the parent's top-left corner.
+    engine::UIRect& Box(engine::SceneObject& parent, std::string name, glm::vec2 topLeft, glm::vec2 size) {
+        engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
+        rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rect.pivot = {0.0f, 1.0f};
+        rect.anchoredPosition = {topLeft.x, -topLeft.y};
+        rect.sizeDelta = size;
+        return rect;
+    }
+    Image& ImageBox(engine::SceneObject& parent, std::string name, glm::vec2 topLeft, glm::vec2 size,
+                    glm::vec4 color) {
+        Image& image = Box(parent, std::move(name), topLeft, size).Object().AddComponent<Image>();
+        image.color = color;
+        return image;
+    }
+    engine::SceneObject& Root() { return canvas->Object(); }
+
+    // One frame, read back before it is shown.
+    engine::PixelImage Draw() {
+        world->Frame();
+        engine::PixelImage image;
+        EXPECT_TRUE(renderer->ReadPixels(image));
+        renderer->Present();
+        return image;
+    }
+
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Engine> world;
+    engine::PointerRouter* router = nullptr;
+    UIRenderPass* pass = nullptr;
+    engine::Renderer* renderer = nullptr;
+    engine::Camera* camera = nullptr;
+    engine::Canvas* canvas = nullptr;
+};
+
+std::string ContextName(const ::testing::TestParamInfo<bool>& context) {
+    return context.param ? "Gles30" : "Gl33";
+}
+
+} // namespace
+
+TEST_P(UIRenderGl, RoundedRectanglesAreColouredInsideAndClearInTheCornersWithASoftEdge) {
+    ImageBox(Root(), "Panel", {14, 14}, {100, 100}, {1, 0, 0, 1}).cornerRadius = 30.0f;
+    const engine::PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64, 64, kRed));
+    EXPECT_TRUE(PixelIs(image, 64, 14, kRed)) << "the straight edge reaches the rectangle's side";
+    EXPECT_TRUE(PixelIs(image, 113, 64, kRed));
+    for (const auto& [x, y] : {std::pair{14, 14}, {113, 14}, {14, 113}, {113, 113}, {17, 17}})
+        EXPECT_TRUE(PixelIs(image, x, y, kBackground)) << "corner " << x << "," << y;
+    EXPECT_TRUE(PixelIs(image, 13, 64, kBackground)) << "nothing outside the rectangle";
+    // The curve is anti-aliased: pixels between the two colours along each corner's arc, a few per corner.
+    int between = 0;
+    for (int y = 14; y < 114; ++y)
+        for (int x = 14; x < 114; ++x) {
+            const glm::u8vec4 p = image.At(x, y);
+            between += p.r > kBackground.r + 20 && p.r < 235;
+        }
+    EXPECT_GE(between, 4 * 20);
+    EXPECT_LE(between, 4 * 60) << "a one-pixel edge, not a blur";
+}
+
+TEST_P(UIRenderGl, SpritesShowTheirTextureUprightTintedByTheColour) {
+    // Two by two texels: red and green on the top row, blue and white below.
+    engine::PixelImage texels(2, 2);
+    texels.Set(0, 0, kRed);
+    texels.Set(1, 0, kGreen);
+    texels.Set(0, 1, kBlue);
+    texels.Set(1, 1, kWhite);
+    pass->Sprites().AddSprite("quads", std::make_shared<engine::Texture>(std::move(texels)));
+    ImageBox(Root(), "Quads", {0, 0}, {64, 64}, {1, 1, 1, 1}).sprite = "quads";
+    ImageBox(Root(), "Tinted", {64, 0}, {64, 64}, {1, 0, 0, 1}).sprite = "quads";
+    ImageBox(Root(), "Dot", {14, 64}, {60, 60}, {0, 1, 0, 1}).sprite = engine::UISpriteAtlas::kCircle;
+    const engine::PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 16, 16, kRed));
+    EXPECT_TRUE(PixelIs(image, 48, 16, kGreen));
+    EXPECT_TRUE(PixelIs(image, 16, 48, kBlue));
+    EXPECT_TRUE(PixelIs(image, 48, 48, kWhite));
+    EXPECT_TRUE(PixelIs(image, 112, 48, kRed)) << "white texels take the tint";
+    EXPECT_TRUE(PixelIs(image, 112, 16, {0, 0, 0, 255})) << "green texels under a red tint are black";
+    EXPECT_TRUE(PixelIs(image, 44, 94, kGreen)) << "the circle's middle";
+    EXPECT_TRUE(PixelIs(image, 16, 66, kBackground)) << "the circle's corner is clear";
+}
+
+TEST_P(UIRenderGl, RadialFillsShowTheirShareOfTheTurn) {
+    struct Case {
+        const char* name;
+        Image::FillOrigin origin;
+        bool clockwise;
+        float amount;
+        bool shown[4]; // top left, top right, bottom left, bottom right
+    };
+    const Case cases[] = {
+        {"a quarter from twelve o'clock, clockwise",
+         Image::FillOrigin::Start,
+         true,
+         0.25f,
+         {false, true, false, false}},
+        {"a quarter from twelve o'clock, anticlockwise",
+         Image::FillOrigin::Start,
+         false,
+         0.25f,
+         {true, false, false, false}},
+        {"three quarters from six o'clock, clockwise",
+         Image::FillOrigin::End,
+         true,
+         0.75f,
+         {true, true, true, false}},
+    };
+    Image& image = ImageBox(Root(), "Timer", {0, 0}, {128, 128}, {1, 0, 0, 1});
+    image.fillMethod = Image::FillMethod::Radial;
+    const int probes[4][2] = {{32, 32}, {96, 32}, {32, 96}, {96, 96}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.fillOrigin = c.origin;
+        image.fillClockwise = c.clockwise;
+        image.SetFillAmount(c.amount);
+        const engine::PixelImage frame = Draw();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(PixelIs(frame, probes[i][0], probes[i][1], c.shown[i] ? kRed : kBackground))
+                << "quadrant " << i;
+        if (c.amount == 0.25f) {
+            EXPECT_NEAR(CountPixels(frame, kRed, 8), 64 * 64, 200) << "one quadrant";
+        }
+    }
+}
+
+TEST_P(UIRenderGl, AClippedRunIsCutAtItsMasksScissor) {
+    engine::UIRect& mask = Box(Root(), "Window", {40, 20}, {20, 88});
+    mask.Object().AddComponent<Image>().color = {1, 1, 1, 1};
+    mask.Object().AddComponent<engine::Mask>().showMaskGraphic = false;
+    // Far larger than the mask, and placed across its edges.
+    ImageBox(mask.Object(), "Content", {-40, -20}, {128, 128}, {0, 0, 1, 1});
+    ImageBox(Root(), "After", {100, 100}, {20, 20}, {0, 1, 0, 1});
+    const engine::PixelImage image = Draw();
+    EXPECT_EQ(CountPixels(image, kBlue), 20 * 88) << "exactly the mask's pixels";
+    EXPECT_TRUE(PixelIs(image, 40, 20, kBlue));
+    EXPECT_TRUE(PixelIs(image, 59, 107, kBlue));
+    EXPECT_TRUE(PixelIs(image, 39, 64, kBackground));
+    EXPECT_TRUE(PixelIs(image, 50, 108, kBackground)) << "the bottom edge, with GL's rows turned";
+    EXPECT_TRUE(PixelIs(image, 110, 110, kGreen)) << "what follows the mask is not clipped";
+    ASSERT_EQ(router->DrawList().runs.size(), 2u);
+    EXPECT_TRUE(router->DrawList().runs[0].clipped);
+}
+
+TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
+    std::shared_ptr<engine::Font> font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
+                                                            engine::UIFontMetrics::kDefaultFontFile);
+    ASSERT_NE(font, nullptr);
+    pass->Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, font);
+    auto& text = Box(Root(), "Label", {0, 0}, {128, 64}).Object().AddComponent<engine::Text>();
+    text.text = "HELLO";
+    text.fontSize = 36.0f;
+    const engine::PixelImage image = Draw();
+
+    // The glyph quads as the UI laid them out, in pixels.
+    const engine::UIDrawList& list = router->DrawList();
+    ASSERT_EQ(list.QuadCount(), 5u);
+    EXPECT_EQ(pass->LastFrame().drawCalls, 1) << "one atlas, one call";
+    std::vector<engine::Bounds2> boxes;
+    for (std::size_t q = 0; q < list.QuadCount(); ++q) {
+        engine::Bounds2 box{list.vertices[q * 4].position, list.vertices[q * 4].position};
+        for (int k = 1; k < 4; ++k)
+            box.Include(list.vertices[q * 4 + k].position);
+        boxes.push_back(box);
+    }
+    int lit = 0, partial = 0, strays = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int r = image.At(x, y).r;
+            if (r < 60) continue;
+            const glm::vec2 centre(x + 0.5f, y + 0.5f);
+            const bool inGlyph = std::any_of(boxes.begin(), boxes.end(),
+                                             [&](const engine::Bounds2& b) { return b.Contains(centre); });
+            strays += !inGlyph;
+            (r >= 230 ? lit : partial) += 1;
+        }
+    EXPECT_EQ(strays, 0) << "every lit pixel lies in a glyph's box";
+    EXPECT_GT(lit, 300) << "glyph pixels where the text is";
+    // Crisp: the soft edge is about a pixel wide, so edge pixels are fewer than solid ones.
+    EXPECT_LT(partial, lit * 6 / 10) << partial << " edge pixels against " << lit << " solid ones";
+    // Every glyph shows ink in its own box.
+    for (const engine::Bounds2& b : boxes)
+        EXPECT_GT(CountPixels(image, kWhite, 30, static_cast<int>(b.min.x), static_cast<int>(b.min.y),
+                              static_cast<int>(b.max.x), static_cast<int>(b.max.y)),
+                  20);
+
+    text.outlineWidth = 2.0f;
+    text.outlineColor = {0, 0, 0, 1};
+    camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    const engine::PixelImage outlined = Draw();
+    EXPECT_GT(CountPixels(outlined, {0, 0, 0, 255}, 10, 0, 0, 128, 64), 150)
+        << "a dark rim around the letters";
+    EXPECT_GT(CountPixels(outlined, kWhite, 8, 0, 0, 128, 64), 150);
+    EXPECT_EQ(CountPixels(outlined, {0, 0, 0, 255}, 10, 0, 64, 128, 128), 0) << "nothing below the label";
+
+    // A see-through outline is even: one grown copy, not overlapping shifted ones that darken each other.
+    text.outlineColor = {0, 0, 0, 0.5f};
+    const engine::PixelImage faint = Draw();
+    EXPECT_GT(CountPixels(faint, {64, 64, 64, 255}, 6, 0, 0, 128, 64), 100) << "half the grey under the rim";
+    EXPECT_EQ(CountPixels(faint, {30, 30, 30, 255}, 25, 0, 0, 128, 64), 0) << "nowhere darker than that";
+}
+
+TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexturedRuns) {
+    auto green = engine::Texture::Solid({0, 1, 0, 1});
+    auto blue = engine::Texture::Solid({0, 0, 1, 1});
+    pass->Sprites().AddSprite("green", green);
+    pass->Sprites().AddSprite("blue", blue);
+    const char* sprites[] = {"", "green", "green", "blue", "", "green"};
+    for (int i = 0; i < 6; ++i)
+        ImageBox(Root(), "Tile", {4.0f + 20.0f * i, 4}, {16, 16}, {1, 0, 0, 1}).sprite = sprites[i];
+    const engine::PixelImage image = Draw();
+    ASSERT_EQ(router->DrawList().runs.size(), 3u) << "red and green; blue and red; green";
+    EXPECT_EQ(pass->LastFrame().runs, 3);
+    EXPECT_EQ(pass->LastFrame().drawCalls, 3);
+    EXPECT_EQ(pass->LastFrame().quads, 6);
+    // Sprites take the tint: green under red is black; the plain ones stay red whatever texture is bound.
+    EXPECT_TRUE(PixelIs(image, 12, 12, kRed));
+    EXPECT_TRUE(PixelIs(image, 92, 12, kRed));
+    EXPECT_TRUE(PixelIs(image, 32, 12, {0, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(image, 72, 12, {0, 0, 0, 255}));
+}
+
+TEST_P(UIRenderGl, TheCanvasCoversThe3DViewAndTheRenderersOwn2DListCoversTheCanvas) {
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetColor({1, 0, 0, 1});
+    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    quad.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+    quad.transform.localPosition = {0, 0, 5};
+    ImageBox(Root(), "Half", {0, 0}, {64, 128}, {0, 0, 1, 1});
+    renderer->Overlay().AddRect({0, 0}, {32, 32}, {0, 1, 0, 1});
+    const engine::PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 70, 64, kRed)) << "the 3D quad beside the canvas";
+    EXPECT_TRUE(PixelIs(image, 50, 64, kBlue)) << "the canvas over the 3D quad";
+    EXPECT_TRUE(PixelIs(image, 16, 16, kGreen)) << "the renderer's own 2D list on top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGl, ::testing::Values(false, true), ContextName);
+
+namespace {
+// A square window with a view half as wide: black bars of 32 pixels left and right.
+class UIRenderGlLetterboxed : public UIRenderGl {
+protected:
+    float ReferenceAspect() const override { return 0.5f; }
+};
+} // namespace
+
+TEST_P(UIRenderGlLetterboxed, TheCanvasAndItsClipsSitInTheView) {
+    ASSERT_EQ(window->View().x, 32);
+    ASSERT_EQ(router->Screen().Size(), glm::vec2(64, 128));
+    ImageBox(Root(), "Corner", {0, 0}, {10, 10}, {0, 1, 0, 1});
+    engine::UIRect& mask = Box(Root(), "Window", {20, 100}, {20, 20});
+    mask.Object().AddComponent<engine::Mask>().showMaskGraphic = false;
+    mask.Object().AddComponent<Image>();
+    ImageBox(mask.Object(), "Content", {-20, -100}, {64, 128}, {0, 0, 1, 1});
+    const engine::PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 32, 0, kGreen)) << "the canvas starts at the view's corner";
+    EXPECT_TRUE(PixelIs(image, 41, 9, kGreen));
+    EXPECT_TRUE(PixelIs(image, 31, 0, {0, 0, 0, 255})) << "the bar stays black";
+    EXPECT_EQ(CountPixels(image, kBlue), 20 * 20);
+    EXPECT_TRUE(PixelIs(image, 52, 100, kBlue)) << "the clip moved with the view";
+    EXPECT_TRUE(PixelIs(image, 71, 119, kBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGlLetterboxed, ::testing::Values(false, true), ContextName);
+
+TEST(UIScreenFollowerWindow, ResizingTheWindowResizesTheUIScreenToTheNewView) {
+    engine::WindowSettings s;
+    s.width = 180;
+    s.height = 320;
+    s.hidden = true;
+    s.vsync = false;
+    std::unique_ptr<engine::Window> window = engine::Window::Create(s);
+    ASSERT_NE(window, nullptr) << "no window: this test needs SDL_VIDEODRIVER=offscreen or an X server";
+    // Declared after the window, so it goes first.
+    engine::Engine world(true);
+    auto& input = world.AddSystem(std::make_unique<engine::WindowInput>(*window));
+    engine::UIScreen& screen = engine::UIScreen::Install(world);
+    engine::UIScreenFollower::Install(world, input, screen, window->View());
+    EXPECT_EQ(screen.Size(), glm::vec2(180, 320));
+    struct Case {
+        const char* what;
+        glm::ivec2 window;
+        glm::vec2 screen;
+    };
+    const Case cases[] = {
+        {"twice the size", {360, 640}, {360, 640}},
+        {"wider than portrait: bars left and right", {360, 320}, {180, 320}},
+        {"narrower: bars above and below", {90, 320}, {90, 160}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_SetWindowSize(window->Handle(), c.window.x, c.window.y);
+        world.Frame();
+        ASSERT_EQ(window->Size(), c.window) << "the driver reported the new size";
+        EXPECT_EQ(screen.Size(), c.screen);
+    }
+}
