@@ -19,6 +19,11 @@
 #include "game/services/ObrikConfigAccess.h"
 #include "game/services/ObrikTracker.h"
 #include "game/services/PersistentData.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/HeaderCurrency.h"
+#include "game/ui/screens/HeaderProgressBar.h"
+#include "game/ui/screens/MainMenu.h"
 #include "game/util/TransformExtensions.h"
 #include "game/view/CameraFollow.h"
 
@@ -37,7 +42,9 @@ void GameController::OnCreate() {
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
         levelLoaded = levels->OnLevelLoaded.Subscribe([] {
-            // The progress header is reset to 0 here once the game has its HUD.
+            if (UIDirector* director = StaticHelper::uiDirector)
+                if (auto* progress = director->GetHeader<HeaderProgressBar>())
+                    progress->SetProgress(0.0f, false);
         });
     }
 }
@@ -51,7 +58,12 @@ int GameController::ContinuesUsedThisLevel() const {
 }
 
 void GameController::OnStartedMoving() {
-    // Entering the gameplay panel and telling it the boat moves happen here once the game has those screens.
+    if (UIDirector* director = StaticHelper::uiDirector) {
+        // Touching the river from the menu is the other way to start playing.
+        if (const MainMenu* menu = director->GetPanel<MainMenu>(); menu && menu->IsVisible())
+            director->EnterPanel<Gameplay>(true);
+        if (Gameplay* gameplay = director->GetPanel<Gameplay>()) gameplay->OnStartedMoving();
+    }
     if (ContinuesUsedThisLevel() == 0) {
         const int levelIndex =
             StaticHelper::levelController ? StaticHelper::levelController->data.levelIndex : 0;
@@ -114,13 +126,15 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
         Obrik::showInterstitial(levelCompleted ? ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED
                                                : ObrikApp::AD_INTERSTITIAL_LEVEL_FAILED);
     EnableCameraFollow();
-    // The main menu's first-launch flag is cleared here once the menu exists.
+    UIDirector* director = StaticHelper::uiDirector;
+    if (director)
+        if (MainMenu* menu = director->GetPanel<MainMenu>()) menu->firstLaunch = false;
     if (levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup()) {
         // The rate screen does not exist yet: the menu is entered instead, and the request is logged.
         engine::Log::Info(
             "[GameController] The services asked for the rate screen; showing the menu instead.");
     }
-    // The main menu panel is entered here once the game has it.
+    if (director) director->EnterPanel<MainMenu>(true);
     RefreshContinueCount();
     // Coins still in flight and other screen-space effects live under the UI camera.
     if (engine::Camera* uiCamera = StaticHelper::uiCamera)
@@ -129,14 +143,20 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
 
 void GameController::AddCoins(int amount, bool updateUI) {
     data.coins += amount;
-    (void)updateUI; // the coin header is set here once it exists
+    if (updateUI) ShowBalance();
     SaveData();
 }
 
 void GameController::RemoveCoins(int amount) {
     if (data.coins < amount) return;
     data.coins -= amount;
+    ShowBalance();
     SaveData();
+}
+
+void GameController::ShowBalance() {
+    if (UIDirector* director = StaticHelper::uiDirector)
+        if (auto* header = director->GetHeader<HeaderCurrency>()) header->SetCurrency(data.coins, false);
 }
 
 void GameController::SaveData() {

@@ -3,9 +3,10 @@
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
 // developer keys E, R, W and Y.
 // Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
-// Peers through the registry: levelController, boat, uiDirector, uiCamera, debugUI; the scene's CameraFollow
-// (found as its single instance); the level's FinishCheckers at the finish, Coin for the flight; screens are
-// called only when the game has them.
+// Peers through the registry: levelController, boat, uiDirector (MainMenu, Gameplay, HeaderProgressBar,
+// HeaderCurrency), uiCamera, debugUI; the scene's CameraFollow (found as its single instance); the level's
+// FinishCheckers at the finish, Coin for the flight; the other screens are called only when the game has
+// them.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -79,6 +80,8 @@ public:
 
 private:
     void SpawnFlyingCoin(int index, int visible, int value, const ScreenRect& inRect);
+    // The coin header shows the stored balance, without animation.
+    void ShowBalance();
     engine::Subscription levelLoaded;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/ui/Canvas.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
@@ -24,6 +25,7 @@
 #include "game/scenes/LevelDressing.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameScreens.h"
 #include "game/view/CameraPreset.h"
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
@@ -117,8 +119,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     if (options.seed) levels.random.seed(*options.seed);
 
     // The screens' canvas and their director; the screens join it as they are written.
-    UIBuilder::Canvas(scene, "UICanvas");
-    scene.CreateObject("UIDirector").AddComponent<UIDirector>();
+    engine::Canvas& canvas = UIBuilder::Canvas(scene, "UICanvas");
+    UIDirector& director = scene.CreateObject("UIDirector").AddComponent<UIDirector>();
+    GameScreens::Build(director, canvas.Object());
     UIBuilder::Banner(scene);
     LevelTransitionAnimator::CreateOverlay(scene);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "game/ui/BannerStrip.h"
 
@@ -63,6 +64,30 @@ engine::Text& UIBuilder::Label(engine::SceneObject& parent, std::string name, st
     label.outlineWidth = LABEL_OUTLINE;
     label.raycastTarget = false;
     return label;
+}
+
+engine::UIRect& UIBuilder::SafeFrame(engine::SceneObject& parent, std::string name) {
+    engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
+    rect.FillParent();
+    rect.Object().AddComponent<engine::SafeArea>();
+    return rect;
+}
+
+engine::Image& UIBuilder::Box(engine::SceneObject& parent, std::string name, glm::vec2 size, glm::vec4 color,
+                              float cornerRadius) {
+    engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
+    rect.sizeDelta = size;
+    auto& image = rect.Object().AddComponent<engine::Image>();
+    image.color = color;
+    image.cornerRadius = cornerRadius;
+    image.raycastTarget = false;
+    return image;
+}
+
+void UIBuilder::Pin(engine::UIRect& rect, glm::vec2 anchor, glm::vec2 offset) {
+    rect.SetAnchors(anchor, anchor);
+    rect.pivot = anchor;
+    rect.anchoredPosition = offset;
 }
 
 BannerStrip& UIBuilder::Banner(engine::Scene& scene) {

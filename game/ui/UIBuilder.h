@@ -22,6 +22,7 @@
 namespace engine {
 class Button;
 class Canvas;
+class Image;
 class Scene;
 class Text;
 } // namespace engine
@@ -44,6 +45,18 @@ public:
     static inline const glm::vec4 BUTTON_COLOR{1.0f, 0.76f, 0.16f, 1.0f};
     static inline const glm::vec4 TEXT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
     static inline const glm::vec4 OUTLINE_COLOR{0.10f, 0.14f, 0.24f, 1.0f};
+    // The rest of the screens' palette: the same few colours everywhere.
+    static inline const glm::vec4 SECONDARY_BUTTON_COLOR{0.25f, 0.60f, 0.98f, 1.0f};
+    static inline const glm::vec4 PANEL_COLOR{0.10f, 0.14f, 0.24f,
+                                              0.80f}; // boxes and tracks over the 3D view
+    static inline const glm::vec4 ACCENT_COLOR{0.22f, 0.84f, 0.60f, 1.0f}; // fills, the logo
+    static inline const glm::vec4 COIN_COLOR{1.0f, 0.82f, 0.22f, 1.0f};
+    static inline const glm::vec4 HINT_COLOR{1.0f, 1.0f, 1.0f, 0.90f};
+    // Spacing, canvas units: from the safe area's edges, and between neighbours.
+    static constexpr float MARGIN = 48.0f;
+    static constexpr float GAP = 32.0f;
+    static constexpr float TITLE_FONT_SIZE = 150.0f;
+    static constexpr float HUD_FONT_SIZE = 64.0f;
 
     // A root canvas for the 1080x1920 portrait reference that keeps its proportions between width and
     // height on other screens.
@@ -68,6 +81,16 @@ public:
     // Centred in its parent, not hit by the pointer.
     static engine::Text& Label(engine::SceneObject& parent, std::string name, std::string text,
                                glm::vec2 size, float fontSize = TEXT_FONT_SIZE);
+    // A full-size child fitted to the screen's safe area, so what it holds stays clear of notches and home
+    // bars.
+    static engine::UIRect& SafeFrame(engine::SceneObject& parent, std::string name = "SafeArea");
+    // A plain rounded decoration, not hit by the pointer: a HUD box over the river must not stop the boat.
+    static engine::Image& Box(engine::SceneObject& parent, std::string name, glm::vec2 size, glm::vec4 color,
+                              float cornerRadius);
+    // Pins `rect` to one point of its parent (fractions, 0..1 from the bottom left) with the pivot on the
+    // same point of its own, `offset` canvas units away: {1, 1} and {-MARGIN, -MARGIN} is the top right
+    // corner.
+    static void Pin(engine::UIRect& rect, glm::vec2 anchor, glm::vec2 offset);
     // The simulated banner strip, on a canvas of its own drawn over the game's canvases.
     static constexpr int BANNER_SORT_ORDER = 100;
     static BannerStrip& Banner(engine::Scene& scene);

@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/UIScreen.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
@@ -19,6 +22,9 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
 #include "game/services/PersistentData.h"
+#include "game/ui/UIBuilder.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameScreens.h"
 #include "game/view/LevelTransitionAnimator.h"
 
 #include <functional>
@@ -165,6 +171,11 @@ GameFixture::~GameFixture() {
 
 void GameFixture::Build() {
     tweens.SetRandomSeed(seed);
+    if (withScreens) {
+        // The UI pass answers whether a finger landed on the interface; canvas units equal screen pixels.
+        router = &engine::PointerRouter::Install(engine);
+        router->Screen().SetSize({1080.0f, 1920.0f});
+    }
     engine.BeginBatch();
     // The game's start-up component comes first, so the registry is filled before any other creation step.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
@@ -202,6 +213,12 @@ void GameFixture::Build() {
     levelController->random.seed(seed);
     if (withCameraRig) cameraRig = game::CameraRig::Build(Scene(), cameraPresets, &boatObject);
     if (withLevelTransition) transition = &game::LevelTransitionAnimator::CreateOverlay(Scene());
+
+    if (withScreens) {
+        canvas = &game::UIBuilder::Canvas(Scene(), "UICanvas");
+        director = &Scene().CreateObject("UIDirector").AddComponent<game::UIDirector>();
+        game::GameScreens::Build(*director, canvas->Object());
+    }
     engine.EndBatch();
 }
 

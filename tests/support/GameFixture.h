@@ -11,9 +11,12 @@
 //     world.boat->accelerating = true;
 //     world.Steps(50);   // exactly 50 physics steps
 //
-// Input (the finger binding of the boat) is not part of this scene: tests set `accelerating` themselves.
-// With `withCameraRig` the scene also has the camera rig (CameraRig::Build) following the boat, with
-// `cameraPresets` as its framings, and with `withLevelTransition` the level transition overlay.
+// Input (the finger binding of the boat) is not part of this scene unless asked for (withBoatInput); tests
+// without it set `accelerating` themselves. With `withCameraRig` the scene also has the camera rig
+// (CameraRig::Build) following the boat, with `cameraPresets` as its framings, and with `withLevelTransition`
+// the level transition overlay. withScreens adds the UI pass on a 1080x1920 screen, the game's canvas, the
+// director and the screens as the game scene builds them, so a finger reaches the boat only where no screen
+// takes it.
 #pragma once
 
 #include "engine/core/Template.h"
@@ -30,6 +33,8 @@
 #include <vector>
 
 namespace engine {
+class Canvas;
+class PointerRouter;
 class KinematicBody;
 class PhysicsWorld;
 class SceneObject;
@@ -43,6 +48,7 @@ class BoatVisual;
 class Effects;
 class GameController;
 class LevelController;
+class UIDirector;
 class LevelTransitionAnimator;
 class LevelLayout;
 } // namespace game
@@ -102,6 +108,7 @@ public:
     bool withCameraRig = false;
     std::vector<game::CameraPreset> cameraPresets;
     bool withLevelTransition = false;
+    bool withScreens = false;
 
     engine::PhysicsWorld& physics;
     engine::TweenManager& tweens;
@@ -117,6 +124,9 @@ public:
     game::GameController* gameController = nullptr;
     game::CameraRig cameraRig;
     game::LevelTransitionAnimator* transition = nullptr;
+    game::UIDirector* director = nullptr;
+    engine::PointerRouter* router = nullptr;
+    engine::Canvas* canvas = nullptr;
 
     // Builds the scene (creation steps run; the level loads at the start of the next frame).
     void Build();

@@ -1,0 +1,270 @@
+#include "game/ui/screens/GameScreens.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/ui/BannerStrip.h"
+#include "game/ui/PressMeAnimation.h"
+#include "game/ui/UIBuilder.h"
+#include "game/ui/UIButtonScaleAnim.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/HeaderCurrency.h"
+#include "game/ui/screens/HeaderProgressBar.h"
+#include "game/ui/screens/MainMenu.h"
+#include "game/ui/screens/TutorialPanel.h"
+
+#include <utility>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+using B = UIBuilder;
+
+// Sizes, canvas units of the 1080x1920 reference.
+constexpr glm::vec2 kLogoSize{860.0f, 400.0f};
+constexpr glm::vec2 kPlaySize{600.0f, 220.0f};
+constexpr glm::vec2 kSecondarySize{380.0f, 150.0f};
+constexpr float kPlayFontSize = 110.0f;
+constexpr glm::vec2 kHintSize{900.0f, 360.0f};
+constexpr float kFingerSize = 170.0f;
+constexpr float kRippleSize = 260.0f;
+constexpr glm::vec2 kProgressSize{640.0f, 150.0f};
+constexpr float kTrackHeight = 52.0f;
+constexpr float kFillInset = 8.0f;
+// Far enough above the safe area that the bar is off screen under the tallest notch.
+constexpr float kProgressHiddenY = 420.0f;
+constexpr glm::vec2 kCoinBoxSize{300.0f, 120.0f};
+constexpr float kCoinIconSize = 88.0f;
+constexpr glm::vec2 kCardSize{900.0f, 620.0f};
+
+// A label sized to its box that shrinks to fit rather than overflowing it.
+engine::Text& FittedLabel(engine::SceneObject& parent, std::string name, std::string text, glm::vec2 size,
+                          float fontSize) {
+    engine::Text& label = B::Label(parent, std::move(name), std::move(text), size, fontSize);
+    label.autoFit = true;
+    label.maxSize = fontSize;
+    label.minSize = fontSize * 0.4f;
+    label.wrap = false;
+    return label;
+}
+
+engine::UIRect& RectOf(engine::Component& component) {
+    return *component.Object().GetComponent<engine::UIRect>();
+}
+
+// A finger mark with a ripple behind it, and the two hint lines under it (the release line starts hidden, at
+// scale 0); the hint's animator scales these by name.
+void BuildHintFigure(engine::SceneObject& parent, glm::vec2 size) {
+    engine::Image& ripple =
+        B::Box(parent, "Ripple", glm::vec2(kRippleSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), kRippleSize / 2);
+    B::Pin(RectOf(ripple), {0.5f, 1.0f}, {0.0f, -(kFingerSize - kRippleSize) / 2});
+    engine::Image& finger = B::Box(parent, "Finger", glm::vec2(kFingerSize), B::HINT_COLOR, kFingerSize / 2);
+    B::Pin(RectOf(finger), {0.5f, 1.0f}, {0.0f, 0.0f});
+    const glm::vec2 lineSize{size.x, 130.0f};
+    engine::Text& hold = FittedLabel(parent, "HoldLabel", GameScreens::HOLD_HINT, lineSize, 96.0f);
+    B::Pin(RectOf(hold), {0.5f, 0.0f}, {0.0f, 0.0f});
+    engine::Text& release = FittedLabel(parent, "ReleaseLabel", GameScreens::RELEASE_HINT, lineSize, 96.0f);
+    B::Pin(RectOf(release), {0.5f, 0.0f}, {0.0f, 0.0f});
+    release.GetTransform().localScale = glm::vec3(0.0f);
+}
+
+engine::ClipCurve ScaleCurve(std::string path, std::vector<engine::FloatCurve::Key> keys) {
+    engine::ClipCurve curve;
+    curve.path = std::move(path);
+    curve.property = engine::AnimatedProperty::ScaleUniform;
+    curve.curve = engine::FloatCurve(std::move(keys));
+    return curve;
+}
+
+std::shared_ptr<engine::AnimationClip> LoopClip(std::string name, float length,
+                                                std::vector<engine::ClipCurve> curves) {
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = std::move(name);
+    clip->length = length;
+    clip->loop = true;
+    clip->curves = std::move(curves);
+    return clip;
+}
+
+engine::Button& SecondaryButton(engine::SceneObject& parent, std::string name, std::string label, float x) {
+    engine::Button& button = B::RoundedButton(parent, std::move(name), std::move(label), kSecondarySize);
+    button.Object().GetComponent<engine::Image>()->color = B::SECONDARY_BUTTON_COLOR;
+    button.Object().AddComponent<UIButtonScaleAnim>();
+    B::Pin(RectOf(button), {0.5f, 0.0f}, {x, GameScreens::BottomReserve()});
+    return button;
+}
+
+} // namespace
+
+float GameScreens::BottomReserve() {
+    return BannerStrip::HEIGHT + B::MARGIN;
+}
+
+std::shared_ptr<const engine::AnimatorController> GameScreens::HintController() {
+    using Key = engine::FloatCurve::Key;
+    // A finger that presses and holds while a ripple spreads from it.
+    auto hold = LoopClip(
+        HOLD_STATE, 1.2f,
+        {ScaleCurve("Finger", {Key{0.0f, 1.0f}, Key{0.3f, 0.82f}, Key{0.9f, 0.82f}, Key{1.2f, 1.0f}}),
+         ScaleCurve("Ripple", {Key{0.0f, 0.0f}, Key{0.3f, 0.6f}, Key{0.9f, 1.15f}, Key{1.2f, 0.0f}}),
+         ScaleCurve("HoldLabel", {Key{0.0f, 1.0f}}), ScaleCurve("ReleaseLabel", {Key{0.0f, 0.0f}})});
+    // A finger that lifts off and stays up, and the release line beating gently.
+    auto release = LoopClip(
+        Gameplay::RELEASE_TO_STOP_STATE, 1.2f,
+        {ScaleCurve("Finger", {Key{0.0f, 0.82f}, Key{0.35f, 1.1f}, Key{0.9f, 1.1f}, Key{1.2f, 0.82f}}),
+         ScaleCurve("Ripple", {Key{0.0f, 0.0f}}), ScaleCurve("HoldLabel", {Key{0.0f, 0.0f}}),
+         ScaleCurve("ReleaseLabel", {Key{0.0f, 1.0f}, Key{0.6f, 1.08f}, Key{1.2f, 1.0f}})});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->name = "Hint";
+    controller->defaultState = controller->AddState(HOLD_STATE, hold);
+    controller->AddState(Gameplay::RELEASE_TO_STOP_STATE, release);
+    return controller;
+}
+
+MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& canvas) {
+    MainMenu& menu = B::Panel<MainMenu>(director, canvas, "MainMenu");
+    engine::SceneObject& safe = B::SafeFrame(menu.Object()).Object();
+
+    engine::Image& logo = B::Box(safe, "Logo", kLogoSize, B::ACCENT_COLOR, 96.0f);
+    B::Pin(RectOf(logo), {0.5f, 1.0f}, {0.0f, -(B::MARGIN + 160.0f)});
+    const glm::vec2 lineSize{kLogoSize.x - 2 * B::GAP, kLogoSize.y / 2 - B::GAP / 2};
+    engine::Text& river = FittedLabel(logo.Object(), "Title", "RIVER", lineSize, B::TITLE_FONT_SIZE);
+    B::Pin(RectOf(river), {0.5f, 1.0f}, {0.0f, -B::GAP / 2});
+    engine::Text& sweep = FittedLabel(logo.Object(), "Subtitle", "SWEEP", lineSize, B::TITLE_FONT_SIZE);
+    B::Pin(RectOf(sweep), {0.5f, 0.0f}, {0.0f, B::GAP / 2});
+    menu.logo = &logo;
+
+    // The pulse scales the holder and the press scales the button, so the two never fight over one scale.
+    engine::UIRect& pulse = engine::UIRect::Create(safe, "PlayPulse");
+    pulse.sizeDelta = kPlaySize;
+    B::Pin(pulse, {0.5f, 0.0f}, {0.0f, BottomReserve() + kSecondarySize.y + B::GAP});
+    pulse.Object().AddComponent<PressMeAnimation>();
+    engine::Button& play = B::RoundedButton(pulse.Object(), "PlayButton", "PLAY", kPlaySize);
+    play.Object().AddComponent<UIButtonScaleAnim>();
+    if (auto* label = play.Object().GetComponentInChildren<engine::Text>()) label->maxSize = kPlayFontSize;
+    menu.playButton = &play;
+
+    // Their screens come later; until then the buttons stay hidden.
+    engine::Button& customize =
+        SecondaryButton(safe, "CustomizeButton", "BOATS", -(kSecondarySize.x + B::GAP) / 2);
+    customize.Object().SetActive(false);
+    menu.customizeButton = &customize;
+    engine::Button& settings =
+        SecondaryButton(safe, "SettingsButton", "SETTINGS", (kSecondarySize.x + B::GAP) / 2);
+    settings.Object().SetActive(false);
+    menu.settingsButton = &settings;
+    return menu;
+}
+
+Gameplay& GameScreens::BuildGameplay(UIDirector& director, engine::SceneObject& canvas) {
+    Gameplay& gameplay = B::Panel<Gameplay>(director, canvas, "Gameplay");
+    engine::SceneObject& safe = B::SafeFrame(gameplay.Object()).Object();
+    engine::UIRect& hint = engine::UIRect::Create(safe, "Hint");
+    hint.sizeDelta = kHintSize;
+    B::Pin(hint, {0.5f, 0.0f}, {0.0f, BottomReserve() + 2 * B::MARGIN});
+    BuildHintFigure(hint.Object(), kHintSize);
+    gameplay.tutorial = &hint.Object().AddComponent<engine::GroupFader>();
+    auto& animator = hint.Object().AddComponent<engine::Animator>(HintController());
+    // The lesson freezes time; the hint must go on moving.
+    animator.unscaledTime = true;
+    gameplay.tutorialAnim = &animator;
+    return gameplay;
+}
+
+TutorialPanel& GameScreens::BuildTutorialPanel(UIDirector& director, engine::SceneObject& canvas) {
+    TutorialPanel& panel = B::Panel<TutorialPanel>(director, canvas, "TutorialPanel");
+    engine::SceneObject& safe = B::SafeFrame(panel.Object()).Object();
+    engine::Image& card = B::Box(safe, "Tutorial", kCardSize, B::PANEL_COLOR, 72.0f);
+    panel.tutorial = &card.Object().AddComponent<engine::GroupFader>();
+    engine::UIRect& figure = engine::UIRect::Create(card.Object(), "Figure");
+    // The ripple reaches above the finger: room for it under the card's top edge.
+    const float rippleOverhang = (kRippleSize - kFingerSize) / 2;
+    figure.FillParent(glm::vec2(B::MARGIN), glm::vec2(B::MARGIN, B::MARGIN + rippleOverhang));
+    BuildHintFigure(figure.Object(), kCardSize - glm::vec2(2 * B::MARGIN));
+    // Both lessons on one card: the release line is shown under the hold line.
+    engine::SceneObject* release = figure.Object().Find("ReleaseLabel");
+    release->transform.localScale = glm::vec3(1.0f);
+    release->GetComponent<engine::UIRect>()->anchoredPosition.y = 0.0f;
+    figure.Object().Find("HoldLabel")->GetComponent<engine::UIRect>()->anchoredPosition.y = 130.0f;
+    return panel;
+}
+
+HeaderProgressBar& GameScreens::BuildHeaderProgressBar(UIDirector& director, engine::SceneObject& canvas) {
+    HeaderProgressBar& header = B::Header<HeaderProgressBar>(director, UIDirector::HeaderLocation::CENTER,
+                                                             canvas, "HeaderProgressBar");
+    engine::SceneObject& safe = B::SafeFrame(header.Object()).Object();
+    engine::UIRect& bar = engine::UIRect::Create(safe, "ProgressBar");
+    bar.sizeDelta = kProgressSize;
+    header.shownY = -B::GAP;
+    header.hiddenY = kProgressHiddenY;
+    B::Pin(bar, {0.5f, 1.0f}, {0.0f, header.shownY});
+    header.progressBar = &bar;
+
+    engine::Text& level =
+        FittedLabel(bar.Object(), "LevelLabel", "LEVEL 1",
+                    {kProgressSize.x, kProgressSize.y - kTrackHeight - B::GAP / 2}, B::HUD_FONT_SIZE);
+    B::Pin(RectOf(level), {0.5f, 1.0f}, {0.0f, 0.0f});
+    header.levelLabel = &level;
+
+    engine::Image& track =
+        B::Box(bar.Object(), "Track", {kProgressSize.x, kTrackHeight}, B::PANEL_COLOR, kTrackHeight / 2);
+    B::Pin(RectOf(track), {0.5f, 0.0f}, {0.0f, 0.0f});
+    engine::Image& fill =
+        B::Box(track.Object(), "Fill", glm::vec2(0.0f), B::ACCENT_COLOR, (kTrackHeight - 2 * kFillInset) / 2);
+    RectOf(fill).FillParent(glm::vec2(kFillInset), glm::vec2(kFillInset));
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.SetFillAmount(0.0f);
+    header.progressBarFill = &fill;
+    return header;
+}
+
+HeaderCurrency& GameScreens::BuildHeaderCurrency(UIDirector& director, engine::SceneObject& canvas) {
+    HeaderCurrency& header =
+        B::Header<HeaderCurrency>(director, UIDirector::HeaderLocation::RIGHT, canvas, "HeaderCurrency");
+    engine::SceneObject& safe = B::SafeFrame(header.Object()).Object();
+    engine::Image& box = B::Box(safe, "CoinBox", kCoinBoxSize, B::PANEL_COLOR, kCoinBoxSize.y / 2);
+    // Centred pivot, so the pop-in grows from the middle of the box.
+    engine::UIRect& boxRect = RectOf(box);
+    boxRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    boxRect.anchoredPosition = {-(B::GAP + kCoinBoxSize.x / 2), -(B::GAP + kCoinBoxSize.y / 2)};
+    header.coinBox = &boxRect;
+
+    const float iconInset = (kCoinBoxSize.y - kCoinIconSize) / 2;
+    engine::Image& icon =
+        B::Box(box.Object(), "CoinIcon", glm::vec2(kCoinIconSize), B::COIN_COLOR, kCoinIconSize / 2);
+    B::Pin(RectOf(icon), {0.0f, 0.5f}, {iconInset, 0.0f});
+    B::Box(icon.Object(), "Rim", glm::vec2(kCoinIconSize * 0.62f), glm::vec4(0.93f, 0.64f, 0.10f, 1.0f),
+           kCoinIconSize * 0.31f);
+    const glm::vec2 labelSize{kCoinBoxSize.x - kCoinIconSize - iconInset - B::GAP - B::GAP / 2,
+                              kCoinBoxSize.y - 2 * iconInset};
+    engine::Text& label = FittedLabel(box.Object(), "CoinLabel", "0", labelSize, B::HUD_FONT_SIZE);
+    label.alignment = engine::Alignment::Right;
+    B::Pin(RectOf(label), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    header.coinLabel = &label;
+    // Right headers start as the scene gives them: this one appears only with the screens that show coins.
+    header.Object().SetActive(false);
+    return header;
+}
+
+GameScreens::Views GameScreens::Build(UIDirector& director, engine::SceneObject& canvas) {
+    Views views;
+    views.mainMenu = &BuildMainMenu(director, canvas);
+    views.gameplay = &BuildGameplay(director, canvas);
+    views.tutorialPanel = &BuildTutorialPanel(director, canvas);
+    views.headerProgressBar = &BuildHeaderProgressBar(director, canvas);
+    views.headerCurrency = &BuildHeaderCurrency(director, canvas);
+    director.gameplayPanel = UIDirector::PanelType::Of<Gameplay>();
+    director.mainMenuPanel = UIDirector::PanelType::Of<MainMenu>();
+    return views;
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/ui/screens/StoredLevel.h"
+
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelController.h"
+#include "game/services/PersistentData.h"
+
+namespace game {
+
+int StoredLevel::Index() {
+    if (const LevelController* levels = StaticHelper::levelController) return levels->data.levelIndex;
+    return PersistentData::LoadJsonData<LevelController::Data>(LevelController::DATA_KEY).levelIndex;
+}
+
+} // namespace game

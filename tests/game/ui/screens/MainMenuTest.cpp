@@ -1,0 +1,158 @@
+#include "game/ui/screens/MainMenu.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Keyboard.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/boat/BoatInput.h"
+#include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/HeaderCurrency.h"
+#include "game/ui/screens/HeaderProgressBar.h"
+#include "game/view/CameraPreset.h"
+#include "game/view/CameraRig.h"
+#include "game/view/CameraViewController.h"
+#include "tests/game/ui/screens/ScreensTestWorlds.h"
+
+#include <gtest/gtest.h>
+
+using screenstest::ScreensScene;
+using screenstest::ScreensWorld;
+
+TEST(MainMenu, AFingerOnTheRiverLeavesTheMenuForPlay) {
+    ScreensWorld world(1);
+    world.StartWorld();
+    ASSERT_TRUE(world.Menu().IsVisible());
+    ASSERT_FALSE(world.Play().IsVisible());
+    // Nothing of the menu lies under the middle of the screen, so the finger drives the boat.
+    world.Hold({540.0f, 960.0f});
+    world.Frames(1);
+    EXPECT_TRUE(world.boat->accelerating);
+    EXPECT_FALSE(world.Menu().IsVisible());
+    EXPECT_TRUE(world.Play().IsVisible());
+    EXPECT_TRUE(world.Progress().IsVisible());
+    EXPECT_EQ(world.Play().canvasGroup->alpha, 1.0f) << "the gameplay panel does not fade in";
+}
+
+TEST(MainMenu, PlayButtonEntersPlayWithoutDrivingTheBoat) {
+    ScreensWorld world(1);
+    world.StartWorld();
+    const glm::vec2 play = screenstest::ScreenCenter(world.Menu().playButton->Object());
+    world.Hold(play);
+    world.Frames(1);
+    EXPECT_FALSE(world.boat->accelerating) << "a touch that starts on a button does not drive";
+    world.Lift();
+    world.Frames(1);
+    EXPECT_TRUE(world.Play().IsVisible());
+    EXPECT_FALSE(world.Menu().IsVisible());
+    EXPECT_FALSE(world.boat->Object().GetComponent<game::BoatInput>()->boatStarted)
+        << "the game controller heard of no movement";
+}
+
+TEST(MainMenu, ThePlayerOnTheFirstLevelStartsInPlayAndEveryoneElseOnTheMenu) {
+    for (const int index : {0, 1, 6}) {
+        SCOPED_TRACE(index);
+        ScreensWorld world(index);
+        world.StartWorld();
+        EXPECT_EQ(world.Play().IsVisible(), index == 0);
+        EXPECT_EQ(world.Menu().IsVisible(), index != 0);
+        EXPECT_EQ(world.Progress().IsVisible(), index == 0);
+        EXPECT_FALSE(world.Coins().IsVisible());
+    }
+}
+
+TEST(MainMenu, ShowsAndHidesAtOnceAndTakesEveryHeaderAway) {
+    ScreensScene s(0);
+    s.Start();
+    s.Seconds(1.0f);
+    ASSERT_TRUE(s.Progress().IsVisible());
+    s.Coins().Show(false, false);
+    s.director.EnterPanel<game::MainMenu>(true);
+    EXPECT_TRUE(s.Menu().IsVisible());
+    EXPECT_EQ(s.Menu().canvasGroup->alpha, 1.0f) << "the menu never fades";
+    EXPECT_FALSE(s.Play().IsVisible()) << "the gameplay panel goes at once too";
+    s.Seconds(0.6f);
+    EXPECT_FALSE(s.Progress().IsVisible());
+    EXPECT_FALSE(s.Coins().IsVisible());
+    s.director.EnterPanel<game::Gameplay>(true);
+    EXPECT_FALSE(s.Menu().IsVisible());
+    EXPECT_EQ(s.Menu().canvasGroup->alpha, 0.0f);
+}
+
+TEST(MainMenu, TheLogoBelongsToTheFirstMenuOfARun) {
+    ScreensWorld world(1);
+    world.StartWorld();
+    ASSERT_TRUE(world.Menu().firstLaunch);
+    EXPECT_TRUE(world.Menu().logo->Object().ActiveSelf());
+    world.director->EnterPanel<game::Gameplay>(true);
+    // The level transition loads the level behind the black screen and hands back to the menu.
+    world.levelController->LoadLevelFromData();
+    world.gameController->LoadMainMenuAfterGame(false);
+    EXPECT_FALSE(world.Menu().firstLaunch);
+    EXPECT_TRUE(world.Menu().IsVisible());
+    EXPECT_FALSE(world.Play().IsVisible());
+    EXPECT_FALSE(world.Menu().logo->Object().ActiveSelf());
+}
+
+TEST(MainMenu, ScreensStillToComeKeepTheirButtonsHiddenAndTheBackKeyDoesNothing) {
+    ScreensScene s(1);
+    s.Start();
+    ASSERT_TRUE(s.Menu().IsVisible());
+    for (const engine::Button* button : {s.Menu().customizeButton, s.Menu().settingsButton}) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->Object().ActiveSelf());
+    }
+    EXPECT_TRUE(s.Menu().playButton->Object().ActiveInHierarchy());
+    // Their handlers and the back key change nothing yet.
+    s.Menu().OnCustomizeButton();
+    s.Menu().OnSettingsButton();
+    s.Key(engine::Keyboard::kEscape);
+    s.Frames(2);
+    s.Key(engine::Keyboard::kBack);
+    s.Frames(2);
+    EXPECT_TRUE(s.Menu().IsVisible());
+    EXPECT_TRUE(s.director.popupQueue.empty());
+}
+
+namespace {
+
+// The game world with the camera rig on one fixed framing.
+struct RigWorld : ScreensWorld {
+    static constexpr glm::vec3 kPlayView{0.0f, 10.0f, -20.0f};
+    explicit RigWorld(int storedLevelIndex) : ScreensWorld(storedLevelIndex) {
+        game::Obrik::gameConfig().camera_index = 0;
+        withCameraRig = true;
+        game::CameraPreset preset;
+        preset.name = "Fixed";
+        preset.camPosition = kPlayView;
+        preset.fov = 50.0f;
+        cameraPresets = {preset};
+    }
+    glm::vec3 Camera() const { return cameraRig.mainCamera->GetTransform().localPosition; }
+};
+
+} // namespace
+
+TEST(MainMenu, TheFirstMenuZoomsInAtOnceAndPlayZoomsBackOut) {
+    RigWorld world(1);
+    world.StartWorld();
+    const glm::vec3 menuView = RigWorld::kPlayView * world.cameraRig.view->zoomInMultiplier;
+    EXPECT_EQ(world.Camera(), menuView);
+    world.Hold({540.0f, 960.0f});
+    world.Seconds(0.25f);
+    EXPECT_GT(world.Camera().y, menuView.y);
+    EXPECT_LT(world.Camera().y, RigWorld::kPlayView.y);
+    world.Seconds(0.35f);
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+
+    // Later menus leave the zoom to the level transition, which zooms in behind the black screen.
+    world.Lift();
+    world.gameController->LoadMainMenuAfterGame(false);
+    world.Frames(1);
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+}
+
+TEST(MainMenu, APlayerOnTheFirstLevelStartsOnThePlayView) {
+    RigWorld world(0);
+    world.StartWorld();
+    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+}

@@ -1,0 +1,92 @@
+// Two headless worlds for the screen tests. ScreensScene: the UI alone (the director and the game's screens
+// on a 1080x1920 canvas, a memory store for the stored level index), for the screens' own rules.
+// ScreensWorld: the game scene of GameFixture with the game controller, the finger binding and the screens,
+// for the flows that go through the boat and the controllers.
+#pragma once
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
+#include "game/boat/Boat.h"
+#include "game/core/GameController.h"
+#include "game/level/LevelController.h"
+#include "game/level/LevelLayout.h"
+#include "game/services/Obrik.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameScreens.h"
+#include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/HeaderCurrency.h"
+#include "game/ui/screens/HeaderProgressBar.h"
+#include "game/ui/screens/MainMenu.h"
+#include "game/ui/screens/TutorialPanel.h"
+#include "tests/game/ui/UITestScene.h"
+#include "tests/support/GameFixture.h"
+
+#include <string>
+
+namespace screenstest {
+
+inline std::string LevelRecord(int index) {
+    return "{\"levelIndex\":" + std::to_string(index) + "}";
+}
+
+// The centre of a UI element in screen pixels, as of the last UI pass.
+inline glm::vec2 ScreenCenter(const engine::SceneObject& object) {
+    return object.GetComponent<engine::UIRect>()->ScreenRect().Center();
+}
+
+struct ScreensScene : uitest::UITestScene {
+    game::UIDirector& director = AddDirector();
+    game::GameScreens::Views views;
+
+    explicit ScreensScene(int storedLevelIndex = 1) {
+        StoreLevelIndex(storedLevelIndex);
+        engine.BeginBatch();
+        views = game::GameScreens::Build(director, canvas.Object());
+        engine.EndBatch();
+    }
+    // The director's first frame: views set up, the start-up panel entered.
+    void Start() { engine.Frame(); }
+    // Frames of 1/60 s for `seconds`, rounded to whole frames.
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    game::MainMenu& Menu() { return *views.mainMenu; }
+    game::Gameplay& Play() { return *views.gameplay; }
+    game::HeaderProgressBar& Progress() { return *views.headerProgressBar; }
+    game::HeaderCurrency& Coins() { return *views.headerCurrency; }
+    game::TutorialPanel& Lesson() { return *views.tutorialPanel; }
+    engine::GroupFader& Hint() { return *views.gameplay->tutorial; }
+};
+
+struct ScreensWorld : testsupport::GameFixture {
+    explicit ScreensWorld(int storedLevelIndex = 1, float riverLength = 30.0f) {
+        game::Obrik::Reset();
+        withGameController = true;
+        withBoatInput = true;
+        withScreens = true;
+        prefs.SetString("LEVEL_DATA", LevelRecord(storedLevelIndex));
+        level = testsupport::FixtureLevel::Straight(riverLength);
+    }
+    ~ScreensWorld() override { game::Obrik::Reset(); }
+
+    // Set before Start(): the one level of the main list.
+    testsupport::FixtureLevel level;
+
+    void StartWorld() {
+        mainLevels.levels = {level.MakeTemplate()};
+        Start();
+        // A frame more, so the UI pass has laid out what the player sees before a finger lands.
+        Frames(1);
+    }
+    void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    game::MainMenu& Menu() { return *director->GetPanel<game::MainMenu>(); }
+    game::Gameplay& Play() { return *director->GetPanel<game::Gameplay>(); }
+    game::HeaderProgressBar& Progress() { return *director->GetHeader<game::HeaderProgressBar>(); }
+    game::HeaderCurrency& Coins() { return *director->GetHeader<game::HeaderCurrency>(); }
+    float FinishFraction() const { return levelController->currentLevel->GetNormalizedFinishDistance(); }
+    float Fill() { return Progress().progressBarFill->FillAmount(); }
+};
+
+} // namespace screenstest
