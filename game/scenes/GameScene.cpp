@@ -29,6 +29,7 @@
 #include "game/view/CameraPreset.h"
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
+#include "game/view/ShaderConfig.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,6 +106,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     scene.CreateObject("Effects").AddComponent<Effects>();
     engine::SceneObject& boat = BuildBoat(scene, tuning, *models);
     BuildLight(scene);
+    scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();

@@ -1,0 +1,15 @@
+#include "game/view/ShaderConfig.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+
+namespace game {
+
+void ShaderConfig::OnFirstFrame() {
+    if (auto* renderer = GetEngine().GetSystem<engine::Renderer>()) {
+        renderer->Globals().SetFloat(kCurveStartName, WorldCurveStart);
+        renderer->Globals().SetFloat(kCurveStrengthName, WorldCurveStrength);
+    }
+}
+
+} // namespace game
