@@ -23,4 +23,19 @@ void SceneFixture::Lift() {
     touch.Release(0, fingerAt);
 }
 
+void SceneFixture::Down(glm::vec2 canvasPoint, int finger) {
+    touch.Press(finger, Px(canvasPoint));
+    engine.Frame();
+}
+
+void SceneFixture::MoveTo(glm::vec2 canvasPoint, int finger) {
+    touch.Move(finger, Px(canvasPoint));
+    engine.Frame();
+}
+
+void SceneFixture::Up(glm::vec2 canvasPoint, int finger) {
+    touch.Release(finger, Px(canvasPoint));
+    engine.Frame();
+}
+
 } // namespace testsupport

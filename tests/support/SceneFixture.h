@@ -35,6 +35,17 @@ public:
     void Lift();
     void Key(int key) { keys.Press(key); }
 
+    // Fingers at points of a 1080x1920 UI canvas (origin bottom left, y up), each delivered in the frame that
+    // the call runs.
+    static glm::vec2 Px(glm::vec2 canvasPoint) { return {canvasPoint.x, 1920.0f - canvasPoint.y}; }
+    void Down(glm::vec2 canvasPoint, int finger = 0);
+    void MoveTo(glm::vec2 canvasPoint, int finger = 0);
+    void Up(glm::vec2 canvasPoint, int finger = 0);
+    void Tap(glm::vec2 canvasPoint) {
+        Down(canvasPoint);
+        Up(canvasPoint);
+    }
+
 private:
     glm::vec2 fingerAt{0.0f};
 };

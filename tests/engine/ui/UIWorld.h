@@ -48,26 +48,6 @@ public:
         return image.Object().AddComponent<engine::Button>();
     }
 
-    // Screen pixels (origin top left) of a canvas point on the 1080x1920 screen.
-    static glm::vec2 Px(glm::vec2 canvasPoint) { return {canvasPoint.x, 1920.0f - canvasPoint.y}; }
-
-    // Finger helpers: each call is delivered in the next frame, which they run.
-    void Down(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Press(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void MoveTo(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Move(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void Up(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Release(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void Tap(glm::vec2 canvasPoint) {
-        Down(canvasPoint);
-        Up(canvasPoint);
-    }
     std::string HitName(glm::vec2 canvasPoint) const {
         const engine::UIRect* hit = router.HitTest(Px(canvasPoint));
         return hit ? hit->Object().name : std::string();

@@ -44,26 +44,6 @@ public:
         store.SetString("LEVEL_DATA", "{\"levelIndex\":" + std::to_string(index) + "}");
     }
 
-    // Screen pixels (origin top left) of a canvas point.
-    static glm::vec2 Px(glm::vec2 canvasPoint) { return {canvasPoint.x, 1920.0f - canvasPoint.y}; }
-    // Finger helpers: each is delivered in the frame it runs.
-    void Down(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Press(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void MoveTo(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Move(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void Up(glm::vec2 canvasPoint, int finger = 0) {
-        touch.Release(finger, Px(canvasPoint));
-        engine.Frame();
-    }
-    void Tap(glm::vec2 canvasPoint) {
-        Down(canvasPoint);
-        Up(canvasPoint);
-    }
-
     // A rectangle whose bottom-left corner is at `at` in its parent, of `size`.
     static engine::UIRect& Box(engine::SceneObject& parent, std::string name, glm::vec2 at, glm::vec2 size) {
         engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
