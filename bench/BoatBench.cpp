@@ -3,6 +3,7 @@
 // holding one physics step with the boat, against the same frame with the boat switched off, all measured
 // in the same run. The heap allocations of a steady-state step are counted (goal: none).
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -193,40 +194,21 @@ void BM_FrameWithoutBoat(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithoutBoat)->Unit(benchmark::kMicrosecond);
 
-// Prints the console table, then the boat's step as a share of the 20 ms physics step and the frame with
-// the boat against the frame without it, all measured in this run.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintShares() const {
-        const auto step = times.find("BM_BoatPhysicsStep");
-        const auto with = times.find("BM_FrameWithBoat");
-        const auto without = times.find("BM_FrameWithoutBoat");
-        if (step != times.end())
-            std::printf("boat physics step: %.2f us = %.4f%% of the 20 ms step\n", step->second,
-                        step->second / 200.0);
-        if (with != times.end() && without != times.end() && without->second > 0.0)
-            std::printf("frame with one physics step: with the boat %.2f us, without %.2f us, ratio %.2fx\n",
-                        with->second, without->second, with->second / without->second);
-    }
-
-private:
-    std::map<std::string, double> times;
-};
+// The boat's step as a share of the 20 ms physics step and the frame with the boat against the frame without
+// it, all measured in this run.
+void PrintShares(const benchsupport::RecordedTimes& times) {
+    const double step = times.Time("BM_BoatPhysicsStep");
+    const double with = times.Time("BM_FrameWithBoat");
+    const double without = times.Time("BM_FrameWithoutBoat");
+    if (step > 0.0)
+        std::printf("boat physics step: %.2f us = %.4f%% of the 20 ms step\n", step, step / 200.0);
+    if (with > 0.0 && without > 0.0)
+        std::printf("frame with one physics step: with the boat %.2f us, without %.2f us, ratio %.2fx\n",
+                    with, without, with / without);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintShares();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithTimes(argc, argv, PrintShares);
 }

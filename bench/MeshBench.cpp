@@ -4,6 +4,7 @@
 // Then the full build of a level's river layers (water, banks, ground) on the longest river (380 units),
 // against the bare path queries those rows need.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -150,46 +151,24 @@ void BM_RiverLayersPathQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_RiverLayersPathQueries)->Unit(benchmark::kMicrosecond);
 
-// Prints the console table, then the ratios and shares of the figures measured in this run.
-class ShareReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintShares() const {
-        const double extend = Time("BM_TrackRibbonExtend");
-        const double rebuild = Time("BM_TrackRibbonRebuild");
-        const double layers = Time("BM_RiverLayersFullBuild");
-        const double queries = Time("BM_RiverLayersPathQueries");
-        if (extend > 0.0 && rebuild > 0.0)
-            std::printf("track ribbon per physics step: %.2f us (%.4f%% of the 20 ms step); rebuilding it "
-                        "instead: %.2f us, %.1fx the incremental build\n",
-                        extend, extend / 200.0, rebuild, rebuild / extend);
-        if (layers > 0.0 && queries > 0.0)
-            std::printf("river layers of the longest river: %.1f us (%.2f%% of a 16.7 ms frame), %.2fx the "
-                        "path queries alone (%.1f us)\n",
-                        layers, layers / 166.7, layers / queries, queries);
-    }
-
-private:
-    double Time(const std::string& name) const {
-        const auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
-    }
-    std::map<std::string, double> times;
-};
+// The ratios and shares of the figures measured in this run.
+void PrintShares(const benchsupport::RecordedTimes& times) {
+    const double extend = times.Time("BM_TrackRibbonExtend");
+    const double rebuild = times.Time("BM_TrackRibbonRebuild");
+    const double layers = times.Time("BM_RiverLayersFullBuild");
+    const double queries = times.Time("BM_RiverLayersPathQueries");
+    if (extend > 0.0 && rebuild > 0.0)
+        std::printf("track ribbon per physics step: %.2f us (%.4f%% of the 20 ms step); rebuilding it "
+                    "instead: %.2f us, %.1fx the incremental build\n",
+                    extend, extend / 200.0, rebuild, rebuild / extend);
+    if (layers > 0.0 && queries > 0.0)
+        std::printf("river layers of the longest river: %.1f us (%.2f%% of a 16.7 ms frame), %.2fx the "
+                    "path queries alone (%.1f us)\n",
+                    layers, layers / 166.7, layers / queries, queries);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintShares();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithTimes(argc, argv, PrintShares);
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/RecordedTimes.h"
 #include <atomic>
 
 #include <benchmark/benchmark.h>
@@ -138,36 +139,18 @@ BENCHMARK_CAPTURE(BM_PhysicsStep, SweepAndPrune, engine::BroadPhase::SweepAndPru
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PhysicsStep, AllPairs, engine::BroadPhase::AllPairs)->Unit(benchmark::kMicrosecond);
 
-// Prints the console table, then the sweep's speed-up over testing all pairs, both measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio() const {
-        const auto sweep = times.find("BM_PhysicsStep/SweepAndPrune");
-        const auto all = times.find("BM_PhysicsStep/AllPairs");
-        if (sweep == times.end() || all == times.end() || sweep->second <= 0.0) return;
-        std::printf("physics step, %d colliders, %d moving: sweep and prune %.2f us, all pairs %.2f us, "
-                    "all pairs / sweep = %.1fx\n",
-                    kStatic + kMovers, kMovers, sweep->second, all->second, all->second / sweep->second);
-    }
-
-private:
-    std::map<std::string, double> times;
-};
+// The sweep's speed-up over testing all pairs, both measured in this run.
+void PrintRatio(const benchsupport::RecordedTimes& times) {
+    const double sweep = times.Time("BM_PhysicsStep/SweepAndPrune");
+    const double all = times.Time("BM_PhysicsStep/AllPairs");
+    if (sweep <= 0.0 || all <= 0.0) return;
+    std::printf("physics step, %d colliders, %d moving: sweep and prune %.2f us, all pairs %.2f us, "
+                "all pairs / sweep = %.1fx\n",
+                kStatic + kMovers, kMovers, sweep, all, all / sweep);
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithTimes(argc, argv, PrintRatio);
 }
