@@ -103,6 +103,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     auto materials = std::make_shared<SharedMaterials>();
     auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
     controller.prefabCoin = PropTemplates::CoinTemplate(*models);
+    // A seeded run draws its coin flights from the seed too, so a replay flies the same coins.
+    if (options.seed) controller.random.Seed(*options.seed + 1u);
     scene.CreateObject("Effects").AddComponent<Effects>();
     engine::SceneObject& boat = BuildBoat(scene, tuning, *models);
     BuildLight(scene);
