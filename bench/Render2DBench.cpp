@@ -5,6 +5,7 @@
 //     ratio to an empty frame measured in the same run; the headless batch alone as well;
 //   the update of one particle system holding 2,000 particles, against a bare loop that only moves 2,000
 //     points (the least any update must do), with the heap allocations of a steady-state frame (goal: none).
+#include "bench/support/FrameSamples.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -28,6 +29,9 @@
 #include <vector>
 
 namespace {
+
+using benchsupport::Median;
+using benchsupport::MsSince;
 
 std::atomic<std::size_t> allocations{0};
 
@@ -80,16 +84,6 @@ constexpr int kQuads = 200;
 constexpr int kLabels = 20;
 constexpr int kParticles = 2000;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double MsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 struct Assets {
     std::shared_ptr<engine::Font> font;
@@ -173,14 +167,8 @@ Run DrawFrames(benchmark::State* state, bool withOverlay, bool headless) {
     Run run;
     std::unique_ptr<engine::Window> window;
     if (!headless) {
-        engine::WindowSettings settings;
-        settings.vsync = false;
-        settings.hidden = true;
-        window = engine::Window::Create(settings);
-        if (!window) {
-            if (state) state->SkipWithError("no GL context");
-            return run;
-        }
+        window = benchsupport::OpenHiddenWindow(state);
+        if (!window) return run;
     }
     {
         engine::Engine world(true);
@@ -208,13 +196,7 @@ Run DrawFrames(benchmark::State* state, bool withOverlay, bool headless) {
         frames.clear();
         fills.clear();
         submits.clear();
-        if (state) {
-            for (auto _ : *state)
-                one();
-        } else {
-            for (int i = 0; i < kFrames; ++i)
-                one();
-        }
+        benchsupport::RunFrames(state, kFrames, one);
         run.frameMs = Median(frames);
         run.fillMs = Median(fills);
         run.submit2DMs = Median(submits);

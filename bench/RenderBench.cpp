@@ -2,6 +2,7 @@
 // rasteriser unless SDL_VIDEODRIVER says otherwise). Each frame is waited for (glFinish) so the time is the
 // whole frame, not just its submission. The baseline is an empty frame (sky and swap) measured in the same
 // run; the scene's counters give its median, its share of a 60 Hz frame and its ratio to the baseline.
+#include "bench/support/FrameSamples.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/DemoScene.h"
@@ -17,15 +18,11 @@
 
 namespace {
 
+using benchsupport::Median;
+
 constexpr int kFrames = 300;
 constexpr int kShapes = 300;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 struct Run {
     double medianMs = 0.0;
@@ -38,14 +35,8 @@ Run DrawFrames(benchmark::State* state, int shapes, int frames, bool headless) {
     Run run;
     std::unique_ptr<engine::Window> window;
     if (!headless) {
-        engine::WindowSettings settings;
-        settings.vsync = false;
-        settings.hidden = true;
-        window = engine::Window::Create(settings);
-        if (!window) {
-            if (state) state->SkipWithError("no GL context");
-            return run;
-        }
+        window = benchsupport::OpenHiddenWindow(state);
+        if (!window) return run;
     }
     {
         engine::Engine world(true);
@@ -66,17 +57,10 @@ Run DrawFrames(benchmark::State* state, int shapes, int frames, bool headless) {
             const auto start = std::chrono::steady_clock::now();
             world.Frame();
             renderer.Finish();
-            times.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(benchsupport::MsSince(start));
             submits.push_back(renderer.Stats().submitSeconds * 1000.0);
         };
-        if (state) {
-            for (auto _ : *state)
-                one();
-        } else {
-            for (int i = 0; i < frames; ++i)
-                one();
-        }
+        benchsupport::RunFrames(state, frames, one);
         run.medianMs = Median(times);
         run.submitMs = Median(submits);
         run.stats = renderer.Stats();

@@ -20,7 +20,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScreen.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/AllocationsPerFrame.h"
 #include <atomic>
 
 #include <benchmark/benchmark.h>
@@ -186,12 +186,7 @@ void Run(benchmark::State& state, bool withUI) {
     // Warm up through whole scripts so every buffer has reached its working size.
     for (; frame < 360; ++frame)
         scene.Frame(frame);
-    const long long before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        scene.Frame(frame++);
-    const long long after = benchsupport::AllocationCount();
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
+    benchsupport::RunCountingAllocations(state, [&] { scene.Frame(frame++); });
     state.counters["elements"] = scene.elements;
     if (scene.router) {
         state.counters["draw_runs"] = static_cast<double>(scene.router->DrawList().runs.size());
@@ -212,12 +207,7 @@ void BM_UIPassStillScreen(benchmark::State& state) {
     UIScene scene(true);
     for (int i = 0; i < 10; ++i)
         scene.engine.Frame();
-    const long long before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        scene.router->RunPass();
-    const long long after = benchsupport::AllocationCount();
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
+    benchsupport::RunCountingAllocations(state, [&] { scene.router->RunPass(); });
 }
 
 BENCHMARK(BM_FrameWithoutUIPass);

@@ -27,7 +27,7 @@
 #include "game/ui/UIPagedScroll.h"
 #include "game/ui/UITextTimer.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/AllocationsPerFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
@@ -182,12 +182,7 @@ void Run(benchmark::State& state, bool withUI) {
     // Warm up through whole scripts so every buffer and the tween pool have reached their working size.
     for (; frame < 720; ++frame)
         scene.Frame(frame);
-    const long long before = benchsupport::AllocationCount();
-    for (auto _ : state)
-        scene.Frame(frame++);
-    const long long after = benchsupport::AllocationCount();
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(after - before) / static_cast<double>(state.iterations()));
+    benchsupport::RunCountingAllocations(state, [&] { scene.Frame(frame++); });
     state.counters["elements"] = static_cast<double>(scene.engine.FindAll<engine::UIRect>(true).size());
     if (scene.router) {
         state.counters["draw_runs"] = static_cast<double>(scene.router->DrawList().runs.size());
