@@ -70,6 +70,18 @@ vec3 ApplyFog(vec3 color, float depth) {
 }
 )";
 
+// The one light of the scene, as every lit surface receives it; `n` faces the viewer.
+const std::string kLightingFragment = R"(
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+
+vec3 LitColor(vec3 base, vec3 n) {
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    return base * (uAmbient + uLightColor * diffuse);
+}
+)";
+
 const std::string kLitVertex = kCommonVertex + R"(
 out vec3 vNormal;
 out vec4 vColor;
@@ -86,7 +98,7 @@ void main() {
 }
 )";
 
-const std::string kLitFragment = kCommonFragment + R"(
+const std::string kLitFragment = kCommonFragment + kLightingFragment + R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -95,17 +107,12 @@ out vec4 fragColor;
 
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
-uniform vec3 uLightDirection; // the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec4 base = _Color * vColor * texture(_MainTex, vUv);
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(ApplyFog(lit, vDepth), base.a);
+    fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
 }
 )";
 
@@ -128,7 +135,7 @@ void main() {
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
 // _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
 // ("uvAxis"), so the bar fills without any change to its mesh and with no holes where it is empty.
-const std::string kFillFragment = kCommonFragment + R"(
+const std::string kFillFragment = kCommonFragment + kLightingFragment + R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -138,18 +145,13 @@ out vec4 fragColor;
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
 uniform float _FillAmount;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 
 void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     bool filled = vUv.x < _FillAmount || _FillAmount >= 1.0;
     vec4 base = (filled ? _Color : _EmptyColor) * vColor;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(ApplyFog(lit, vDepth), base.a);
+    fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
 }
 )";
 
@@ -177,7 +179,7 @@ void main() {
 }
 )";
 
-const std::string kWaterFragment = kCommonFragment + R"(
+const std::string kWaterFragment = kCommonFragment + kLightingFragment + R"(
 in vec3 vWorld;
 in float vDepth;
 in float vSwell;
@@ -185,18 +187,13 @@ out vec4 fragColor;
 
 uniform vec4 _Color;
 uniform float _Highlight;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 base = _Color.rgb * (1.0 + _Highlight * vSwell);
-    vec3 lit = base * (uAmbient + uLightColor * diffuse);
-    fragColor = vec4(ApplyFog(lit, vDepth), _Color.a);
+    fragColor = vec4(ApplyFog(LitColor(base, n), vDepth), _Color.a);
 }
 )";
 
