@@ -9,9 +9,11 @@
 namespace game {
 
 std::vector<RiverLayer> RiverMeshes::DefaultLayers() {
+    // The water's swell dips its surface up to 0.08 below its rest height: the banks lie deeper than
+    // that, or they show through the water's edge in the wave troughs.
     return {{"Water", WATER_RADIUS, 0.0f, SharedMaterials::DIRT_WATER},
-            {"Banks", 3.4f, -0.04f, SharedMaterials::SAND},
-            {"Ground", 6.0f, -0.08f, SharedMaterials::GROUND}};
+            {"Banks", 3.4f, -0.12f, SharedMaterials::SAND},
+            {"Ground", 6.0f, -0.16f, SharedMaterials::GROUND}};
 }
 
 std::vector<SplineMeshGenerator*> RiverMeshes::AddLayers(engine::SceneObject& parent, BezierSpline& path,

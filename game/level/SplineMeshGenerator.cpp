@@ -83,11 +83,41 @@ void SplineMeshGenerator::PlaceRow(float u, int k) {
     const glm::vec3 d = path->GetAccurateDirection(u);
     const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::kUp) * d;
     const glm::vec3 left = engine::math::AngleAxis(-90.0f, engine::math::kUp) * d;
+    float rightWidth = radius;
+    float leftWidth = radius;
+    InnerWidths(u, right, rightWidth, leftWidth);
     const auto i = static_cast<std::size_t>(2 * k);
-    vertices[i] = c + right * radius;
-    vertices[i + 1] = c + left * radius;
+    vertices[i] = c + right * rightWidth;
+    vertices[i + 1] = c + left * leftWidth;
     debugPoints.push_back(c);
     if (k > 0) MendFold(k);
+}
+
+void SplineMeshGenerator::InnerWidths(float u, glm::vec3 right, float& rightWidth, float& leftWidth) const {
+    const float distance = path->GetAccurateDistance();
+    if (!(distance > 0.0f) || !(radius > 0.0f)) return;
+    // An edge farther in than a bend's radius crosses the bend's centre and folds. Each side keeps inside
+    // the radius of every bend within reach ahead and behind, plus the distance to it, so the edge draws in
+    // gradually before a tight bend instead of jumping back (and being pinched into a saw-tooth) where the
+    // bend starts. A bend's radius is measured as the turn over one window of the path.
+    const float window = std::max(radius / static_cast<float>(kBendWindows), 0.5f);
+    const float s = u * distance;
+    glm::vec3 before{};
+    for (int j = -kBendWindows; j <= kBendWindows + 1; ++j) {
+        const float edge = std::clamp(s + (static_cast<float>(j) - 0.5f) * window, 0.0f, distance);
+        const glm::vec3 after = path->GetAccurateDirection(edge / distance);
+        if (j > -kBendWindows) {
+            const float turn = std::acos(std::clamp(glm::dot(before, after), -1.0f, 1.0f));
+            if (turn > 1e-4f) {
+                const float reach =
+                    std::max(0.0f, std::abs(static_cast<float>(j - 1)) * window - 0.5f * window);
+                const float bound = kInnerEdgeShare * window / turn + reach;
+                float& inner = glm::dot(after - before, right) > 0.0f ? rightWidth : leftWidth;
+                inner = std::min(inner, bound);
+            }
+        }
+        before = after;
+    }
 }
 
 void SplineMeshGenerator::MendFold(int k) {

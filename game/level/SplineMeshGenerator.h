@@ -8,8 +8,8 @@
 // The rows are placed in the frame of the object's parent (the level data keeps the generator and its
 // parent unturned and unscaled); the generator object's own position offsets the drawn mesh, which is how
 // layers are stacked. Where a bend is tighter than the half-width the inner edge would fold back over
-// itself; there the inner edge is pinched (the row reuses the previous row's vertex) and one warning names
-// the level.
+// itself; there the inner edge is drawn in towards the bend's centre, and as a last guard (a bend tightening
+// faster than the rows follow) a row reuses the previous row's vertex, with one warning naming the level.
 // Hooks: OnFirstFrame (builds once). Peers: BezierSpline (the path), LevelLayout (rebuilds through
 // RegenerateMesh), MeshRenderer (added by SetMesh when missing; its material comes from the level data).
 #pragma once
@@ -68,6 +68,13 @@ protected:
     void UploadMesh();
 
 private:
+    // How far towards a bend's centre the inner edge may reach, as a share of the bend's radius.
+    static constexpr float kInnerEdgeShare = 0.85f;
+    // Windows of the path measured on each side of a row for the bends it must keep clear of.
+    static constexpr int kBendWindows = 4;
+    // Narrows the width on the inner side of a bend at `u` (right of travel along `right`) to stay clear of
+    // the bend's centre.
+    void InnerWidths(float u, glm::vec3 right, float& rightWidth, float& leftWidth) const;
     // Pinches the edges of row k where they would fold back behind row k - 1.
     void MendFold(int k);
 

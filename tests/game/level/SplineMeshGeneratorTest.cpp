@@ -155,6 +155,33 @@ TEST(SplineMeshGenerator, ABendTighterThanTheHalfWidthIsPinchedInsteadOfFolded) 
     ExpectVec(world.generator->vertices[static_cast<std::size_t>(2 * world.Rows() - 1)], {12, 0, 13}, 1e-3f);
 }
 
+TEST(SplineMeshGenerator, AnEvenBendTighterThanTheHalfWidthDrawsItsInnerEdgeInSmoothly) {
+    // A quarter turn of radius 4 under a layer 5 wide on each side: the inner edge keeps inside the bend's
+    // centre row by row, so no row is pinched onto the one before and nothing is reported.
+    const float k = 0.5522847f * 4.0f;
+    const nlohmann::json bend = FixtureLevel::Path({{0, 0, 0},
+                                                    {0, 0, 3},
+                                                    {0, 0, 6},
+                                                    {0, 0, 8},
+                                                    {0, 0, 8 + k},
+                                                    {4 - k, 0, 12},
+                                                    {4, 0, 12},
+                                                    {7, 0, 12},
+                                                    {10, 0, 12},
+                                                    {14, 0, 12}});
+    testsupport::LogCapture log;
+    MeshWorld world(bend, 5.0f, 0.25f);
+    world.generator->RegenerateMesh();
+    EXPECT_EQ(FacesNotUp(*world.generator->mesh), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "pinched"), 0) << log.Dump();
+    const auto& v = world.generator->vertices;
+    for (int row = 1; row < world.Rows(); ++row) {
+        const auto i = static_cast<std::size_t>(2 * row);
+        EXPECT_GT(glm::length(v[i] - v[i - 2]), 1e-4f) << "right edge reused at row " << row;
+        EXPECT_GT(glm::length(v[i + 1] - v[i - 1]), 1e-4f) << "left edge reused at row " << row;
+    }
+}
+
 TEST(SplineMeshGenerator, WithoutALengthTableTheMeshStaysAsItWas) {
     testsupport::LogCapture log;
     MeshWorld world(FixtureLevel::StraightPath(10.0f), 2.0f, 1.0f, false);
