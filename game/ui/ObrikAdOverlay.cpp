@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -134,6 +135,10 @@ void ObrikAdOverlay::Present(ObrikAdKind adKind, const std::string& place,
     state = State::Counting;
     clock.HoldGameTime();
     holdingGameTime = true;
+    if (auto* keys = GetEngine().GetSystem<engine::Keyboard>()) {
+        keys->HoldKeys();
+        holdingKeys = true;
+    }
     const bool rewarded = kind == ObrikAdKind::Rewarded;
     kindLine->text = rewarded ? "Rewarded video" : "Interstitial";
     placement->text = place;
@@ -195,6 +200,10 @@ void ObrikAdOverlay::Finish(bool earned) {
     if (holdingGameTime) {
         holdingGameTime = false;
         GetEngine().GetClock().ReleaseGameTime();
+    }
+    if (holdingKeys) {
+        holdingKeys = false;
+        if (auto* keys = GetEngine().GetSystem<engine::Keyboard>()) keys->ReleaseKeys();
     }
     // Taken out first: the answer may open the next ad on this overlay.
     std::function<void(bool)> answer = std::exchange(closed, nullptr);

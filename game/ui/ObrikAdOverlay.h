@@ -4,13 +4,15 @@
 // closes by itself a moment later (or at once on the close button), earning the reward. An interstitial
 // counts down a shorter time and closes by itself at the end, or earlier on the close button.
 // While an ad is on screen game time is held (the clock's hold, so the time scale is left to its owners) and
-// the card, on a canvas drawn over every other one (screens, banner, level transition), takes every touch.
+// the card, on a canvas drawn over every other one (screens, banner, level transition), takes every touch;
+// keys are held too, so the back button and the developer keys do not act on the screens underneath.
 // It belongs to the scene that builds it: plugged into the stand-in while active, and an ad still open when
 // the overlay goes away (scene unloaded, quit) is closed as not earned, so the stand-in still answers the
 // caller exactly once and no later frame refers to the overlay. The stand-in delivers every answer on the
 // main loop, on a later frame.
 // Hooks: OnCreate (builds the card), OnActivate/OnDeactivate (plug into and out of the stand-in, close an
-// open ad), OnFrame (countdown). Peers: Obrik (the stand-in), engine::Clock (real time, the game-time hold).
+// open ad), OnFrame (countdown). Peers: Obrik (the stand-in), engine::Clock (real time, the game-time hold),
+// engine::Keyboard (the key hold).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -76,6 +78,7 @@ private:
     double shownAt = 0.0;  // real time the ad opened
     double earnedAt = 0.0; // real time the reward was earned
     bool holdingGameTime = false;
+    bool holdingKeys = false;
 
     engine::UIRect* card = nullptr;
     engine::Text* kindLine = nullptr;

@@ -213,6 +213,19 @@ TEST(ObrikAdOverlay, TouchesDuringTheAdReachNeitherTheGameNorTheScreensBanner) {
     EXPECT_EQ(s.clicks, 2);
 }
 
+TEST(ObrikAdOverlay, KeysPressedDuringTheAdDoNotReachTheScreensUnderneath) {
+    AdScene s;
+    s.ShowRewarded();
+    s.Key(engine::Keyboard::kBack);
+    s.Key('e');
+    s.Frames(1);
+    EXPECT_TRUE(s.keys.PressedThisFrame().empty());
+    s.Tap(s.CloseButtonCentre());
+    s.Key('e');
+    s.Frames(1);
+    EXPECT_TRUE(s.keys.WasPressed('e'));
+}
+
 TEST(ObrikAdOverlay, TwoAdsRequestedBackToBackAreEachAnsweredOnce) {
     AdScene s;
     std::vector<bool> second;
