@@ -7,7 +7,7 @@ namespace engine {
 void Clock::BeginFrame(double measuredRealDelta) {
     realDelta = isVirtual ? kVirtualFrame : std::max(0.0, measuredRealDelta);
     realTime += realDelta;
-    scaledDelta = std::min(realDelta, kMaxFrameDelta) * timeScale;
+    scaledDelta = GameTimeHeld() ? 0.0 : std::min(realDelta, kMaxFrameDelta) * timeScale;
     scaledTime += scaledDelta;
     physicsOwed += scaledDelta;
     ++frameCount;

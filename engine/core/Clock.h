@@ -27,6 +27,14 @@ public:
     double RealTimeExact() const { return realTime; }
     float TimeScale() const { return timeScale; }
     void SetTimeScale(float scale) { timeScale = scale < 0.0f ? 0.0f : scale; }
+    // Holds stop game time (no scaled time, no physics steps) while real time runs on, without touching the
+    // time scale, so whoever animates the scale (a lesson's slow motion) cannot undo a hold or be undone by
+    // it. Holds nest: each HoldGameTime needs its ReleaseGameTime; extra releases are ignored.
+    void HoldGameTime() { ++gameTimeHolds; }
+    void ReleaseGameTime() {
+        if (gameTimeHolds > 0) --gameTimeHolds;
+    }
+    bool GameTimeHeld() const { return gameTimeHolds > 0; }
     float PhysicsStep() const { return physicsStep; }
     std::int64_t FrameCount() const { return frameCount; }
     int TargetFrameRate() const { return targetFrameRate; }
@@ -48,6 +56,7 @@ private:
     double physicsTime = 0.0;
     double physicsOwed = 0.0;
     float timeScale = 1.0f;
+    int gameTimeHolds = 0;
     float physicsStep = 0.02f;
     int targetFrameRate = 60;
     std::int64_t frameCount = 0;

@@ -19,6 +19,7 @@ bool Keyboard::WasPressed(int key) const {
 void Keyboard::BeginFrame(Engine&) {
     pressed.clear();
     pressed.swap(pending);
+    if (KeysHeld()) pressed.clear();
 }
 
 } // namespace engine

@@ -24,12 +24,20 @@ public:
     void Press(int key) { pending.push_back(key); }
     bool WasPressed(int key) const;
     const std::vector<int>& PressedThisFrame() const { return pressed; }
+    // While held, presses are dropped, so nothing under a full-screen dialog (a simulated ad) acts on a key
+    // meant for it. Holds nest: each HoldKeys needs its ReleaseKeys; extra releases are ignored.
+    void HoldKeys() { ++holds; }
+    void ReleaseKeys() {
+        if (holds > 0) --holds;
+    }
+    bool KeysHeld() const { return holds > 0; }
 
     void BeginFrame(Engine& engine) override;
 
 private:
     std::vector<int> pending;
     std::vector<int> pressed;
+    int holds = 0;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "game/core/CommandLine.h"
 
 #include "game/core/BuildInfo.h"
+#include "game/services/ObrikApp.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -64,6 +65,12 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--levels", o.levels,
                    "With --autoplay: quit after N finished or lost levels (0: no limit)")
         ->capture_default_str();
+    cli.add_option("--show-ad", o.showAdPlace,
+                   "Developer aid: request the ad of this placement as the game scene opens")
+        ->check(CLI::IsMember({ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED,
+                               ObrikApp::AD_INTERSTITIAL_LEVEL_FAILED, ObrikApp::AD_VIDEO_REVIVE_1,
+                               ObrikApp::AD_VIDEO_REVIVE_2, ObrikApp::AD_VIDEO_REVIVE_3,
+                               ObrikApp::AD_VIDEO_WIN_COIN_MULTIPLY, ObrikApp::AD_VIDEO_GET_MAPS_1}));
     cli.add_option("--record", o.recordFile, "Record finger input with frame numbers to FILE (JSON lines)");
     cli.add_option("--replay", o.replayFile, "Play back finger input recorded with --record");
     cli.footer(

@@ -120,6 +120,7 @@ bool GameApp::Start() {
     }
     BindServices();
     RegisterScenes();
+    if (!options.showAdPlace.empty()) PreviewAdOnGameScene();
     return engine->LoadSceneNow(LoadingScene::kName);
 }
 
@@ -186,6 +187,21 @@ void GameApp::RegisterScenes() {
                           [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
     engine->RegisterScene(GameScene::kName,
                           [&launch](engine::Scene& scene) { GameScene::Build(scene, launch); });
+}
+
+void GameApp::PreviewAdOnGameScene() {
+    adPreview = engine->OnSceneLoaded.Subscribe([this](engine::Scene& scene) {
+        if (scene.Name() != GameScene::kName) return;
+        const std::string place = options.showAdPlace;
+        adPreview.Reset();
+        const bool interstitial = place == ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED ||
+                                  place == ObrikApp::AD_INTERSTITIAL_LEVEL_FAILED;
+        engine::Log::Info(fmt::format("[Startup] --show-ad: requesting {}", place));
+        if (interstitial)
+            Obrik::showInterstitial(place);
+        else
+            Obrik::showRewarded(place, [](bool) {});
+    });
 }
 
 void GameApp::Frame() {

@@ -43,6 +43,8 @@ private:
     void InstallSystems();
     void BindServices();
     void RegisterScenes();
+    // --show-ad: requests the ad as the game scene opens, so its look can be checked without playing.
+    void PreviewAdOnGameScene();
 
     LaunchOptions options;
     std::filesystem::path saveDir;
@@ -56,6 +58,7 @@ private:
     engine::Renderer* renderer = nullptr;
     engine::WindowInput* windowInput = nullptr;
     engine::Subscription flushOnPause;
+    engine::Subscription adPreview;
 };
 
 } // namespace game

@@ -23,6 +23,7 @@
 #include "game/level/SharedMaterials.h"
 #include "game/level/TrashSettings.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/ui/ObrikAdOverlay.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameScreens.h"
@@ -128,6 +129,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     GameScreens::Build(director, canvas.Object());
     UIBuilder::Banner(scene);
     LevelTransitionAnimator::CreateOverlay(scene);
+    // Headless runs take the ads' outcome from the command line; a window shows them.
+    if (!options.headless) ObrikAdOverlay::Create(scene);
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

@@ -39,6 +39,7 @@ public:
     const engine::Clock* GetClock() const { return clock; }
     // Not owned; the presenter must outlive its use or be unplugged with SetPresenter(nullptr).
     void SetPresenter(ObrikAdPresenter* value) { presenter = value; }
+    ObrikAdPresenter* GetPresenter() const { return presenter; }
 
     void Init(const ObrikConfig& withConfig);
     bool HasStarted() const { return started; }

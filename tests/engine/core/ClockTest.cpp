@@ -34,6 +34,40 @@ TEST(Clock, TimeScaleZeroStopsGameTimeButNotRealTime) {
     EXPECT_NEAR(clock.RealTime(), 1.0f, 1e-4f);
 }
 
+TEST(Clock, HeldGameTimeStopsUntilEveryHoldIsReleasedAndKeepsTheTimeScale) {
+    Clock clock(true);
+    clock.SetTimeScale(0.5f);
+    int steps = 0;
+    auto second = [&] {
+        for (int frame = 0; frame < 60; ++frame) {
+            clock.BeginFrame(0);
+            while (clock.NextPhysicsStep())
+                ++steps;
+            clock.EndPhysicsSteps();
+        }
+    };
+    clock.HoldGameTime();
+    clock.HoldGameTime();
+    second();
+    clock.ReleaseGameTime();
+    second();
+    EXPECT_EQ(steps, 0);
+    EXPECT_FLOAT_EQ(clock.Time(), 0.0f);
+    EXPECT_NEAR(clock.RealTime(), 2.0f, 1e-4f);
+    // A lesson's slow motion writing the scale meanwhile does not end the hold, and the hold left it alone.
+    clock.SetTimeScale(1.0f);
+    second();
+    EXPECT_FLOAT_EQ(clock.Time(), 0.0f);
+    clock.ReleaseGameTime();
+    clock.ReleaseGameTime(); // one too many: ignored
+    EXPECT_FALSE(clock.GameTimeHeld());
+    second();
+    EXPECT_EQ(steps, 50);
+    EXPECT_NEAR(clock.Time(), 1.0f, 1e-4f);
+    clock.HoldGameTime();
+    EXPECT_TRUE(clock.GameTimeHeld());
+}
+
 TEST(Clock, AStalledFrameOwesAtMostATenthOfASecond) {
     Clock clock(false);
     clock.BeginFrame(5.0);

@@ -42,6 +42,9 @@ TEST(CommandLine, ParsesTheBotDataAndReplayFlags) {
     const auto replay = ParseArgs({"--replay", "b.jsonl"});
     ASSERT_FALSE(replay.exitCode);
     EXPECT_EQ(replay.options.replayFile, "b.jsonl");
+    const auto ad = ParseArgs({"--show-ad", "ad_rewarded_revive_1"});
+    ASSERT_FALSE(ad.exitCode);
+    EXPECT_EQ(ad.options.showAdPlace, "ad_rewarded_revive_1");
 }
 
 TEST(CommandLine, ParsesEveryValueFlag) {
@@ -77,6 +80,7 @@ TEST(CommandLine, RejectsMalformedValuesWithAnErrorExit) {
         {"--no-such-flag"},
         {"--levels", "-1"},
         {"--levels", "many"},
+        {"--show-ad", "ad_rewarded_revive_9"},
         // Recording onto the replay being played would destroy it.
         {"--record", "same.jsonl", "--replay", "same.jsonl"},
     };

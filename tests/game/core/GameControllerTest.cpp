@@ -6,6 +6,8 @@
 #include "game/services/Obrik.h"
 #include "game/services/ObrikStandIn.h"
 #include "game/services/PersistentData.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/MainMenu.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -158,6 +160,38 @@ TEST(GameController, ReturningToTheMenuShowsTheInterstitialExceptAtTheRateUsLeve
             EXPECT_EQ(log.Count(c.placement), 1);
         }
         EXPECT_EQ(world.Controller().continuesAvailable, 1) << "the allowance is refreshed";
+    }
+}
+
+TEST(GameController, ReturningToTheMenuAsksForTheRateScreenOnlyFromTheRateUsLevel) {
+    struct Case {
+        int levelIndex;
+        bool ratePrompt;
+        bool asked;
+        bool rateScreenDue;
+    };
+    const Case cases[] = {
+        {1, true, false, false}, {2, true, true, true}, {5, true, true, true}, {3, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelIndex);
+        ControllerWorld world;
+        game::ObrikStandInSettings settings;
+        settings.ratePrompt = c.ratePrompt;
+        game::Obrik::Install(std::make_unique<game::ObrikStandIn>(settings));
+        world.withScreens = true;
+        world.Start();
+        world.levelController->data.levelIndex = c.levelIndex;
+        testsupport::LogCapture log;
+        world.Controller().LoadMainMenuAfterGame(true);
+        world.Frames(60);
+        EXPECT_EQ(log.Count("[Obrik] showCustomRateAppPopup"), c.asked ? 1 : 0);
+        // No rate screen exists yet: the menu is entered in its place, and the request is logged.
+        EXPECT_EQ(
+            log.Count("[GameController] The services asked for the rate screen; showing the menu instead."),
+            c.rateScreenDue ? 1 : 0);
+        auto* menu = world.director->GetPanel<game::MainMenu>();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->IsVisible());
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/PointerRouter.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
@@ -15,6 +17,8 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/TrashSettings.h"
+#include "game/services/Obrik.h"
+#include "game/ui/ObrikAdOverlay.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -273,4 +277,40 @@ TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
         << run.out;
     EXPECT_TRUE(Contains(run.log, "in scene 'GameScene'"));
     EXPECT_FALSE(Contains(run.log, "Stopped after 3000 frames"));
+}
+
+TEST(GameScene, OnlyAWindowedGameShowsAdsOnTheOverlay) {
+    for (const bool headless : {true, false}) {
+        SCOPED_TRACE(headless ? "headless" : "windowed");
+        TempDir save;
+        LaunchOptions options = Headless(save.Path());
+        options.headless = headless;
+        {
+            // The scene's own systems; no window is needed to build it.
+            engine::Engine engine(true);
+            engine::TweenManager::Install(engine);
+            engine::PointerRouter::Install(engine);
+            engine.RegisterScene(game::GameScene::kName,
+                                 [&](engine::Scene& scene) { game::GameScene::Build(scene, options); });
+            ASSERT_TRUE(engine.LoadSceneNow(game::GameScene::kName));
+            auto* overlay = engine.FindFirst<game::ObrikAdOverlay>();
+            EXPECT_EQ(overlay != nullptr, !headless);
+            EXPECT_EQ(game::Obrik::StandIn().GetPresenter(), overlay);
+            engine.Shutdown();
+        }
+        StaticHelper::Clear();
+        game::Obrik::Reset();
+    }
+}
+
+TEST(GameScene, ShowAdRequestsTheAdAsTheGameSceneOpensAndHeadlessAnswersFromTheFlags) {
+    TempDir save;
+    LaunchOptions options = Headless(save.Path());
+    options.showAdPlace = "ad_rewarded_revive_2";
+    options.adOutcomeEarned = false;
+    options.frames = 200;
+    const RunOutput run = RunToTheEnd(options);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Contains(run.log, "[Startup] --show-ad: requesting ad_rewarded_revive_2"));
+    EXPECT_TRUE(Contains(run.log, "[Obrik] showRewarded ad_rewarded_revive_2 -> declined"));
 }

@@ -10,11 +10,16 @@
 #include "game/core/GameController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/services/Obrik.h"
+#include "game/services/ObrikStandIn.h"
+#include "game/services/ObrikSystem.h"
+#include "game/ui/ObrikAdOverlay.h"
 #include "tests/game/view/CameraWorld.h"
 #include "tests/support/LogCapture.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,4 +204,33 @@ TEST(LevelTransitionAnimator, OverlayDrawsOverEverySiblingOnceStarted) {
     ASSERT_NE(parent.Children().back(), &world.transition->Object());
     world.transition->StartLevelTransition(true);
     EXPECT_EQ(parent.Children().back(), &world.transition->Object());
+}
+
+TEST(LevelTransitionAnimator, InterstitialAfterTheExchangeShowsOverTheBlackAndTheFadeBackWaitsForIt) {
+    struct ResetServices {
+        ~ResetServices() { game::Obrik::Reset(); }
+    } resetServices;
+    TransitionWorld world;
+    world.Start();
+    world.engine.AddSystem(std::make_unique<game::ObrikSystem>());
+    game::Obrik::Install(
+        std::make_unique<game::ObrikStandIn>(game::ObrikStandInSettings{}, &world.engine.GetClock()));
+    game::ObrikAdOverlay& overlay = game::ObrikAdOverlay::Create(world.Scene());
+    world.Frames(1);
+
+    world.transition->StartLevelTransition(true);
+    ASSERT_TRUE(world.RunUntil([&] { return overlay.IsShowing(); }, 60));
+    EXPECT_EQ(overlay.Placement()->text, "ad_interstitial_level_completed");
+    EXPECT_FLOAT_EQ(world.Fader().alpha, 1.0f);
+    world.Frames(1);
+    engine::UIRect* hit = world.router.HitTest({360.0f, 640.0f});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->Object().GetComponentInParent<game::ObrikAdOverlay>(), &overlay) << "over the black";
+    // Game time is held: the screen stays black under the ad, and fades back once it has closed by itself.
+    world.Frames(120);
+    EXPECT_FLOAT_EQ(world.Fader().alpha, 1.0f);
+    EXPECT_TRUE(world.transition->IsTransitioning());
+    ASSERT_TRUE(world.RunUntil([&] { return !overlay.IsShowing(); }, 120));
+    EXPECT_TRUE(world.RunUntil([&] { return !world.transition->IsTransitioning(); }, 60));
+    EXPECT_FLOAT_EQ(world.Fader().alpha, 0.0f);
 }
