@@ -9,10 +9,10 @@
 #include "game/core/StaticHelper.h"
 #include "game/devtools/HoldPolicy.h"
 #include "game/level/LevelController.h"
-#include "game/ui/UIDirector.h"
-#include "game/ui/screens/Gameplay.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/Gameplay.h"
 
 #include <algorithm>
 #include <fmt/format.h>
