@@ -285,6 +285,8 @@ TEST(GameOver, AfterRestartThePanelIgnoresTouchesUntilItIsShownAgain) {
     int clicks = 0;
     engine::Button& restart = *world.Over().restartButton->Object().GetComponentInChildren<engine::Button>();
     engine::Subscription clicked = restart.OnClick.Subscribe([&] { ++clicks; });
+    // The overlay covers the panel while it fades, but the panel itself takes no touch either.
+    EXPECT_FALSE(restart.Object().GetComponent<engine::UIRect>()->EffectiveInteractable());
     world.TapOn(*world.Over().restartButton);
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(log.Count("already running"), 0) << "no second transition was asked for";
