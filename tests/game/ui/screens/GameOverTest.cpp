@@ -424,3 +424,16 @@ TEST(GameOver, TheBackdropKeepsFingersOffTheWreck) {
         for (float y = 30.0f; y < 1920.0f; y += 150.0f)
             ASSERT_NE(world.router->HitTest({x, y}), nullptr) << x << ", " << y;
 }
+
+TEST(GameOver, ACrashScreenStillPendingWhenTheLevelIsReplacedNeverComes) {
+    GameOverWorld world;
+    world.StartWorld();
+    world.CrashAt(0.6f);
+    world.Seconds(0.5f);
+    // The level exchanged within the second (the developer's transition keys, or the bot's reload).
+    world.levelController->LoadLevelFromData();
+    world.Seconds(1.5f);
+    EXPECT_FALSE(world.Over().IsVisible());
+    EXPECT_TRUE(world.Menu().IsVisible()) << "the panel of before stays";
+    EXPECT_EQ(world.gameController->continuesAvailable, 1) << "no continue was offered";
+}
