@@ -20,6 +20,7 @@
 #include "game/services/ObrikTracker.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -41,10 +42,13 @@ void GameController::OnCreate() {
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
-        levelLoaded = levels->OnLevelLoaded.Subscribe([] {
+        levelLoaded = levels->OnLevelLoaded.Subscribe([this] {
             if (UIDirector* director = StaticHelper::uiDirector)
                 if (auto* progress = director->GetHeader<HeaderProgressBar>())
                     progress->SetProgress(0.0f, false);
+            // A crash screen still pending belongs to the level just replaced; it must not come up over
+            // the new one.
+            if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kGameOverEntryId);
         });
     }
 }
@@ -107,7 +111,7 @@ void GameController::OnBoatCrashed() {
             ->DelayedCall(
                 kGameOverDelay,
                 [] {
-                    // The GameOver panel is entered here once the game has it.
+                    if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<GameOver>(true);
                 },
                 true)
             .SetId(kGameOverEntryId)

@@ -11,6 +11,8 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/Gameplay.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -136,6 +138,9 @@ void AutoplayBot::EndLevel(bool finished) {
     if (last) done = true;
     // Stands in for the level transition: after a finish the index already points at the next level.
     if (LevelController* controller = StaticHelper::levelController) controller->LoadLevelFromData();
+    // The screen that ended the level (game over) would stay over the reloaded level and keep the finger off
+    // the river; the real way back ends in the play screen too, through the menu and a touch on the river.
+    if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<Gameplay>(false);
     if (last) {
         Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
         totalWritten = true;

@@ -5,10 +5,11 @@
 // Until the level transition exists the bot stands in for it: when the finish lap is complete, or one second
 // after a crash, it calls LoadLevelFromData() of the level controller itself, which loads the next level
 // after a finish (the index was advanced and stored at the finish line) and the same level again after a
-// crash. With `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and
-// the lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate
-// (subscribes to level loads), OnFrame (finger, end of level), OnDestroy (the total of a run stopped early).
-// Peers: levelController, boat and gameController from the registry; TouchInput.
+// crash, and enters the play screen, which takes the place of the screen that ended the level. With
+// `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and the lines,
+// so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes to level
+// loads), OnFrame (finger, end of level), OnDestroy (the total of a run stopped early). Peers:
+// levelController, boat, gameController and uiDirector from the registry; TouchInput.
 #pragma once
 
 #include "engine/core/Component.h"

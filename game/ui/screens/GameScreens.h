@@ -15,6 +15,7 @@ class SceneObject;
 
 namespace game {
 
+class GameOver;
 class Gameplay;
 class HeaderCurrency;
 class HeaderProgressBar;
@@ -36,6 +37,7 @@ public:
         MainMenu* mainMenu = nullptr;
         Gameplay* gameplay = nullptr;
         TutorialPanel* tutorialPanel = nullptr;
+        GameOver* gameOver = nullptr;
         HeaderProgressBar* headerProgressBar = nullptr;
         HeaderCurrency* headerCurrency = nullptr;
     };

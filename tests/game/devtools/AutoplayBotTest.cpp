@@ -6,6 +6,10 @@
 #include "game/boat/BoatTuning.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/services/Obrik.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameOver.h"
+#include "game/ui/screens/Gameplay.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -28,9 +32,10 @@ engine::Template Named(FixtureLevel level, const std::string& name) {
 
 // A game with the game controller and the finger binding, so the bot's fingers drive the boat.
 struct BotGame {
-    explicit BotGame(std::vector<engine::Template> levels) {
+    explicit BotGame(std::vector<engine::Template> levels, bool withScreens = false) {
         world.withGameController = true;
         world.withBoatInput = true;
+        world.withScreens = withScreens;
         world.trashPrefabs.clear();
         world.mainLevels.levels = std::move(levels);
         world.Build();
@@ -143,6 +148,24 @@ TEST(AutoplayBot, ReloadsTheSameLevelOneSecondAfterACrash) {
     EXPECT_GE(loads[2] - crashedAt, AutoplayBot::kCrashWait);
     EXPECT_LT(loads[2] - crashedAt, AutoplayBot::kCrashWait + 0.05);
     EXPECT_NE(game.OutLines()[0].find("crashed after"), std::string::npos);
+}
+
+// The game-over screen comes up a second after the crash, just as the bot reloads the level; it must not stay
+// over the reloaded level, where it would keep the bot's finger off the river for good.
+TEST(AutoplayBot, TheReloadAfterACrashLeavesTheGameOverScreen) {
+    game::Obrik::Reset();
+    FixtureLevel rocky = FixtureLevel::Straight(60.0f);
+    rocky.obstacles = {{0.0f, 0.0f, 24.0f}};
+    BotGame game({Named(rocky, "Rocky")}, true);
+    AutoplayBot& bot = game.AddBot(2);
+    int crashes = 0;
+    engine::Subscription crashed = game.world.boat->OnCrashed.Subscribe([&] { ++crashes; });
+    ASSERT_TRUE(game.RunUntilQuit());
+    ASSERT_EQ(bot.Results().size(), 2u);
+    EXPECT_EQ(crashes, 2) << "the second attempt was driven too";
+    EXPECT_FALSE(game.world.director->GetPanel<game::GameOver>()->IsVisible());
+    EXPECT_TRUE(game.world.director->GetPanel<game::Gameplay>()->IsVisible());
+    game::Obrik::Reset();
 }
 
 TEST(AutoplayBot, AsksItsPolicyWhetherTheFingerIsDown) {

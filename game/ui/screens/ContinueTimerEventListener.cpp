@@ -1,0 +1,9 @@
+#include "game/ui/screens/ContinueTimerEventListener.h"
+
+namespace game {
+
+void ContinueTimerEventListener::OnAnimDone() {
+    OnTimerDone.Raise();
+}
+
+} // namespace game
