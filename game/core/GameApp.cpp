@@ -71,6 +71,8 @@ bool GameApp::Start() {
         }
     }
     if (!saveDir.empty()) prefs.Load(saveDir / kPrefsFile);
+    // The scenes put the save folder's files (screenshots) where the store is, default folder included.
+    options.saveDir = saveDir.string();
 
     std::optional<engine::InputRecording> replay;
     if (!options.replayFile.empty()) {

@@ -17,6 +17,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Runner.h"
 #include "game/devtools/AutoplayBot.h"
+#include "game/devtools/SimpleScreenshot.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/PropTemplates.h"
@@ -131,6 +132,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     LevelTransitionAnimator::CreateOverlay(scene);
     // Headless runs take the ads' outcome from the command line; a window shows them.
     if (!options.headless) ObrikAdOverlay::Create(scene);
+    auto& screenshots = scene.CreateObject("SimpleScreenshot").AddComponent<SimpleScreenshot>();
+    if (!options.saveDir.empty()) screenshots.folder = std::filesystem::path(options.saveDir) / "screenshots";
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/tween/TweenManager.h"
@@ -11,6 +12,7 @@
 #include "game/ui/screens/Gameplay.h"
 
 #include <cmath>
+#include <fmt/format.h>
 
 namespace game {
 
@@ -43,11 +45,15 @@ void Tutorial::OnLateFrame() {
 
 void Tutorial::ReachStopPoint() {
     step0 = false;
+    // Logged so a run driven from outside the game (a script's finger) knows when to let go.
+    engine::Log::Info(fmt::format("[Tutorial] Stop point {} reached: time freezes until the finger lifts.",
+                                  stopAtProgress));
     TweenTimeScale(1.0f, 0.0f);
     if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseStart();
 }
 
 void Tutorial::FingerLifted() {
+    engine::Log::Info("[Tutorial] Finger lifted: time resumes.");
     TweenTimeScale(0.0f, 1.0f);
     done = true;
     if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseDone();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/Keyboard.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
@@ -147,6 +148,19 @@ TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
         EXPECT_EQ(levels->trashPrefabs[i].Name(), trash.kinds[i].name);
     EXPECT_EQ(levels->tutorialLevels.name, "TutorialLevels");
     EXPECT_EQ(levels->mainLevels.name, "MainLevels");
+}
+
+TEST(GameScene, TheScreenshotKeyWritesIntoTheSaveFoldersScreenshots) {
+    TempDir save;
+    LogCapture log;
+    GameApp app(Headless(save.Path()));
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.GetEngine().RunUntil([&] { return StaticHelper::boat != nullptr; }, 600));
+    app.GetEngine().GetSystem<engine::Keyboard>()->Press('z');
+    app.Frame();
+    app.Frame();
+    EXPECT_EQ(log.Count("Took screenshot: " + (save.Path() / "screenshots" / "Screenshot_").string()), 1)
+        << log.Dump();
 }
 
 TEST(GameScene, TheBotPlaysAWholeLevelFromTheSpawnToTheFinishLap) {

@@ -1,0 +1,111 @@
+// Checks for the scripted run of the real game in a window (scripts/xrun): whether a screenshot is a real
+// picture of the game, whether two screenshots show different frames, and which level index a save folder
+// holds, read the way the game reads it.
+//   xrun_check image FILE WIDTH HEIGHT   the size matches and the picture is neither blank nor mostly black
+//   xrun_check differ FILE FILE          the two pictures differ in a good share of their pixels
+//   xrun_check level-index SAVE_DIR      prints the stored level index of the save folder's preference file
+// Exits 0 when the check holds, 1 when it fails and 2 on a usage error; says why on standard output. Read a
+// save folder only while no game runs on it: opening the store tidies the temporaries of unfinished saves.
+#include "engine/core/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/PixelImage.h"
+#include "game/services/PersistentData.h"
+#include "game/ui/screens/StoredLevel.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace {
+
+// Limits that every frame of the game clears by far: sky, river, banks and the UI give thousands of colours
+// and hardly any black, while a frame drawn before the 3D view or with no GL output is one flat colour or
+// mostly black.
+constexpr double kMaxDarkShare = 0.25;
+constexpr std::size_t kMinColours = 200;
+constexpr double kMinDifferentShare = 0.02;
+
+int Fail(const std::string& why) {
+    std::printf("FAIL: %s\n", why.c_str());
+    return 1;
+}
+
+std::optional<engine::PixelImage> Load(const std::string& file) {
+    if (!std::filesystem::is_regular_file(file)) return std::nullopt;
+    return engine::PixelImage::Load(file);
+}
+
+int CheckImage(const std::string& file, int width, int height) {
+    const std::optional<engine::PixelImage> image = Load(file);
+    if (!image) return Fail(file + ": not a readable picture");
+    if (image->Width() != width || image->Height() != height)
+        return Fail(
+            fmt::format("{}: {}x{}, expected {}x{}", file, image->Width(), image->Height(), width, height));
+    std::size_t dark = 0;
+    std::set<unsigned> colours;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const glm::u8vec4 p = image->At(x, y);
+            if (p.r < 16 && p.g < 16 && p.b < 16) ++dark;
+            // Five bits a channel: the gradients of the sky and the water still count, noise does not.
+            colours.insert((p.r >> 3) << 10 | (p.g >> 3) << 5 | (p.b >> 3));
+        }
+    }
+    const double darkShare = static_cast<double>(dark) / (static_cast<double>(width) * height);
+    std::printf("%s: %dx%d, %zu colours, %.1f%% near black\n", file.c_str(), width, height, colours.size(),
+                darkShare * 100.0);
+    if (darkShare > kMaxDarkShare) return Fail(file + ": mostly black");
+    if (colours.size() < kMinColours) return Fail(file + ": too few colours for a frame of the game");
+    return 0;
+}
+
+int CheckDiffer(const std::string& a, const std::string& b) {
+    const std::optional<engine::PixelImage> first = Load(a);
+    const std::optional<engine::PixelImage> second = Load(b);
+    if (!first || !second) return Fail("both pictures must be readable: " + a + ", " + b);
+    if (first->Width() != second->Width() || first->Height() != second->Height()) return 0;
+    std::size_t different = 0;
+    for (int y = 0; y < first->Height(); ++y)
+        for (int x = 0; x < first->Width(); ++x)
+            different += first->At(x, y) != second->At(x, y);
+    const double share =
+        static_cast<double>(different) / (static_cast<double>(first->Width()) * first->Height());
+    std::printf("%s / %s: %.1f%% of the pixels differ\n", a.c_str(), b.c_str(), share * 100.0);
+    if (share < kMinDifferentShare) return Fail("the two pictures show the same frame");
+    return 0;
+}
+
+int PrintLevelIndex(const std::filesystem::path& saveDir) {
+    // The game's save file name; a missing or unreadable store is a failure, not the fresh index 0.
+    const std::filesystem::path file = saveDir / "prefs.json";
+    if (!std::filesystem::is_regular_file(file)) return Fail(file.string() + ": no preference file");
+    engine::Prefs prefs;
+    if (prefs.Load(file) != engine::Prefs::LoadResult::Loaded) return Fail(file.string() + ": not readable");
+    game::PersistentData::SetStore(&prefs);
+    const int index = game::StoredLevel::Index();
+    game::PersistentData::SetStore(nullptr);
+    std::printf("%d\n", index);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: xrun_check image FILE WIDTH HEIGHT | differ FILE FILE | level-index SAVE_DIR\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Problems are reported on standard output by the checks themselves.
+    engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Error);
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "image" && argc == 5) return CheckImage(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (command == "differ" && argc == 4) return CheckDiffer(argv[2], argv[3]);
+    if (command == "level-index" && argc == 3) return PrintLevelIndex(argv[2]);
+    return Usage();
+}
