@@ -20,6 +20,7 @@
 #include "game/services/ObrikTracker.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -92,7 +93,7 @@ void GameController::OnFinishReached() {
             ->DelayedCall(
                 binFull ? kGameWinDelayFullBin : kGameWinDelay,
                 [] {
-                    // The GameWin panel is entered here once the game has it.
+                    if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<GameWin>(true);
                 },
                 true)
             .SetId(kGameWinEntryId)

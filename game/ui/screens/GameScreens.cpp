@@ -14,6 +14,7 @@
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIButtonScaleAnim.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameWinLayout.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -260,6 +261,7 @@ GameScreens::Views GameScreens::Build(UIDirector& director, engine::SceneObject&
     views.mainMenu = &BuildMainMenu(director, canvas);
     views.gameplay = &BuildGameplay(director, canvas);
     views.tutorialPanel = &BuildTutorialPanel(director, canvas);
+    views.gameWin = &GameWinLayout::Build(director, canvas);
     views.headerProgressBar = &BuildHeaderProgressBar(director, canvas);
     views.headerCurrency = &BuildHeaderCurrency(director, canvas);
     director.gameplayPanel = UIDirector::PanelType::Of<Gameplay>();

@@ -15,6 +15,7 @@ class SceneObject;
 
 namespace game {
 
+class GameWin;
 class Gameplay;
 class HeaderCurrency;
 class HeaderProgressBar;
@@ -38,6 +39,7 @@ public:
         TutorialPanel* tutorialPanel = nullptr;
         HeaderProgressBar* headerProgressBar = nullptr;
         HeaderCurrency* headerCurrency = nullptr;
+        GameWin* gameWin = nullptr;
     };
 
     // Panels first, then the headers over them, as children of `canvas` in that order.
