@@ -37,6 +37,7 @@ constexpr glm::vec2 kMultiplierSize{760.0f, 230.0f};
 constexpr glm::vec2 kNoThanksSize{460.0f, 150.0f};
 constexpr float kBigButtonFontSize = 110.0f;
 constexpr float kButtonCoinSize = 100.0f;
+constexpr float kBadgeWidth = 200.0f; // the multiplier's "x5" badge
 constexpr glm::vec2 kPalmSize{200.0f, 330.0f};
 constexpr float kPalmX = 390.0f; // from the middle of the screen to a palm's foot
 
@@ -210,18 +211,23 @@ void BuildButtons(GameWin& panel, engine::SceneObject& safe) {
         PoppingButton(multiplierState.Object(), "MultiplierButton", fmt::format("x{}", panel.multiplier),
                       kMultiplierSize, bigY, B::ACCENT_COLOR);
     panel.buttonMultiplier = &multiply;
-    // "x5" on the left, the coin and the multiplied amount on the right.
+    // "x5" on a badge at the left; the multiplied amount and its coin at the right, like a price tag.
     engine::SceneObject& button = *multiply.Object().Children().front();
-    engine::UIRect& factor = *button.Find("Label")->GetComponent<engine::UIRect>();
-    factor.SetAnchors({0.0f, 0.0f}, {0.36f, 1.0f});
-    factor.SetOffsets({B::GAP, 12.0f}, {0.0f, -12.0f});
+    engine::Image& badge =
+        B::Box(button, "Badge", {kBadgeWidth, kMultiplierSize.y - 2 * B::GAP},
+               glm::vec4(B::OUTLINE_COLOR.r, B::OUTLINE_COLOR.g, B::OUTLINE_COLOR.b, 0.25f),
+               (kMultiplierSize.y - 2 * B::GAP) / 2);
+    B::Pin(RectOf(badge), {0.0f, 0.5f}, {B::GAP, 0.0f});
+    engine::SceneObject& factorObject = *button.Find("Label");
+    factorObject.SetParent(&badge.Object(), false);
+    factorObject.GetComponent<engine::UIRect>()->FillParent({16.0f, 8.0f}, {16.0f, 8.0f});
     engine::Image& coin = CoinIcon(button, kButtonCoinSize);
-    B::Pin(RectOf(coin), {0.36f, 0.5f}, {B::GAP / 2, 0.0f});
-    RectOf(coin).pivot = {0.0f, 0.5f};
-    const glm::vec2 amountSize{kMultiplierSize.x * 0.64f - kButtonCoinSize - 2 * B::GAP, 150.0f};
-    engine::Text& amount = FittedLabel(button, "MultipliedRewardLabel", "0", amountSize, kBigButtonFontSize);
-    amount.alignment = engine::Alignment::Left;
-    B::Pin(RectOf(amount), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    B::Pin(RectOf(coin), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    const float amountWidth = kMultiplierSize.x - kBadgeWidth - kButtonCoinSize - 4 * B::GAP;
+    engine::Text& amount =
+        FittedLabel(button, "MultipliedRewardLabel", "0", {amountWidth, 150.0f}, kBigButtonFontSize);
+    amount.alignment = engine::Alignment::Right;
+    B::Pin(RectOf(amount), {1.0f, 0.5f}, {-(2 * B::GAP + kButtonCoinSize) + B::GAP / 2, 0.0f});
     panel.multipliedRewardLabel = &amount;
 
     engine::Button& noThanks = B::RoundedButton(multiplierState.Object(), "NoThanksButton",
