@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
@@ -215,8 +216,12 @@ void AutoplayBot::LeaveThroughWinScreen() {
     // The state on screen decides the button: take the multiplier when it is offered, then go on.
     const bool multiplierShown = win->stateMultiplier && win->stateMultiplier->Object().ActiveInHierarchy();
     const engine::UIRect* button = multiplierShown ? win->buttonMultiplier : win->buttonNext;
-    // Only a button that has popped in to full size is where it is drawn.
+    // Only a button that has popped in to full size is where it is drawn; the ad's answer, and the next
+    // button's pop after it, take a few frames, and a second tap meanwhile would press the same button again.
+    const auto* tweens = engine::TweenManager::Find(GetEngine());
     if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return;
+    if (tweens && tweens->IsTweening(&button->GetTransform())) return;
+    if (GetEngine().GetClock().FrameCount() - pressFrame < kTapGapFrames) return;
     const glm::vec2 at = button->ScreenRect().Center();
     auto* touch = GetEngine().GetSystem<engine::TouchInput>();
     if (!touch) return;

@@ -39,6 +39,8 @@ public:
     // Seconds of real time the bot waits for the win screen to take it to the next level before it loads
     // the level itself.
     static constexpr double kWinScreenWait = 20.0;
+    // Frames between two taps on the win screen: time for the screen to answer the first.
+    static constexpr int kTapGapFrames = 30;
 
     struct Result {
         int number = 0;     // 1 for the first level the bot played
