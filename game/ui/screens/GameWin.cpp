@@ -43,6 +43,8 @@ engine::Button* ButtonOn(engine::Component* component) {
 } // namespace
 
 int GameWin::RewardForLength(float length, std::pair<int, int> range) {
+    // A length that is not a number would pass the clamp and make the reward undefined: count it as short.
+    if (!std::isfinite(length)) length = 0.0f;
     const float t = (std::clamp(length, SHORT_LEVEL_LENGTH, LONG_LEVEL_LENGTH) - SHORT_LEVEL_LENGTH) /
                     (LONG_LEVEL_LENGTH - SHORT_LEVEL_LENGTH);
     const float value = static_cast<float>(range.first) + static_cast<float>(range.second - range.first) * t;

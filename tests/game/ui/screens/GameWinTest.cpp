@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -209,6 +210,12 @@ TEST(GameWin, TheRewardGrowsWithTheRiversLengthWithinTheRemoteRangesAndIsPaidAtO
         EXPECT_EQ(world.gameController->data.coins, kStartCoins + c.reward);
         EXPECT_EQ(world.CoinHeader().lastAmount, kStartCoins) << "the header waits for the coin flight";
     }
+}
+
+TEST(GameWin, ARiverLengthThatIsNotANumberPaysTheShortRiversReward) {
+    EXPECT_EQ(GameWin::RewardForLength(std::nanf(""), {15, 30}), 15);
+    EXPECT_EQ(GameWin::RewardForLength(INFINITY, {15, 30}), 15);
+    EXPECT_EQ(GameWin::RewardForLength(-50.0f, {15, 30}), 15);
 }
 
 TEST(GameWin, OnlyAFullMeterPaysTheSpecialRewardAndOffersTheMultiplier) {
