@@ -187,12 +187,14 @@ void BuildDecorations(GameWin& panel, engine::SceneObject& safe) {
     panel.palms.push_back(&Palm(safe, "PalmRight", {kPalmX, foot}, -8.0f));
     const float top = kRewardY + kRewardSize.y / 2;
     const float side = kRewardSize.x / 2;
-    panel.palms.push_back(&Sparkle(safe, "Sparkle0", {-side - 10.0f, top + 30.0f}, 64.0f, B::COIN_COLOR));
+    // Beside the box's upper corners and just over its top edge, clear of the top block even on phones whose
+    // safe area leaves little room between the two.
+    panel.palms.push_back(&Sparkle(safe, "Sparkle0", {-side - 40.0f, top - 20.0f}, 64.0f, B::COIN_COLOR));
     panel.palms.push_back(
-        &Sparkle(safe, "Sparkle1", {side + 20.0f, top - 10.0f}, 52.0f, B::SECONDARY_BUTTON_COLOR));
-    panel.palms.push_back(&Sparkle(safe, "Sparkle2", {side - 40.0f, top + 70.0f}, 40.0f, B::COIN_COLOR));
+        &Sparkle(safe, "Sparkle1", {side + 44.0f, top - 60.0f}, 52.0f, B::SECONDARY_BUTTON_COLOR));
+    panel.palms.push_back(&Sparkle(safe, "Sparkle2", {side - 10.0f, top + 30.0f}, 40.0f, B::COIN_COLOR));
     panel.palms.push_back(
-        &Sparkle(safe, "Sparkle3", {-side + 50.0f, top + 90.0f}, 36.0f, B::SECONDARY_BUTTON_COLOR));
+        &Sparkle(safe, "Sparkle3", {-side + 60.0f, top + 30.0f}, 36.0f, B::SECONDARY_BUTTON_COLOR));
 }
 
 void BuildButtons(GameWin& panel, engine::SceneObject& safe) {
