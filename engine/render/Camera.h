@@ -1,7 +1,8 @@
 // A view of the scene drawn by the Renderer after the late per-frame step. The camera looks along its
 // transform's +Z with +Y up and +X to the right (left-handed); its projection maps that frame to GL's clip
 // space. Cameras draw in increasing `depth`, each into its viewport rectangle of the letterboxed view, and
-// only objects whose layer is in `cullingMask`. No hooks of its own; the Renderer reads it every frame.
+// only objects whose layer is in `cullingMask`; cameras marked `overOverlays` draw after the UI canvas. No
+// hooks of its own; the Renderer reads it every frame.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -28,6 +29,9 @@ public:
     glm::vec4 skyBottomColor{0.78f, 0.9f, 0.98f, 1.0f};
     unsigned cullingMask = ~0u; // bit i: layer i is drawn
     float depth = 0.0f;         // lower draws first
+    // Drawn after the overlay stages (the UI canvas) instead of before them, so what it shows lies over the
+    // interface (screen-space effects that fly across the screens); still in `depth` order among its kind.
+    bool overOverlays = false;
     // x, y, width, height as fractions of the view, origin bottom left.
     glm::vec4 viewportRect{0.0f, 0.0f, 1.0f, 1.0f};
 

@@ -148,6 +148,8 @@ void GlDevice::BeginCamera(const CameraPass& cameraPass) {
     glViewport(r.x, r.y, r.width, r.height);
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, r.width, r.height);
+    // A 2D pass drawn before this camera (the UI under a camera that draws over it) turns the test off.
+    glEnable(GL_DEPTH_TEST);
     SetDepthWrite(true);
     switch (pass.clearMode) {
     case Camera::ClearMode::Color:

@@ -163,10 +163,12 @@ void Renderer::Render(Engine& engine) {
     const PixelRect view = View();
     if (view.width > 0 && view.height > 0) {
         for (Camera* camera : cameras)
-            DrawCamera(engine, *camera);
+            if (!camera->overOverlays) DrawCamera(engine, *camera);
         // By index: a stage may remove itself while it draws.
         for (std::size_t i = 0; device && i < overlayStages.size(); ++i)
             overlayStages[i]->DrawOverlay(*device, view);
+        for (Camera* camera : cameras)
+            if (camera->overOverlays) DrawCamera(engine, *camera);
         Draw2D();
     }
     overlay.Clear();

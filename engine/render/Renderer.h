@@ -2,12 +2,12 @@
 // with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
 // ones (particle systems and trails among them, one draw each) from back to front with alpha blending.
 // Anything wholly outside a camera's view is skipped. Then the overlay stages of other layers draw (the UI
-// canvas), and the 2D pass draws the Overlay() list over the whole view, one call per run of quads sharing a
-// texture and clip. At the end of the frame (EndFrame) it
-// writes a requested screenshot from the back buffer and swaps. The headless form runs the same collection,
-// sorting, batching and statistics with no GL at all. Reads Camera, MeshRenderer, ParticleSystem,
-// TrailRenderer and DirectionalLight components; owns the shader library, the global shader values, the
-// default particle and trail materials and the GL device.
+// canvas), then the cameras marked to draw over them, and the 2D pass draws the Overlay() list over the whole
+// view, one call per run of quads sharing a texture and clip. At the end of the frame (EndFrame) it writes a
+// requested screenshot from the back buffer and swaps. The headless form runs the same collection, sorting,
+// batching and statistics with no GL at all. Reads Camera, MeshRenderer, ParticleSystem, TrailRenderer and
+// DirectionalLight components; owns the shader library, the global shader values, the default particle and
+// trail materials and the GL device.
 #pragma once
 
 #include "engine/core/EngineSystem.h"

@@ -21,6 +21,7 @@
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
+#include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -96,7 +97,7 @@ void GameController::OnFinishReached() {
             ->DelayedCall(
                 binFull ? kGameWinDelayFullBin : kGameWinDelay,
                 [] {
-                    // The GameWin panel is entered here once the game has it.
+                    if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<GameWin>(true);
                 },
                 true)
             .SetId(kGameWinEntryId)

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
@@ -12,7 +15,9 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/view/LevelTransitionAnimator.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -26,9 +31,10 @@ std::string AutoplayBot::FormatResult(const Result& result, int levelsToPlay) {
     if (result.finished) {
         return fmt::format(
             "[Autoplay] level {}: index {} {} finished: {:.2f} s to the finish line, {:.2f} s with "
-            "the lap, coins {:+d} (advanced by the bot; no transition yet)",
+            "the lap, coins {:+d} ({})",
             number, result.levelIndex, result.file, result.finishLineTime.value_or(result.time), result.time,
-            result.coins);
+            result.coins,
+            result.throughWinScreen ? "on through the win screen" : "advanced by the bot; no transition yet");
     }
     return fmt::format(
         "[Autoplay] level {}: index {} {} crashed after {:.2f} s, coins {:+d} (reloaded by the bot "
@@ -81,8 +87,16 @@ void AutoplayBot::OnCreate() {
                           : fmt::format("[Autoplay] The bot plays {}.", count));
 }
 
+void AutoplayBot::WriteLeftWinScreen() {
+    leavingWinSince.reset();
+    if (results.empty()) return;
+    results.back().coins = Coins() - coinsAtStart;
+    Out() << FormatResult(results.back(), levelsToPlay) << std::endl;
+}
+
 void AutoplayBot::LevelLoaded() {
     if (done) return;
+    if (leavingWinSince) WriteLeftWinScreen();
     LevelController* controller = StaticHelper::levelController;
     LevelLayout* level = controller ? controller->currentLevel : nullptr;
     if (!level) return;
@@ -96,10 +110,24 @@ void AutoplayBot::LevelLoaded() {
     crashRealTime.reset();
     playing = true;
     if (Boat* boat = StaticHelper::boat) policy->OnLevelStart(*level, *boat);
+    if (quitOnNextLoad) {
+        done = true;
+        Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
+        totalWritten = true;
+        GetEngine().Quit();
+    }
 }
 
 void AutoplayBot::OnFrame() {
     if (done) return;
+    if (leavingWinSince) {
+        LeaveThroughWinScreen();
+        return;
+    }
+    if (TransitionRunning()) {
+        SetFinger(false);
+        return;
+    }
     LevelController* controller = StaticHelper::levelController;
     Boat* boat = StaticHelper::boat;
     LevelLayout* level = controller ? controller->currentLevel : nullptr;
@@ -127,25 +155,85 @@ void AutoplayBot::OnFrame() {
 
 void AutoplayBot::EndLevel(bool finished) {
     current.finished = finished;
+    const UIDirector* director = StaticHelper::uiDirector;
+    current.throughWinScreen = finished && director && director->GetPanel<GameWin>();
     current.time = Now() - levelStart;
     current.coins = Coins() - coinsAtStart;
     results.push_back(current);
     playing = false;
-    Out() << FormatResult(current, levelsToPlay) << std::endl;
+    // A level left through the win screen is written once it is left, with the reward the screen paid.
+    if (!current.throughWinScreen) Out() << FormatResult(current, levelsToPlay) << std::endl;
     // Lifted before the next level, so its first touch is a fresh finger-down that starts it.
     SetFinger(false);
     const bool last = levelsToPlay > 0 && static_cast<int>(results.size()) >= levelsToPlay;
+    if (current.throughWinScreen) {
+        // The win screen's next button starts the transition, which loads the next level; a last level
+        // quits once it is loaded, as a level the bot loads itself does.
+        leavingWinSince = GetEngine().GetClock().RealTimeExact();
+        quitOnNextLoad = last;
+        return;
+    }
     if (last) done = true;
     // Stands in for the level transition: after a finish the index already points at the next level.
     if (LevelController* controller = StaticHelper::levelController) controller->LoadLevelFromData();
     // The screen that ended the level (game over) would stay over the reloaded level and keep the finger off
     // the river; the real way back ends in the play screen too, through the menu and a touch on the river.
-    if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<Gameplay>(false);
+    if (UIDirector* ui = StaticHelper::uiDirector) ui->EnterPanel<Gameplay>(false);
     if (last) {
         Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
         totalWritten = true;
         GetEngine().Quit();
     }
+}
+
+bool AutoplayBot::TransitionRunning() const {
+    const LevelTransitionAnimator* transition = GetEngine().FindFirst<LevelTransitionAnimator>();
+    return transition && transition->IsTransitioning();
+}
+
+void AutoplayBot::LeaveThroughWinScreen() {
+    if (tapping) {
+        SetFinger(false);
+        tapping = false;
+        return;
+    }
+    SetFinger(false);
+    const double waited = GetEngine().GetClock().RealTimeExact() - *leavingWinSince;
+    if (waited >= kWinScreenWait) {
+        engine::Log::Error(fmt::format("[Autoplay] The win screen did not lead on within {:.0f} s; the bot "
+                                       "loads the next level itself.",
+                                       kWinScreenWait));
+        WriteLeftWinScreen();
+        if (quitOnNextLoad) done = true;
+        if (LevelController* controller = StaticHelper::levelController) controller->LoadLevelFromData();
+        if (quitOnNextLoad) {
+            Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
+            totalWritten = true;
+            GetEngine().Quit();
+        }
+        return;
+    }
+    if (handFromReplay || TransitionRunning()) return;
+    const UIDirector* director = StaticHelper::uiDirector;
+    const GameWin* win = director ? director->GetPanel<GameWin>() : nullptr;
+    if (!win || !win->IsInteractable() || !win->canvasGroup || win->canvasGroup->alpha < 1.0f) return;
+    // The state on screen decides the button: take the multiplier when it is offered, then go on.
+    const bool multiplierShown = win->stateMultiplier && win->stateMultiplier->Object().ActiveInHierarchy();
+    const engine::UIRect* button = multiplierShown ? win->buttonMultiplier : win->buttonNext;
+    // Only a button that has popped in to full size is where it is drawn; the ad's answer, and the next
+    // button's pop after it, take a few frames, and a second tap meanwhile would press the same button again.
+    const auto* tweens = engine::TweenManager::Find(GetEngine());
+    if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return;
+    if (tweens && tweens->IsTweening(&button->GetTransform())) return;
+    if (GetEngine().GetClock().FrameCount() - pressFrame < kTapGapFrames) return;
+    const glm::vec2 at = button->ScreenRect().Center();
+    auto* touch = GetEngine().GetSystem<engine::TouchInput>();
+    if (!touch) return;
+    touch->Press(kFingerId, at);
+    pressedAt = at;
+    fingerDown = true;
+    pressFrame = GetEngine().GetClock().FrameCount();
+    tapping = true;
 }
 
 void AutoplayBot::GiveUp() {
@@ -174,9 +262,11 @@ void AutoplayBot::SetFinger(bool down) {
     fingerDown = down;
     if (down) {
         touch->Press(kFingerId, fingerAt);
+        pressedAt = fingerAt;
         pressFrame = frame;
     } else {
-        touch->Release(kFingerId, fingerAt);
+        // Where it landed: a tap on a button must lift over it to count.
+        touch->Release(kFingerId, pressedAt);
     }
 }
 

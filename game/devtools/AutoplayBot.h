@@ -2,14 +2,17 @@
 // engine's TouchInput as its policy decides, exactly as a player's finger would arrive. It plays
 // `levelsToPlay` levels (0: until the game quits), writes one line per level (number, level index, file,
 // finished or crashed, simulated time, coins) and a total to `out`, and then quits the engine.
-// Until the level transition exists the bot stands in for it: when the finish lap is complete, or one second
-// after a crash, it calls LoadLevelFromData() of the level controller itself, which loads the next level
-// after a finish (the index was advanced and stored at the finish line) and the same level again after a
-// crash, and enters the play screen, which takes the place of the screen that ended the level. With
-// `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and the lines,
-// so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes to level
-// loads), OnFrame (finger, end of level), OnDestroy (the total of a run stopped early). Peers:
-// levelController, boat, gameController and uiDirector from the registry; TouchInput.
+// A finished level ends when the finish lap is complete; the bot then leaves through the win screen as a
+// player would: it taps the screen's multiplier button when one is offered and then its next button, and the
+// level transition loads the next level. Where a screen is missing the bot stands in for it: one second
+// after a crash (or when a scene has no win screen, after the lap) it calls LoadLevelFromData() of the level
+// controller itself, which loads the next level after a finish (the index was advanced and stored at the
+// finish line) and the same level again after a crash. The finger stays up while a level transition runs:
+// a finger that lands on the black overlay counts as over the UI and would never drive. With `handFromReplay`
+// the fingers come from a replay file and the bot only keeps the level flow and the lines, so a recorded bot
+// run can be replayed through the same level changes. Hooks: OnCreate (subscribes to level loads), OnFrame
+// (finger, end of level), OnDestroy (the total of a run stopped early). Peers: levelController, boat,
+// gameController and uiDirector (GameWin) from the registry; the scene's LevelTransitionAnimator; TouchInput.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -33,6 +36,11 @@ public:
     // Frames without a level to play (none loads, or the level order has nothing left) before the bot gives
     // up and quits rather than waiting forever.
     static constexpr int kGiveUpFrames = 120;
+    // Seconds of real time the bot waits for the win screen to take it to the next level before it loads
+    // the level itself.
+    static constexpr double kWinScreenWait = 20.0;
+    // Frames between two taps on the win screen: time for the screen to answer the first.
+    static constexpr int kTapGapFrames = 30;
 
     struct Result {
         int number = 0;     // 1 for the first level the bot played
@@ -42,6 +50,7 @@ public:
         std::optional<double> finishLineTime; // seconds of game time from the load to the finish line
         double time = 0.0;                    // seconds of game time from the load to the level's end
         int coins = 0;                        // coins gained meanwhile
+        bool throughWinScreen = false;        // left through the win screen, not loaded by the bot
     };
 
     int levelsToPlay = 0;        // 0: no limit
@@ -65,6 +74,12 @@ private:
     void EndLevel(bool finished);
     void GiveUp();
     void SetFinger(bool down);
+    // Taps the win screen's pressable button once it can be pressed; true while the screen is still to be
+    // left.
+    void LeaveThroughWinScreen();
+    bool TransitionRunning() const;
+    // Writes the line of the level left through the win screen, with the coins it paid.
+    void WriteLeftWinScreen();
     std::ostream& Out() const;
     int Coins() const;
     double Now() const;
@@ -77,9 +92,14 @@ private:
     bool fingerDown = false;
     int framesWithoutLevel = 0;
     std::int64_t pressFrame = 0;
+    glm::vec2 pressedAt{0.0f}; // where the finger went down, screen pixels
     int coinsAtStart = 0;
     bool done = false;
     bool totalWritten = false;
+    // After a finish: real time since which the bot waits for the win screen to load the next level.
+    std::optional<double> leavingWinSince;
+    bool quitOnNextLoad = false;
+    bool tapping = false; // the finger is down on a win-screen button and lifts next frame
     engine::Subscription levelLoaded;
 };
 

@@ -139,8 +139,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
         bot.levelsToPlay = options.levels;
         bot.handFromReplay = !options.replayFile.empty();
-        // Low in the middle of the screen, where a thumb rests and no button sits.
-        bot.fingerAt = {options.windowWidth * 0.5f, options.windowHeight * 0.7f};
+        // The middle of the screen, clear of every button: the menu's play button sits low, and a finger
+        // that lands on a button never drives.
+        bot.fingerAt = {options.windowWidth * 0.5f, options.windowHeight * 0.5f};
     }
 }
 

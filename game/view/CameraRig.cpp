@@ -45,6 +45,8 @@ CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> prese
     rig.uiCamera->cullingMask = engine::Layers::Mask(kUILayer);
     rig.uiCamera->clearMode = engine::Camera::ClearMode::DepthOnly;
     rig.uiCamera->depth = 1.0f;
+    // Coins fly over the screens to the coin header, not behind the screens' boxes.
+    rig.uiCamera->overOverlays = true;
 
     rig.view = &rig.root->AddComponent<CameraViewController>();
     rig.view->cam = rig.mainCamera;

@@ -15,6 +15,7 @@
 #include "game/ui/UIButtonScaleAnim.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOverLayout.h"
+#include "game/ui/screens/GameWinLayout.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -262,6 +263,7 @@ GameScreens::Views GameScreens::Build(UIDirector& director, engine::SceneObject&
     views.gameplay = &BuildGameplay(director, canvas);
     views.tutorialPanel = &BuildTutorialPanel(director, canvas);
     views.gameOver = &GameOverLayout::Build(director, canvas);
+    views.gameWin = &GameWinLayout::Build(director, canvas);
     views.headerProgressBar = &BuildHeaderProgressBar(director, canvas);
     views.headerCurrency = &BuildHeaderCurrency(director, canvas);
     director.gameplayPanel = UIDirector::PanelType::Of<Gameplay>();

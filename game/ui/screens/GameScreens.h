@@ -16,6 +16,7 @@ class SceneObject;
 namespace game {
 
 class GameOver;
+class GameWin;
 class Gameplay;
 class HeaderCurrency;
 class HeaderProgressBar;
@@ -40,6 +41,7 @@ public:
         GameOver* gameOver = nullptr;
         HeaderProgressBar* headerProgressBar = nullptr;
         HeaderCurrency* headerCurrency = nullptr;
+        GameWin* gameWin = nullptr;
     };
 
     // Panels first, then the headers over them, as children of `canvas` in that order.

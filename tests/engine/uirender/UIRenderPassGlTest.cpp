@@ -317,6 +317,31 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DViewAndTheRenderersOwn2DListCoversTheCanv
     EXPECT_TRUE(PixelIs(image, 16, 16, kGreen)) << "the renderer's own 2D list on top";
 }
 
+TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {
+    constexpr int kOverLayer = 5;
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetColor({1, 0, 0, 1});
+    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    quad.layer = kOverLayer;
+    quad.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+    quad.transform.localPosition = {0, 0, 5};
+    camera->cullingMask = ~(1u << kOverLayer);
+    auto& over = world->ActiveScene().CreateObject("OverCamera").AddComponent<engine::Camera>();
+    over.clearMode = engine::Camera::ClearMode::DepthOnly;
+    over.cullingMask = 1u << kOverLayer;
+    over.depth = 1.0f;
+    over.overOverlays = true;
+    ImageBox(Root(), "Full", {0, 0}, {128, 128}, {0, 0, 1, 1});
+    const engine::PixelImage image = Draw();
+    EXPECT_TRUE(PixelIs(image, 64, 64, kRed)) << "the quad over the canvas";
+    EXPECT_TRUE(PixelIs(image, 4, 4, kBlue)) << "the canvas around it";
+
+    over.overOverlays = false;
+    const engine::PixelImage under = Draw();
+    EXPECT_TRUE(PixelIs(under, 64, 64, kBlue)) << "unmarked, the same camera draws under the canvas";
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGl, ::testing::Values(false, true), ContextName);
 
 namespace {

@@ -4,16 +4,23 @@
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatTuning.h"
+#include "game/core/GameController.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
+#include "game/services/ObrikSystem.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
+#include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/MainMenu.h"
+#include "game/view/LevelTransitionAnimator.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 #include <string>
@@ -32,10 +39,18 @@ engine::Template Named(FixtureLevel level, const std::string& name) {
 
 // A game with the game controller and the finger binding, so the bot's fingers drive the boat.
 struct BotGame {
-    explicit BotGame(std::vector<engine::Template> levels, bool withScreens = false) {
+    // `withScreens`: the screens, the level transition and the camera rig too, and the ad answers delivered
+    // on the main loop; `trashFill` is the stored meter before the first level.
+    explicit BotGame(std::vector<engine::Template> levels, bool withScreens = false, float trashFill = 0.0f) {
+        game::Obrik::Reset();
         world.withGameController = true;
         world.withBoatInput = true;
         world.withScreens = withScreens;
+        world.withLevelTransition = withScreens;
+        world.withCameraRig = withScreens;
+        if (withScreens) world.engine.AddSystem(std::make_unique<game::ObrikSystem>());
+        world.prefs.SetString(game::GameController::DATA_KEY,
+                              nlohmann::json{{"coins", 0}, {"trashFill", trashFill}}.dump());
         world.trashPrefabs.clear();
         world.mainLevels.levels = std::move(levels);
         world.Build();
@@ -67,6 +82,8 @@ struct BotGame {
             lines.push_back(line);
         return lines;
     }
+
+    ~BotGame() { game::Obrik::Reset(); }
 
     std::ostringstream out; // outlives the world, which writes to it while shutting down
     GameFixture world;
@@ -123,6 +140,39 @@ TEST(AutoplayBot, HoldsThroughTheFingerInputAndLoadsTheNextLevelAfterTheLap) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], AutoplayBot::FormatResult(bot.Results()[0], 2));
     EXPECT_EQ(lines[2], AutoplayBot::FormatTotal(bot.Results(), 2, false));
+}
+
+TEST(AutoplayBot, LeavesAFinishedLevelThroughTheWinScreenAndTheTransition) {
+    // The first finish fills the meter: the screen offers the multiplier, which the bot takes before next.
+    BotGame game({Named(FixtureLevel::Winding(), "First"), Named(FixtureLevel::Winding(), "Second")}, true,
+                 0.75f);
+    testsupport::LogCapture log;
+    int fingersDuringTransitions = 0;
+    engine::Subscription downs = game.world.touch.OnFingerDown.Subscribe([&](const engine::Finger&) {
+        if (game.world.transition->IsTransitioning()) ++fingersDuringTransitions;
+    });
+    AutoplayBot& bot = game.AddBot(2);
+    ASSERT_TRUE(game.RunUntilQuit(60 * 180));
+
+    ASSERT_EQ(bot.Results().size(), 2u);
+    for (const AutoplayBot::Result& r : bot.Results()) {
+        EXPECT_TRUE(r.finished);
+        EXPECT_TRUE(r.throughWinScreen);
+    }
+    // A short river: the special reward of 50 times 5, then the basic 15.
+    EXPECT_EQ(bot.Results()[0].coins, 250);
+    EXPECT_EQ(bot.Results()[1].coins, 15);
+    EXPECT_EQ(game.world.gameController->data.coins, 265);
+    EXPECT_EQ(log.Count("[Obrik] showRewarded ad_rewarded_win_coin_multiply"), 1) << "one tap on the offer";
+    EXPECT_EQ(fingersDuringTransitions, 0) << "a finger on the black overlay would never drive";
+    // The transition loaded the level the index points at and brought the menu back.
+    EXPECT_EQ(game.world.levelController->data.levelIndex, 2);
+    EXPECT_EQ(game.world.levelController->currentLevel->Object().name, "First");
+    EXPECT_TRUE(game.world.director->GetPanel<game::MainMenu>()->IsVisible());
+    const std::vector<std::string> lines = game.OutLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("coins +250 (on through the win screen)"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], AutoplayBot::FormatResult(bot.Results()[1], 2));
 }
 
 TEST(AutoplayBot, ReloadsTheSameLevelOneSecondAfterACrash) {

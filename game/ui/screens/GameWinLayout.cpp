@@ -1,0 +1,255 @@
+#include "game/ui/screens/GameWinLayout.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "game/ui/UIBuilder.h"
+#include "game/ui/UIButtonScaleAnim.h"
+#include "game/ui/UIDirector.h"
+#include "game/ui/screens/GameScreens.h"
+#include "game/ui/screens/GameWin.h"
+
+#include <fmt/format.h>
+#include <string>
+#include <utility>
+
+namespace game {
+
+namespace {
+
+using B = UIBuilder;
+
+// Sizes, canvas units of the 1080x1920 reference.
+constexpr glm::vec2 kTopBlockSize{900.0f, 330.0f};
+// Clear of the coin header above it (its box is 120 high, one gap from the top).
+constexpr float kTopBlockShownY = -(2 * B::GAP + 120.0f);
+// Far enough above the safe area that the block is off screen under the tallest notch.
+constexpr float kTopBlockHiddenY = 700.0f;
+constexpr glm::vec2 kRewardSize{640.0f, 400.0f};
+constexpr float kRewardY = 60.0f; // above the middle of the screen
+constexpr float kRewardCoinSize = 130.0f;
+constexpr float kRewardFontSize = 140.0f;
+constexpr glm::vec2 kNextSize{600.0f, 220.0f};
+constexpr glm::vec2 kMultiplierSize{760.0f, 230.0f};
+constexpr glm::vec2 kNoThanksSize{460.0f, 150.0f};
+constexpr float kBigButtonFontSize = 110.0f;
+constexpr float kButtonCoinSize = 100.0f;
+constexpr float kBadgeWidth = 200.0f; // the multiplier's "x5" badge
+constexpr glm::vec2 kPalmSize{200.0f, 330.0f};
+constexpr float kPalmX = 390.0f; // from the middle of the screen to a palm's foot
+
+const glm::vec4 kTrunkColor{0.62f, 0.40f, 0.22f, 1.0f};
+const glm::vec4 kLeafColor{0.20f, 0.70f, 0.36f, 1.0f};
+const glm::vec4 kLeafLightColor{0.36f, 0.82f, 0.42f, 1.0f};
+const glm::vec4 kCoinRimColor{0.93f, 0.64f, 0.10f, 1.0f};
+
+engine::UIRect& RectOf(engine::Component& component) {
+    return *component.Object().GetComponent<engine::UIRect>();
+}
+
+// A label sized to its box that shrinks to fit rather than overflowing it.
+engine::Text& FittedLabel(engine::SceneObject& parent, std::string name, std::string text, glm::vec2 size,
+                          float fontSize) {
+    engine::Text& label = B::Label(parent, std::move(name), std::move(text), size, fontSize);
+    label.autoFit = true;
+    label.maxSize = fontSize;
+    label.minSize = fontSize * 0.4f;
+    label.wrap = false;
+    return label;
+}
+
+// The coin the header shows, at any size.
+engine::Image& CoinIcon(engine::SceneObject& parent, float size) {
+    engine::Image& coin = B::Box(parent, "CoinIcon", glm::vec2(size), B::COIN_COLOR, size / 2);
+    B::Box(coin.Object(), "Rim", glm::vec2(size * 0.62f), kCoinRimColor, size * 0.31f);
+    return coin;
+}
+
+// An element turned by `degrees` about its pivot (counter-clockwise on screen).
+void Turn(engine::UIRect& rect, float degrees) {
+    rect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+}
+
+// A palm: a leaning trunk with a crown of leaves, its pivot at its foot so it pops up from the ground.
+engine::SceneObject& Palm(engine::SceneObject& parent, std::string name, glm::vec2 foot, float lean) {
+    engine::UIRect& palm = engine::UIRect::Create(parent, std::move(name));
+    palm.sizeDelta = kPalmSize;
+    B::Pin(palm, {0.5f, 0.5f}, foot);
+    palm.pivot = {0.5f, 0.0f};
+    Turn(palm, lean);
+
+    const float trunkHeight = kPalmSize.y * 0.72f;
+    engine::Image& trunk = B::Box(palm.Object(), "Trunk", {34.0f, trunkHeight}, kTrunkColor, 17.0f);
+    B::Pin(RectOf(trunk), {0.5f, 0.0f}, {0.0f, 0.0f});
+    // Leaves fan out from the top of the trunk; each turns about its inner end.
+    // Degrees from pointing right, counter-clockwise.
+    const float leafAngles[] = {205.0f, 160.0f, 120.0f, 60.0f, 20.0f, -25.0f};
+    int index = 0;
+    for (float angle : leafAngles) {
+        engine::Image& leaf = B::Box(palm.Object(), fmt::format("Leaf{}", index), {kPalmSize.x * 0.7f, 38.0f},
+                                     index % 2 == 0 ? kLeafColor : kLeafLightColor, 19.0f);
+        engine::UIRect& rect = RectOf(leaf);
+        rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+        rect.pivot = {0.0f, 0.5f};
+        rect.anchoredPosition = {0.0f, trunkHeight};
+        Turn(rect, angle);
+        ++index;
+    }
+    engine::Image& nut = B::Box(palm.Object(), "Nut", glm::vec2(40.0f), kTrunkColor, 20.0f);
+    B::Pin(RectOf(nut), {0.5f, 0.0f}, {-8.0f, trunkHeight - 44.0f});
+    return palm.Object();
+}
+
+// A small round sparkle, popping in beside the reward.
+engine::SceneObject& Sparkle(engine::SceneObject& parent, std::string name, glm::vec2 at, float size,
+                             glm::vec4 color) {
+    engine::Image& dot = B::Box(parent, std::move(name), glm::vec2(size), color, size / 2);
+    B::Pin(RectOf(dot), {0.5f, 0.5f}, at);
+    RectOf(dot).pivot = {0.5f, 0.5f};
+    B::Box(dot.Object(), "Shine", glm::vec2(size * 0.4f), glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), size * 0.2f);
+    return dot.Object();
+}
+
+// A full-size group with its own fader: one of the two button states.
+engine::GroupFader& StateGroup(engine::SceneObject& parent, std::string name) {
+    engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
+    rect.FillParent();
+    return rect.Object().AddComponent<engine::GroupFader>();
+}
+
+// A holder that the state's pop scales, with the pressable button in it that the press scales, so the two
+// never fight over one scale. Returns the holder; the button is its only child.
+engine::UIRect& PoppingButton(engine::SceneObject& parent, std::string name, std::string label,
+                              glm::vec2 size, float y, glm::vec4 color) {
+    engine::UIRect& holder = engine::UIRect::Create(parent, name + "Pop");
+    holder.sizeDelta = size;
+    B::Pin(holder, {0.5f, 0.0f}, {0.0f, y});
+    // The pop grows from the button's middle.
+    holder.pivot = {0.5f, 0.5f};
+    holder.anchoredPosition.y += size.y / 2;
+    engine::Button& button = B::RoundedButton(holder.Object(), std::move(name), std::move(label), size);
+    button.Object().GetComponent<engine::Image>()->color = color;
+    button.Object().AddComponent<UIButtonScaleAnim>();
+    if (auto* text = button.Object().GetComponentInChildren<engine::Text>())
+        text->maxSize = kBigButtonFontSize;
+    return holder;
+}
+
+void BuildTopBlock(GameWin& panel, engine::SceneObject& safe) {
+    engine::Image& block = B::Box(safe, "TopBlock", kTopBlockSize, B::ACCENT_COLOR, 96.0f);
+    engine::UIRect& rect = RectOf(block);
+    B::Pin(rect, {0.5f, 1.0f}, {0.0f, kTopBlockShownY});
+    panel.topBlock = &rect;
+    panel.topBlockShownY = kTopBlockShownY;
+    panel.topBlockHiddenY = kTopBlockHiddenY;
+
+    const glm::vec2 titleSize{kTopBlockSize.x - 2 * B::GAP, 190.0f};
+    engine::Text& level = FittedLabel(block.Object(), "LevelLabel", "LEVEL 1", titleSize, B::TITLE_FONT_SIZE);
+    B::Pin(RectOf(level), {0.5f, 1.0f}, {0.0f, -B::GAP});
+    panel.levelLabel = &level;
+    engine::Text& complete = FittedLabel(block.Object(), "CompleteLabel", GameWinLayout::COMPLETE_TEXT,
+                                         {titleSize.x, 100.0f}, 80.0f);
+    B::Pin(RectOf(complete), {0.5f, 0.0f}, {0.0f, B::GAP});
+}
+
+void BuildReward(GameWin& panel, engine::SceneObject& safe) {
+    engine::Image& box = B::Box(safe, "Reward", kRewardSize, B::PANEL_COLOR, 72.0f);
+    engine::UIRect& rect = RectOf(box);
+    // Centred pivot, so the pop and the punch grow from the middle of the box.
+    B::Pin(rect, {0.5f, 0.5f}, {0.0f, kRewardY});
+    panel.reward = &rect;
+
+    engine::Text& info = FittedLabel(box.Object(), "RewardInfoLabel", GameWin::REWARD_INFO,
+                                     {kRewardSize.x - 2 * B::GAP, 100.0f}, B::HUD_FONT_SIZE);
+    B::Pin(RectOf(info), {0.5f, 1.0f}, {0.0f, -B::MARGIN});
+    panel.rewardInfoLabel = &info;
+
+    // The coin and the amount side by side, the pair centred under the line above.
+    engine::UIRect& row = engine::UIRect::Create(box.Object(), "AmountRow");
+    row.sizeDelta = {kRewardSize.x - 2 * B::GAP, 180.0f};
+    B::Pin(row, {0.5f, 0.0f}, {0.0f, B::MARGIN});
+    engine::Image& coin = CoinIcon(row.Object(), kRewardCoinSize);
+    B::Pin(RectOf(coin), {0.5f, 0.5f}, {-150.0f, 0.0f});
+    engine::Text& amount = FittedLabel(row.Object(), "RewardLabel", "0", {340.0f, 180.0f}, kRewardFontSize);
+    amount.alignment = engine::Alignment::Left;
+    B::Pin(RectOf(amount), {0.5f, 0.5f}, {-60.0f, 0.0f});
+    RectOf(amount).pivot = {0.0f, 0.5f};
+    amount.color = B::COIN_COLOR;
+    panel.rewardLabel = &amount;
+}
+
+void BuildDecorations(GameWin& panel, engine::SceneObject& safe) {
+    const float foot = kRewardY - kRewardSize.y / 2 - B::GAP;
+    panel.palms.push_back(&Palm(safe, "PalmLeft", {-kPalmX, foot}, 8.0f));
+    panel.palms.push_back(&Palm(safe, "PalmRight", {kPalmX, foot}, -8.0f));
+    const float top = kRewardY + kRewardSize.y / 2;
+    const float side = kRewardSize.x / 2;
+    // Beside the box's upper corners and just over its top edge, clear of the top block even on phones whose
+    // safe area leaves little room between the two.
+    panel.palms.push_back(&Sparkle(safe, "Sparkle0", {-side - 40.0f, top - 20.0f}, 64.0f, B::COIN_COLOR));
+    panel.palms.push_back(
+        &Sparkle(safe, "Sparkle1", {side + 44.0f, top - 60.0f}, 52.0f, B::SECONDARY_BUTTON_COLOR));
+    panel.palms.push_back(&Sparkle(safe, "Sparkle2", {side - 10.0f, top + 30.0f}, 40.0f, B::COIN_COLOR));
+    panel.palms.push_back(
+        &Sparkle(safe, "Sparkle3", {-side + 60.0f, top + 30.0f}, 36.0f, B::SECONDARY_BUTTON_COLOR));
+}
+
+void BuildButtons(GameWin& panel, engine::SceneObject& safe) {
+    // The big button sits where the menu's play button does, the no-thanks button under it.
+    const float bottom = GameScreens::BottomReserve();
+    const float bigY = bottom + kNoThanksSize.y + B::GAP;
+
+    engine::GroupFader& defaultState = StateGroup(safe, "StateDefault");
+    panel.stateDefault = &defaultState;
+    panel.buttonNext = &PoppingButton(defaultState.Object(), "NextButton", GameWinLayout::NEXT_TEXT,
+                                      kNextSize, bigY, B::BUTTON_COLOR);
+
+    engine::GroupFader& multiplierState = StateGroup(safe, "StateMultiplier");
+    panel.stateMultiplier = &multiplierState;
+    engine::UIRect& multiply =
+        PoppingButton(multiplierState.Object(), "MultiplierButton", fmt::format("x{}", panel.multiplier),
+                      kMultiplierSize, bigY, B::ACCENT_COLOR);
+    panel.buttonMultiplier = &multiply;
+    // "x5" on a badge at the left; the multiplied amount and its coin at the right, like a price tag.
+    engine::SceneObject& button = *multiply.Object().Children().front();
+    engine::Image& badge =
+        B::Box(button, "Badge", {kBadgeWidth, kMultiplierSize.y - 2 * B::GAP},
+               glm::vec4(B::OUTLINE_COLOR.r, B::OUTLINE_COLOR.g, B::OUTLINE_COLOR.b, 0.25f),
+               (kMultiplierSize.y - 2 * B::GAP) / 2);
+    B::Pin(RectOf(badge), {0.0f, 0.5f}, {B::GAP, 0.0f});
+    engine::SceneObject& factorObject = *button.Find("Label");
+    factorObject.SetParent(&badge.Object(), false);
+    factorObject.GetComponent<engine::UIRect>()->FillParent({16.0f, 8.0f}, {16.0f, 8.0f});
+    engine::Image& coin = CoinIcon(button, kButtonCoinSize);
+    B::Pin(RectOf(coin), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    const float amountWidth = kMultiplierSize.x - kBadgeWidth - kButtonCoinSize - 4 * B::GAP;
+    engine::Text& amount =
+        FittedLabel(button, "MultipliedRewardLabel", "0", {amountWidth, 150.0f}, kBigButtonFontSize);
+    amount.alignment = engine::Alignment::Right;
+    B::Pin(RectOf(amount), {1.0f, 0.5f}, {-(2 * B::GAP + kButtonCoinSize) + B::GAP / 2, 0.0f});
+    panel.multipliedRewardLabel = &amount;
+
+    engine::Button& noThanks = B::RoundedButton(multiplierState.Object(), "NoThanksButton",
+                                                GameWinLayout::NO_THANKS_TEXT, kNoThanksSize);
+    noThanks.Object().GetComponent<engine::Image>()->color = B::SECONDARY_BUTTON_COLOR;
+    noThanks.Object().AddComponent<UIButtonScaleAnim>();
+    B::Pin(RectOf(noThanks), {0.5f, 0.0f}, {0.0f, bottom});
+    panel.buttonNoThanks = &noThanks.Object().AddComponent<engine::GroupFader>();
+}
+
+} // namespace
+
+GameWin& GameWinLayout::Build(UIDirector& director, engine::SceneObject& canvas) {
+    GameWin& panel = B::Panel<GameWin>(director, canvas, "GameWin");
+    engine::SceneObject& safe = B::SafeFrame(panel.Object()).Object();
+    BuildDecorations(panel, safe);
+    BuildReward(panel, safe);
+    BuildTopBlock(panel, safe);
+    BuildButtons(panel, safe);
+    return panel;
+}
+
+} // namespace game
