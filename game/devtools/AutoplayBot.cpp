@@ -15,6 +15,8 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/ui/UIDirector.h"
+#include "game/services/PersistentData.h"
+#include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/view/LevelTransitionAnimator.h"
@@ -28,34 +30,46 @@ namespace game {
 std::string AutoplayBot::FormatResult(const Result& result, int levelsToPlay) {
     const std::string number = levelsToPlay > 0 ? fmt::format("{}/{}", result.number, levelsToPlay)
                                                 : fmt::format("{}", result.number);
+    const std::string continued =
+        result.continues > 0 ? fmt::format(", {} crashes, {} continued", result.crashes, result.continues)
+                             : "";
     if (result.finished) {
         return fmt::format(
             "[Autoplay] level {}: index {} {} finished: {:.2f} s to the finish line, {:.2f} s with "
-            "the lap, coins {:+d} ({})",
+            "the lap{}, coins {:+d} ({})",
             number, result.levelIndex, result.file, result.finishLineTime.value_or(result.time), result.time,
-            result.coins,
+            continued, result.coins,
             result.throughWinScreen ? "on through the win screen" : "advanced by the bot; no transition yet");
     }
-    return fmt::format(
-        "[Autoplay] level {}: index {} {} crashed after {:.2f} s, coins {:+d} (reloaded by the bot "
-        "one second later; no transition yet)",
-        number, result.levelIndex, result.file, result.time, result.coins);
+    return fmt::format("[Autoplay] level {}: index {} {} crashed after {:.2f} s{}, coins {:+d} ({})", number,
+                       result.levelIndex, result.file, result.time, continued, result.coins,
+                       result.throughGameOver ? "lost through the game-over screen"
+                                              : "reloaded by the bot one second later");
 }
 
-std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int levelsToPlay,
-                                     bool stoppedEarly) {
+std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int levelsToPlay, bool stoppedEarly,
+                                     int startCoins, int storedCoins) {
     const auto finished =
         std::count_if(results.begin(), results.end(), [](const Result& r) { return r.finished; });
     double time = 0.0;
     int coins = 0;
+    int rewards = 0;
+    int crashes = 0;
+    int continues = 0;
     for (const Result& r : results) {
         time += r.time;
         coins += r.coins;
+        rewards += r.reward;
+        crashes += r.crashes;
+        continues += r.continues;
     }
-    std::string line =
-        fmt::format("[Autoplay] total: {} levels, {} finished, {} crashed, {:.2f} s simulated, "
-                    "coins {:+d}",
-                    results.size(), finished, static_cast<long>(results.size()) - finished, time, coins);
+    std::string line = fmt::format(
+        "[Autoplay] total: {} levels, {} finished, {} lost, {} crashes, {} continues used, {:.2f} s "
+        "simulated, coins {:+d}; rewards paid {}, stored coins {} ({})",
+        results.size(), finished, static_cast<long>(results.size()) - finished, crashes, continues, time, coins,
+        rewards, storedCoins,
+        startCoins + rewards == storedCoins ? "the start balance plus the rewards"
+                                            : fmt::format("expected {}", startCoins + rewards));
     if (stoppedEarly) line += fmt::format(" (stopped after {} of {} levels)", results.size(), levelsToPlay);
     return line;
 }
@@ -87,19 +101,55 @@ void AutoplayBot::OnCreate() {
                           : fmt::format("[Autoplay] The bot plays {}.", count));
 }
 
+int AutoplayBot::StoredCoins() const {
+    return PersistentData::LoadJsonData<GameController::Data>(GameController::DATA_KEY).coins;
+}
+
+void AutoplayBot::Finish(bool stoppedEarly) {
+    done = true;
+    totalWritten = true;
+    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins()) << std::endl;
+    GetEngine().Quit();
+}
+
+void AutoplayBot::CloseLostLevel() {
+    playing = false;
+    current.finished = false;
+    current.throughGameOver = true;
+    current.time = Now() - levelStart;
+    current.coins = Coins() - coinsAtStart;
+    results.push_back(current);
+    Out() << FormatResult(current, levelsToPlay) << std::endl;
+}
+
 void AutoplayBot::WriteLeftWinScreen() {
     leavingWinSince.reset();
     if (results.empty()) return;
     results.back().coins = Coins() - coinsAtStart;
+    if (const UIDirector* director = StaticHelper::uiDirector)
+        if (const GameWin* win = director->GetPanel<GameWin>()) results.back().reward = win->coinReward;
     Out() << FormatResult(results.back(), levelsToPlay) << std::endl;
 }
 
 void AutoplayBot::LevelLoaded() {
     if (done) return;
     if (leavingWinSince) WriteLeftWinScreen();
+    // A level still open when a level loads was lost through the game-over screen and the transition.
+    if (playing && crashRealTime) {
+        CloseLostLevel();
+        quitOnNextLoad = levelsToPlay > 0 && static_cast<int>(results.size()) >= levelsToPlay;
+    }
+    if (quitOnNextLoad) {
+        Finish(false);
+        return;
+    }
     LevelController* controller = StaticHelper::levelController;
     LevelLayout* level = controller ? controller->currentLevel : nullptr;
     if (!level) return;
+    if (!runStarted) {
+        runStarted = true;
+        coinsAtRunStart = Coins();
+    }
     current = Result{};
     current.number = static_cast<int>(results.size()) + 1;
     current.levelIndex = controller->data.levelIndex;
@@ -108,14 +158,9 @@ void AutoplayBot::LevelLoaded() {
     levelStart = Now();
     coinsAtStart = Coins();
     crashRealTime.reset();
+    restartTapped = false;
     playing = true;
     if (Boat* boat = StaticHelper::boat) policy->OnLevelStart(*level, *boat);
-    if (quitOnNextLoad) {
-        done = true;
-        Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
-        totalWritten = true;
-        GetEngine().Quit();
-    }
 }
 
 void AutoplayBot::OnFrame() {
@@ -139,11 +184,18 @@ void AutoplayBot::OnFrame() {
     framesWithoutLevel = 0;
     if (boat->finished && !current.finishLineTime) current.finishLineTime = Now() - levelStart;
     if (!boat->alive) {
-        SetFinger(false);
-        const double now = GetEngine().GetClock().RealTimeExact();
-        if (!crashRealTime) crashRealTime = now;
-        if (now - *crashRealTime >= kCrashWait) EndLevel(false);
+        if (!crashRealTime) {
+            SetFinger(false);
+            crashRealTime = GetEngine().GetClock().RealTimeExact();
+            ++current.crashes;
+        }
+        AnswerGameOver();
         return;
+    }
+    if (crashRealTime) {
+        // Back on the river after a crash: a paid continue.
+        crashRealTime.reset();
+        ++current.continues;
     }
     if (boat->completedFinishCircle) {
         EndLevel(true);
@@ -179,11 +231,7 @@ void AutoplayBot::EndLevel(bool finished) {
     // The screen that ended the level (game over) would stay over the reloaded level and keep the finger off
     // the river; the real way back ends in the play screen too, through the menu and a touch on the river.
     if (UIDirector* ui = StaticHelper::uiDirector) ui->EnterPanel<Gameplay>(false);
-    if (last) {
-        Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
-        totalWritten = true;
-        GetEngine().Quit();
-    }
+    if (last) Finish(false);
 }
 
 bool AutoplayBot::TransitionRunning() const {
@@ -204,13 +252,11 @@ void AutoplayBot::LeaveThroughWinScreen() {
                                        "loads the next level itself.",
                                        kWinScreenWait));
         WriteLeftWinScreen();
-        if (quitOnNextLoad) done = true;
+        const bool last = quitOnNextLoad;
+        quitOnNextLoad = false;
+        if (last) done = true;
         if (LevelController* controller = StaticHelper::levelController) controller->LoadLevelFromData();
-        if (quitOnNextLoad) {
-            Out() << FormatTotal(results, levelsToPlay, false) << std::endl;
-            totalWritten = true;
-            GetEngine().Quit();
-        }
+        if (last) Finish(false);
         return;
     }
     if (handFromReplay || TransitionRunning()) return;
@@ -220,29 +266,74 @@ void AutoplayBot::LeaveThroughWinScreen() {
     // The state on screen decides the button: take the multiplier when it is offered, then go on.
     const bool multiplierShown = win->stateMultiplier && win->stateMultiplier->Object().ActiveInHierarchy();
     const engine::UIRect* button = multiplierShown ? win->buttonMultiplier : win->buttonNext;
-    // Only a button that has popped in to full size is where it is drawn; the ad's answer, and the next
+    Tap(button);
+}
+
+bool AutoplayBot::Tap(const engine::UIRect* button) {
+    // Only a button that has popped in to full size is where it is drawn; a screen's answer, and the next
     // button's pop after it, take a few frames, and a second tap meanwhile would press the same button again.
     const auto* tweens = engine::TweenManager::Find(GetEngine());
-    if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return;
-    if (tweens && tweens->IsTweening(&button->GetTransform())) return;
-    if (GetEngine().GetClock().FrameCount() - pressFrame < kTapGapFrames) return;
+    if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return false;
+    if (tweens && tweens->IsTweening(&button->GetTransform())) return false;
+    if (GetEngine().GetClock().FrameCount() - pressFrame < kTapGapFrames) return false;
     const glm::vec2 at = button->ScreenRect().Center();
     auto* touch = GetEngine().GetSystem<engine::TouchInput>();
-    if (!touch) return;
+    if (!touch) return false;
     touch->Press(kFingerId, at);
     pressedAt = at;
     fingerDown = true;
     pressFrame = GetEngine().GetClock().FrameCount();
     tapping = true;
+    return true;
+}
+
+void AutoplayBot::AnswerGameOver() {
+    if (tapping) {
+        SetFinger(false);
+        tapping = false;
+        return;
+    }
+    SetFinger(false);
+    const UIDirector* director = StaticHelper::uiDirector;
+    const GameOver* over = director ? director->GetPanel<GameOver>() : nullptr;
+    const double waited = GetEngine().GetClock().RealTimeExact() - *crashRealTime;
+    if (!over) {
+        // No game-over screen in this scene: the bot reloads the level as the screen's restart would.
+        if (waited >= kCrashWait) EndLevel(false);
+        return;
+    }
+    if (restartTapped || TransitionRunning()) {
+        restartTapped = true;
+        if (waited >= kWinScreenWait + kCrashWait) {
+            engine::Log::Error(fmt::format("[Autoplay] The game-over screen did not lead on within {:.0f} s; "
+                                           "the bot reloads the level itself.",
+                                           kWinScreenWait));
+            EndLevel(false);
+        }
+        return;
+    }
+    if (waited >= kWinScreenWait + kCrashWait) {
+        engine::Log::Error(fmt::format(
+            "[Autoplay] The game-over screen did not come within {:.0f} s; the bot reloads the level itself.",
+            kWinScreenWait));
+        EndLevel(false);
+        return;
+    }
+    if (handFromReplay || !over->IsInteractable() || !over->canvasGroup || over->canvasGroup->alpha < 1.0f)
+        return;
+    // Continue while it is offered (the ad pays for it); otherwise the level is lost through restart.
+    if (over->stateContinue && over->stateContinue->Object().ActiveInHierarchy()) {
+        Tap(over->continueButton);
+        return;
+    }
+    if (over->stateOver && over->stateOver->Object().ActiveInHierarchy() && Tap(over->restartButton))
+        restartTapped = true;
 }
 
 void AutoplayBot::GiveUp() {
     engine::Log::Error(fmt::format(
         "[Autoplay] No level to play for {} frames; the bot stops and the game quits.", kGiveUpFrames));
-    done = true;
-    Out() << FormatTotal(results, levelsToPlay, levelsToPlay > 0) << std::endl;
-    totalWritten = true;
-    GetEngine().Quit();
+    Finish(levelsToPlay > 0);
 }
 
 void AutoplayBot::SetFinger(bool down) {
@@ -274,7 +365,7 @@ void AutoplayBot::OnDestroy() {
     if (totalWritten) return;
     totalWritten = true;
     const bool stoppedEarly = levelsToPlay > 0 && static_cast<int>(results.size()) < levelsToPlay;
-    Out() << FormatTotal(results, levelsToPlay, stoppedEarly) << std::endl;
+    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins()) << std::endl;
 }
 
 } // namespace game

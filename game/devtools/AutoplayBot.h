@@ -4,15 +4,19 @@
 // finished or crashed, simulated time, coins) and a total to `out`, and then quits the engine.
 // A finished level ends when the finish lap is complete; the bot then leaves through the win screen as a
 // player would: it taps the screen's multiplier button when one is offered and then its next button, and the
-// level transition loads the next level. Where a screen is missing the bot stands in for it: one second
-// after a crash (or when a scene has no win screen, after the lap) it calls LoadLevelFromData() of the level
-// controller itself, which loads the next level after a finish (the index was advanced and stored at the
-// finish line) and the same level again after a crash. The finger stays up while a level transition runs:
-// a finger that lands on the black overlay counts as over the UI and would never drive. With `handFromReplay`
-// the fingers come from a replay file and the bot only keeps the level flow and the lines, so a recorded bot
-// run can be replayed through the same level changes. Hooks: OnCreate (subscribes to level loads), OnFrame
-// (finger, end of level), OnDestroy (the total of a run stopped early). Peers: levelController, boat,
-// gameController and uiDirector (GameWin) from the registry; the scene's LevelTransitionAnimator; TouchInput.
+// level transition loads the next level. After a crash it answers the game-over screen the same way: it taps
+// continue while the continue state is offered (a paid continue brings the boat back and the level goes on)
+// and restart in the over state; the level is lost when the transition reloads it. Where a screen is missing
+// the bot stands in for it: one second after a crash (or when a scene has no win screen, after the lap) it
+// calls LoadLevelFromData() of the level controller itself, which loads the next level after a finish (the
+// index was advanced and stored at the finish line) and the same level again after a crash. The finger stays
+// up while a level transition runs: a finger that lands on the black overlay counts as over the UI and would
+// never drive. The total compares the coins the win screens paid with the coins in the preference store.
+// With `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and the
+// lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes
+// to level loads), OnFrame (finger, screens, end of level), OnDestroy (the total of a run stopped early).
+// Peers: levelController, boat, gameController and uiDirector (GameWin, GameOver) from the registry; the
+// scene's LevelTransitionAnimator; TouchInput; PersistentData (the stored coins).
 #pragma once
 
 #include "engine/core/Component.h"
@@ -26,6 +30,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class UIRect;
+}
+
 namespace game {
 
 class AutoplayBot : public engine::Component {
@@ -36,10 +44,10 @@ public:
     // Frames without a level to play (none loads, or the level order has nothing left) before the bot gives
     // up and quits rather than waiting forever.
     static constexpr int kGiveUpFrames = 120;
-    // Seconds of real time the bot waits for the win screen to take it to the next level before it loads
-    // the level itself.
+    // Seconds of real time the bot waits for the win or game-over screen to take it on before it loads the
+    // level itself.
     static constexpr double kWinScreenWait = 20.0;
-    // Frames between two taps on the win screen: time for the screen to answer the first.
+    // Frames between two taps on a screen: time for the screen to answer the first.
     static constexpr int kTapGapFrames = 30;
 
     struct Result {
@@ -50,7 +58,11 @@ public:
         std::optional<double> finishLineTime; // seconds of game time from the load to the finish line
         double time = 0.0;                    // seconds of game time from the load to the level's end
         int coins = 0;                        // coins gained meanwhile
+        int reward = 0;                       // coins the win screen paid (after any multiplier)
+        int crashes = 0;                      // crashes in this level, a continued one included
+        int continues = 0;                    // paid continues that brought the boat back
         bool throughWinScreen = false;        // left through the win screen, not loaded by the bot
+        bool throughGameOver = false;         // lost through the game-over screen and the transition
     };
 
     int levelsToPlay = 0;        // 0: no limit
@@ -63,7 +75,9 @@ public:
     bool Done() const { return done; }
 
     static std::string FormatResult(const Result& result, int levelsToPlay);
-    static std::string FormatTotal(const std::vector<Result>& results, int levelsToPlay, bool stoppedEarly);
+    // `storedCoins`: the balance in the preference store at the end, `startCoins` at the start.
+    static std::string FormatTotal(const std::vector<Result>& results, int levelsToPlay, bool stoppedEarly,
+                                   int startCoins, int storedCoins);
 
     void OnCreate() override;
     void OnFrame() override;
@@ -74,9 +88,18 @@ private:
     void EndLevel(bool finished);
     void GiveUp();
     void SetFinger(bool down);
-    // Taps the win screen's pressable button once it can be pressed; true while the screen is still to be
-    // left.
+    // Taps the win screen's pressable button once it can be pressed.
     void LeaveThroughWinScreen();
+    // While the boat is wrecked: answers the game-over screen (continue or restart) once it can be pressed.
+    void AnswerGameOver();
+    // Presses `button` at its centre when it stands still at full size and the last tap is long enough
+    // ago; the finger lifts on the next frame. False when it cannot be pressed yet.
+    bool Tap(const engine::UIRect* button);
+    // The level still open (lost through the game-over screen) is written as crashed.
+    void CloseLostLevel();
+    // Writes the total and quits the engine.
+    void Finish(bool stoppedEarly);
+    int StoredCoins() const;
     bool TransitionRunning() const;
     // Writes the line of the level left through the win screen, with the coins it paid.
     void WriteLeftWinScreen();
@@ -88,18 +111,21 @@ private:
     Result current;
     bool playing = false;    // a level is loaded and its result is not yet written
     double levelStart = 0.0; // game time of the load
-    std::optional<double> crashRealTime;
+    std::optional<double> crashRealTime; // the boat is wrecked since then
+    bool restartTapped = false;          // the game-over screen's restart (or a lost continue) is under way
     bool fingerDown = false;
     int framesWithoutLevel = 0;
     std::int64_t pressFrame = 0;
     glm::vec2 pressedAt{0.0f}; // where the finger went down, screen pixels
     int coinsAtStart = 0;
+    int coinsAtRunStart = 0;
+    bool runStarted = false;
     bool done = false;
     bool totalWritten = false;
     // After a finish: real time since which the bot waits for the win screen to load the next level.
     std::optional<double> leavingWinSince;
     bool quitOnNextLoad = false;
-    bool tapping = false; // the finger is down on a win-screen button and lifts next frame
+    bool tapping = false; // the finger is down on a screen's button and lifts next frame
     engine::Subscription levelLoaded;
 };
 

@@ -8,6 +8,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
+#include "game/services/ObrikStandIn.h"
 #include "game/services/ObrikSystem.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
@@ -139,7 +140,7 @@ TEST(AutoplayBot, HoldsThroughTheFingerInputAndLoadsTheNextLevelAfterTheLap) {
     const std::vector<std::string> lines = game.OutLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], AutoplayBot::FormatResult(bot.Results()[0], 2));
-    EXPECT_EQ(lines[2], AutoplayBot::FormatTotal(bot.Results(), 2, false));
+    EXPECT_EQ(lines[2], AutoplayBot::FormatTotal(bot.Results(), 2, false, 0, 0));
 }
 
 TEST(AutoplayBot, LeavesAFinishedLevelThroughTheWinScreenAndTheTransition) {
@@ -202,19 +203,44 @@ TEST(AutoplayBot, ReloadsTheSameLevelOneSecondAfterACrash) {
 
 // The game-over screen comes up a second after the crash, just as the bot reloads the level; it must not stay
 // over the reloaded level, where it would keep the bot's finger off the river for good.
-TEST(AutoplayBot, TheReloadAfterACrashLeavesTheGameOverScreen) {
-    game::Obrik::Reset();
-    FixtureLevel rocky = FixtureLevel::Straight(60.0f);
-    rocky.obstacles = {{0.0f, 0.0f, 24.0f}};
-    BotGame game({Named(rocky, "Rocky")}, true);
-    AutoplayBot& bot = game.AddBot(2);
-    int crashes = 0;
-    engine::Subscription crashed = game.world.boat->OnCrashed.Subscribe([&] { ++crashes; });
-    ASSERT_TRUE(game.RunUntilQuit());
-    ASSERT_EQ(bot.Results().size(), 2u);
-    EXPECT_EQ(crashes, 2) << "the second attempt was driven too";
-    EXPECT_FALSE(game.world.director->GetPanel<game::GameOver>()->IsVisible());
-    EXPECT_TRUE(game.world.director->GetPanel<game::Gameplay>()->IsVisible());
+TEST(AutoplayBot, AnswersTheGameOverScreenWithAContinueWhileOneIsOfferedAndARestartOtherwise) {
+    // A rock on the line past the continue threshold: every attempt crashes there once. A paid continue
+    // brings the boat back past the rock it hit; without a ready ad the level is lost through restart and the
+    // transition, which reloads it.
+    struct Case {
+        bool adsAvailable;
+        bool finished;
+        int continues;
+    };
+    for (const Case c : {Case{true, true, 1}, Case{false, false, 0}}) {
+        SCOPED_TRACE(c.adsAvailable);
+        FixtureLevel rocky = FixtureLevel::Straight(60.0f);
+        rocky.obstacles = {{0.0f, 0.0f, 24.0f}};
+        BotGame game({Named(rocky, "Rocky")}, true);
+        game::ObrikStandInSettings settings;
+        settings.adsAvailable = c.adsAvailable;
+        game::Obrik::Install(std::make_unique<game::ObrikStandIn>(settings));
+        AutoplayBot& bot = game.AddBot(2);
+        testsupport::LogCapture log;
+        ASSERT_TRUE(game.RunUntilQuit());
+        ASSERT_EQ(bot.Results().size(), 2u);
+        for (const AutoplayBot::Result& r : bot.Results()) {
+            EXPECT_EQ(r.finished, c.finished);
+            EXPECT_EQ(r.crashes, 1);
+            EXPECT_EQ(r.continues, c.continues);
+            EXPECT_EQ(r.throughGameOver, !c.finished);
+            EXPECT_EQ(r.throughWinScreen, c.finished);
+        }
+        // Lost levels are tracked as failed by the over state; the reloads never started the level twice.
+        EXPECT_EQ(log.Count(engine::LogLevel::Info, "Level 1 failed"), c.finished ? 0 : 2) << log.Dump();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, "[Autoplay]"), 0) << log.Dump();
+        const std::vector<std::string> lines = game.OutLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(", 2 crashes, " + std::to_string(2 * c.continues) + " continues used"),
+                  std::string::npos)
+            << lines.back();
+        EXPECT_NE(lines.back().find("(the start balance plus the rewards)"), std::string::npos) << lines.back();
+    }
     game::Obrik::Reset();
 }
 
@@ -252,7 +278,7 @@ TEST(AutoplayBot, ARunStoppedEarlyStillWritesItsTotal) {
         bot.out = &out;
         ASSERT_TRUE(game.world.RunUntil([&] { return bot.Results().size() == 1; }, 60 * 60));
     }
-    EXPECT_NE(out.str().find("[Autoplay] total: 1 levels, 1 finished, 0 crashed"), std::string::npos)
+    EXPECT_NE(out.str().find("[Autoplay] total: 1 levels, 1 finished, 0 lost"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("(stopped after 1 of 3 levels)"), std::string::npos) << out.str();
 }
@@ -278,11 +304,25 @@ TEST(AutoplayBot, SummaryLinesNameTheLevelTheOutcomeTheTimesAndTheCoins) {
     EXPECT_EQ(
         AutoplayBot::FormatResult(crashed, 0),
         "[Autoplay] level 2: index 1 levels/tutorial_02.json crashed after 4.50 s, coins +0 (reloaded by the "
-        "bot one second later; no transition yet)");
-    EXPECT_EQ(AutoplayBot::FormatTotal({finished, crashed}, 2, false),
-              "[Autoplay] total: 2 levels, 1 finished, 1 crashed, 22.17 s simulated, coins +25");
-    EXPECT_EQ(AutoplayBot::FormatTotal({finished}, 3, true),
-              "[Autoplay] total: 1 levels, 1 finished, 0 crashed, 17.67 s simulated, coins +25 (stopped "
-              "after 1 of 3 "
+        "bot one second later)");
+    AutoplayBot::Result continued = finished;
+    continued.throughWinScreen = true;
+    continued.reward = 25;
+    continued.crashes = 2;
+    continued.continues = 1;
+    EXPECT_EQ(AutoplayBot::FormatResult(continued, 2),
+              "[Autoplay] level 1/2: index 0 levels/tutorial_01.json finished: 10.12 s to the finish line, "
+              "17.67 s with the lap, 2 crashes, 1 continued, coins +25 (on through the win screen)");
+    crashed.throughGameOver = true;
+    crashed.crashes = 1;
+    EXPECT_EQ(AutoplayBot::FormatResult(crashed, 2),
+              "[Autoplay] level 2/2: index 1 levels/tutorial_02.json crashed after 4.50 s, coins +0 (lost "
+              "through the game-over screen)");
+    EXPECT_EQ(AutoplayBot::FormatTotal({continued, crashed}, 2, false, 100, 125),
+              "[Autoplay] total: 2 levels, 1 finished, 1 lost, 3 crashes, 1 continues used, 22.17 s "
+              "simulated, coins +25; rewards paid 25, stored coins 125 (the start balance plus the rewards)");
+    EXPECT_EQ(AutoplayBot::FormatTotal({continued}, 3, true, 0, 20),
+              "[Autoplay] total: 1 levels, 1 finished, 0 lost, 2 crashes, 1 continues used, 17.67 s "
+              "simulated, coins +25; rewards paid 25, stored coins 20 (expected 25) (stopped after 1 of 3 "
               "levels)");
 }

@@ -187,7 +187,7 @@ TEST(GameScene, TheBotPlaysAWholeLevelFromTheSpawnToTheFinishLap) {
     EXPECT_NE(out.Text().find("[Autoplay] level 1/1: index 0 levels/tutorial_01.json finished: "),
               std::string::npos)
         << out.Text();
-    EXPECT_NE(out.Text().find("[Autoplay] total: 1 levels, 1 finished, 0 crashed"), std::string::npos)
+    EXPECT_NE(out.Text().find("[Autoplay] total: 1 levels, 1 finished, 0 lost"), std::string::npos)
         << out.Text();
     EXPECT_EQ(log.Count("[ObrikTracker] </color>Level 1 started."), 1);
     EXPECT_EQ(log.Count("[ObrikTracker] </color>Level 1 completed with score 0."), 1);
@@ -285,8 +285,9 @@ TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
     // Nothing to play: the bot says so and the game quits instead of waiting for ever.
     EXPECT_TRUE(Contains(run.log, "[Autoplay] No level to play for 120 frames"));
     EXPECT_NE(
-        run.out.find("[Autoplay] total: 0 levels, 0 finished, 0 crashed, 0.00 s simulated, coins +0 (stopped "
-                     "after 0 of 1 levels)"),
+        run.out.find("[Autoplay] total: 0 levels, 0 finished, 0 lost, 0 crashes, 0 continues used, 0.00 s "
+                     "simulated, coins +0; rewards paid 0, stored coins 0 (the start balance plus the "
+                     "rewards) (stopped after 0 of 1 levels)"),
         std::string::npos)
         << run.out;
     EXPECT_TRUE(Contains(run.log, "in scene 'GameScene'"));
