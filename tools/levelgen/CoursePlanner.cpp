@@ -356,12 +356,6 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
 
         // Scenery on the ground beyond the banks, never on another stretch of river or in the finish circle.
         using Type = game::EnvironmentModule::TYPE;
-        course.scenery.push_back({Type::Start,
-                                  F(Round((game::LevelLayout::START_DISTANCE + 2.0) / line.length, 0.0001)),
-                                  0.0f,
-                                  0.0f,
-                                  {},
-                                  true});
         const int slots = static_cast<int>(line.length / params.scenerySpacing);
         for (int s = 0; s < slots; ++s) {
             for (int tries = 0; tries < 20; ++tries) {
@@ -383,7 +377,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 break;
             }
         }
-        std::sort(course.scenery.begin() + 1, course.scenery.end(),
+        std::sort(course.scenery.begin(), course.scenery.end(),
                   [](const auto& a, const auto& b) { return a.at < b.at; });
 
         if (params.bankRadius > 0.0) {
