@@ -251,3 +251,12 @@ std::optional<ObstacleTiming> ObstacleWindows::Measure(const game::ObstacleParam
 }
 
 } // namespace levelgen
+
+namespace levelgen {
+
+bool ObstacleWindows::Passes(const game::ObstacleParams& params, const BoatMotion& boat, double waitAt,
+                             double clearAt, double start) {
+    return Model(params, boat).Passes(start, -waitAt, clearAt, false);
+}
+
+} // namespace levelgen

@@ -43,6 +43,10 @@ public:
     // The timing of a crossing kind (rotating_bar, double_arm, spiky_ball, gate); nothing for a kind that
     // does not move across the line, or for one that never opens it.
     static std::optional<ObstacleTiming> Measure(const game::ObstacleParams& params, const BoatMotion& boat);
+    // Whether a boat waiting `waitAt` units before the obstacle that sets off at full throttle `start`
+    // seconds into the obstacle's cycle passes it untouched (until `clearAt` units past it).
+    static bool Passes(const game::ObstacleParams& params, const BoatMotion& boat, double waitAt,
+                       double clearAt, double start);
 };
 
 } // namespace levelgen
