@@ -199,17 +199,22 @@ public:
         return true;
     }
 
-    // The longest run of start times in one cycle (the cycle wraps round) that pass.
-    double LongestRun(double from, double to, bool flying) const {
+    // The longest run of start times in one cycle (the cycle wraps round) that pass; `begins` receives the
+    // cycle time the run begins at.
+    double LongestRun(double from, double to, bool flying, double* begins = nullptr) const {
         std::vector<bool> safe;
         for (double t = 0.0; t < period; t += ObstacleWindows::kTimeStep)
             safe.push_back(Passes(t, from, to, flying));
         const std::size_t n = safe.size();
+        if (begins) *begins = 0.0;
         if (std::all_of(safe.begin(), safe.end(), [](bool b) { return b; })) return period;
         std::size_t best = 0, run = 0;
         for (std::size_t i = 0; i < 2 * n; ++i) {
             run = safe[i % n] ? run + 1 : 0;
-            best = std::max(best, std::min(run, n));
+            if (std::min(run, n) > best) {
+                best = std::min(run, n);
+                if (begins) *begins = static_cast<double>((i + 1 - best) % n) * ObstacleWindows::kTimeStep;
+            }
         }
         return static_cast<double>(best) * ObstacleWindows::kTimeStep;
     }
@@ -245,7 +250,7 @@ std::optional<ObstacleTiming> ObstacleWindows::Measure(const game::ObstacleParam
         clear += kStep;
     timing.waitAt = -wait + kSlack;
     timing.clearAt = clear + kSlack;
-    timing.window = model.LongestRun(-timing.waitAt, timing.clearAt, false);
+    timing.window = model.LongestRun(-timing.waitAt, timing.clearAt, false, &timing.windowStart);
     timing.flyingWindow = model.LongestRun(-timing.waitAt, timing.clearAt, true);
     return timing;
 }

@@ -30,6 +30,7 @@ struct ObstacleTiming {
     double period = 0.0;          // seconds, one cycle of the animation
     double blockedFraction = 0.0; // 0..1
     double window = 0.0;          // seconds, from a standstill at waitAt
+    double windowStart = 0.0;     // seconds into the cycle where that window opens
     double flyingWindow = 0.0;    // seconds, at top speed
     double waitAt = 0.0;          // world units before the obstacle (boat centre) where a boat is always safe
     double clearAt = 0.0;         // world units past the obstacle (boat centre) where the boat is clear of it

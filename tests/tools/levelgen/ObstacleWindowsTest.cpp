@@ -6,6 +6,7 @@
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/ObstacleRegistry.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,28 +66,28 @@ bool AtRest(const engine::SceneObject& node) {
            std::abs(std::abs(t.localRotation.w) - 1.0f) < 1e-6f;
 }
 
-// Plays the level: the boat waits `waitAt` before the obstacle, sets off `start` seconds into a cycle (a
-// couple of cycles after the animation began) and holds on. True when it gets past untouched.
-bool GamePasses(const game::ObstacleParams& params, const levelgen::ObstacleTiming& timing, double start) {
-    testsupport::FixtureLevel level = testsupport::FixtureLevel::Straight(kRiver);
-    engine::SceneObject* obstacle = nullptr;
-    level.decorate = [&](engine::SceneObject& root, game::LevelLayout& layout) {
-        layout.path->CalculateArcLenghts(5 * layout.path->ControlPointCount());
-        const game::ObstacleRegistry registry = game::ObstacleRegistry::WithDefaultKinds();
-        obstacle = registry.Create(params, root.CreateChild("Obstacles"));
-        game::ObstacleRegistry::PlaceOnRiver(obstacle->transform, *layout.path, kAt / kRiver, params);
-    };
+// Plays `level`: the boat waits `timing.waitAt` before obstacle `index` of its "Obstacles" (`at` world units
+// down the river), sets off `start` seconds into that obstacle's cycle (a second and a half after its
+// animation began) and holds on. True when it gets past untouched.
+bool GamePasses(const engine::Template& level, std::size_t index, double at, const std::string& type,
+                const levelgen::ObstacleTiming& timing, double start) {
     testsupport::GameFixture world;
     world.trashPrefabs.clear();
-    world.mainLevels.levels = {level.MakeTemplate()};
+    world.mainLevels.levels = {level};
     world.Start();
     game::Boat& boat = *world.boat;
     boat.maxSpeed = 8.0f;
     boat.acceleration = 32.0f;
     boat.deceleration = 20.0f;
-    boat.Spawn(static_cast<float>((kAt - timing.waitAt) / kRiver), boat.path);
+    const double length = boat.path->GetAccurateDistance();
+    boat.Spawn(static_cast<float>((at - timing.waitAt) / length), boat.path);
 
-    const engine::SceneObject* node = obstacle->Find(MovingNode(params.type));
+    const engine::SceneObject* holder = world.levelController->currentLevel->Object().Find("Obstacles");
+    if (!holder || holder->Children().size() <= index) {
+        ADD_FAILURE() << "no obstacle " << index;
+        return false;
+    }
+    const engine::SceneObject* node = holder->Children()[index]->Find(MovingNode(type));
     EXPECT_NE(node, nullptr);
     const engine::Clock& clock = world.engine.GetClock();
     double began = -1.0;
@@ -106,10 +109,25 @@ bool GamePasses(const game::ObstacleParams& params, const levelgen::ObstacleTimi
             }
         }
         if (!boat.alive) return false;
-        if (boat.progressOnPath * kRiver > kAt + timing.clearAt + 0.3) return true;
+        if (boat.progressOnPath * length > at + timing.clearAt + 0.3) return true;
     }
     ADD_FAILURE() << "the boat neither passed nor crashed";
     return false;
+}
+
+// A straight river with one obstacle halfway down it.
+engine::Template StraightWith(const game::ObstacleParams& params) {
+    testsupport::FixtureLevel level = testsupport::FixtureLevel::Straight(kRiver);
+    level.decorate = [params](engine::SceneObject& root, game::LevelLayout& layout) {
+        layout.path->CalculateArcLenghts(5 * layout.path->ControlPointCount());
+        const game::ObstacleRegistry registry = game::ObstacleRegistry::WithDefaultKinds();
+        // The fixture's own holder of obstacles, empty here.
+        engine::SceneObject* holder = root.Find("Obstacles");
+        engine::SceneObject* obstacle =
+            registry.Create(params, holder ? *holder : root.CreateChild("Obstacles"));
+        game::ObstacleRegistry::PlaceOnRiver(obstacle->transform, *layout.path, kAt / kRiver, params);
+    };
+    return level.MakeTemplate();
 }
 
 } // namespace
@@ -145,7 +163,7 @@ TEST(ObstacleWindows, TheGameAgreesWithTheModelAwayFromTheEdgesOfEachWindow) {
             const bool model = verdict(start);
             if (verdict(start - kMargin) != model || verdict(start + kMargin) != model) continue;
             SCOPED_TRACE("setting off " + std::to_string(start) + " s into the cycle");
-            EXPECT_EQ(GamePasses(c.params, *timing, start), model);
+            EXPECT_EQ(GamePasses(StraightWith(c.params), 0, kAt, c.params.type, *timing, start), model);
             ++compared;
             passes += model ? 1 : 0;
         }
@@ -176,4 +194,38 @@ TEST(ObstacleWindows, AFasterTurnGivesAShorterWindowAndTheGateKeepsItsFixedSwing
     // Shut for the down swing, the second it stays down and part of each swing.
     EXPECT_GT(gate->blockedFraction, 1.0 / 3.0);
     EXPECT_LT(gate->blockedFraction, 2.0 / 3.0);
+}
+
+// Every crossing obstacle the game ships can be passed: from the place its level leaves for waiting, setting
+// off in the middle of its window, on the real river (bends included) with the real obstacle.
+TEST(ObstacleWindows, EveryShippedCrossingObstacleLetsAWaitingBoatThroughInItsWindow) {
+    const std::filesystem::path data = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
+    const levelgen::BoatMotion motion;
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "levels")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || name == "main.json" || name == "tutorial.json") continue;
+        SCOPED_TRACE(name);
+        const std::optional<game::LevelFile> level = game::LevelFile::Load(entry.path(), name);
+        ASSERT_TRUE(level);
+        const engine::Template made = level->MakeTemplate();
+        // The river's length as the game measures it, for the obstacles' places in world units.
+        engine::Engine engine{true};
+        engine::SceneObject& river = engine.ActiveScene().CreateObject("River");
+        auto& path = river.AddComponent<game::BezierSpline>();
+        path.FromJson(level->river);
+        path.CalculateArcLenghts(5 * path.ControlPointCount());
+        for (std::size_t i = 0; i < level->obstacles.size(); ++i) {
+            const game::LevelFile::PlacedObstacle& obstacle = level->obstacles[i];
+            const std::optional<levelgen::ObstacleTiming> timing =
+                ObstacleWindows::Measure(obstacle.params, motion);
+            if (!timing) continue;
+            SCOPED_TRACE("obstacle " + std::to_string(i) + ", " + obstacle.params.type);
+            const double middle = std::fmod(timing->windowStart + 0.5 * timing->window, timing->period);
+            EXPECT_TRUE(GamePasses(made, i, obstacle.at * path.GetAccurateDistance(), obstacle.params.type,
+                                   *timing, middle));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
