@@ -235,6 +235,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
     // of the one before, half a cycle out of phase.
     std::vector<Mover> movers;
     std::vector<bool> pairedWithPrevious;
+    const int firstKind = params.movers.empty() ? 0 : Pick(random, static_cast<int>(params.movers.size()));
     for (int i = 0; i < params.moverCount; ++i) {
         if (i % 2 == 1 && i / 2 < params.pairs) {
             Mover twin = movers.back();
@@ -244,8 +245,9 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
             pairedWithPrevious.push_back(true);
             continue;
         }
+        // The kinds take turns from a drawn first one, so a level mixes them evenly.
         const std::string& type =
-            params.movers[static_cast<std::size_t>(Pick(random, static_cast<int>(params.movers.size())))];
+            params.movers[static_cast<std::size_t>(firstKind + i) % params.movers.size()];
         std::optional<Mover> mover = DrawMover(random, type, params, boat);
         if (!mover) {
             std::fprintf(stderr, "%s: no %s kept a window of %.2f s\n", name.c_str(), type.c_str(),
