@@ -57,26 +57,29 @@ nlohmann::json AnimEntry::ToJson() const {
     return json;
 }
 
-std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::string_view where) {
+std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::string_view where, bool strict,
+                                             std::string_view skipped) {
+    // A strict reader drops the step at its first problem; a lenient one keeps the field's default.
+    const auto outcome = [&](std::string_view kept) { return strict ? skipped : kept; };
     if (!data.is_object()) {
         engine::Log::Error(fmt::format("{}: expected an object with \"action\", \"duration\", \"value\" and "
-                                       "\"ease\"; the step is skipped",
-                                       where));
+                                       "\"ease\"; {}",
+                                       where, skipped));
         return std::nullopt;
     }
     AnimEntry entry;
 
     const auto action = data.find("action");
     if (action == data.end()) {
-        Problem(where, "action", "missing; the step is skipped");
+        Problem(where, "action", fmt::format("missing; {}", skipped));
         return std::nullopt;
     }
     if (action->is_string()) {
         const auto parsed = ParseAction(action->get<std::string>());
         if (!parsed) {
             Problem(where, "action",
-                    fmt::format("\"{}\" is not Wait, LocalRotate or Scale; the step is skipped",
-                                action->get<std::string>()));
+                    fmt::format("\"{}\" is not Wait, LocalRotate or Scale; {}", action->get<std::string>(),
+                                skipped));
             return std::nullopt;
         }
         entry.action = *parsed;
@@ -85,16 +88,20 @@ std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::st
                action->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
         entry.action = static_cast<AnimAction>(action->get<std::int32_t>());
     } else {
-        Problem(where, "action", "expected an action name or a 32-bit whole number; the step is skipped");
+        Problem(where, "action",
+                fmt::format("expected an action name or a 32-bit whole number; {}", skipped));
         return std::nullopt;
     }
 
     if (const auto duration = data.find("duration"); duration != data.end()) {
         float seconds = 0.0f;
-        if (!ReadFinite(*duration, seconds) || seconds < 0.0f)
-            Problem(where, "duration", "expected seconds, a finite number not below 0; 0 is used");
-        else
+        if (!ReadFinite(*duration, seconds) || seconds < 0.0f) {
+            Problem(where, "duration",
+                    fmt::format("expected seconds, a finite number not below 0; {}", outcome("0 is used")));
+            if (strict) return std::nullopt;
+        } else {
             entry.duration = seconds;
+        }
     }
 
     if (const auto value = data.find("value"); value != data.end()) {
@@ -102,22 +109,44 @@ std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::st
         bool ok = value->is_array() && value->size() == 3;
         for (int c = 0; ok && c < 3; ++c)
             ok = ReadFinite((*value)[static_cast<std::size_t>(c)], read[c]);
-        if (!ok)
-            Problem(where, "value", "expected [x, y, z] of finite numbers; [0, 0, 0] is used");
-        else
+        if (!ok) {
+            Problem(where, "value",
+                    fmt::format("expected [x, y, z] of finite numbers; {}", outcome("[0, 0, 0] is used")));
+            if (strict) return std::nullopt;
+        } else {
             entry.value = read;
+        }
     }
 
     if (const auto ease = data.find("ease"); ease != data.end()) {
         const auto parsed = ease->is_string() ? engine::ParseEase(ease->get<std::string>()) : std::nullopt;
-        if (!parsed)
+        if (!parsed) {
+            const std::string kept = fmt::format("{} is used", engine::EaseName(engine::kDefaultEase));
             Problem(where, "ease",
-                    fmt::format("{} is not an ease name (Linear, InSine, OutQuad ...); {} is used",
-                                ease->dump(), engine::EaseName(engine::kDefaultEase)));
-        else
+                    fmt::format("{} is not an ease name (Linear, InSine, OutQuad ...); {}", ease->dump(),
+                                outcome(kept)));
+            if (strict) return std::nullopt;
+        } else {
             entry.ease = *parsed;
+        }
     }
     return entry;
+}
+
+std::optional<std::vector<AnimEntry>>
+AnimEntry::StrictListFromJson(const nlohmann::json& data, std::string_view where, std::string_view skipped) {
+    if (!data.is_array()) {
+        engine::Log::Error(fmt::format("{}: expected an array of animation steps; {}", where, skipped));
+        return std::nullopt;
+    }
+    std::vector<AnimEntry> entries;
+    entries.reserve(data.size());
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        auto entry = FromJson(data[i], fmt::format("{}[{}]", where, i), true, skipped);
+        if (!entry) return std::nullopt;
+        entries.push_back(*entry);
+    }
+    return entries;
 }
 
 std::vector<AnimEntry> AnimEntry::ListFromJson(const nlohmann::json& data, std::string_view where) {

@@ -38,10 +38,16 @@ struct AnimEntry {
     nlohmann::json ToJson() const;
     // Reads one step. A missing or malformed `action` logs "<where>.action: ..." and gives nullopt (the step
     // is skipped); any other malformed field logs "<where>.<field>: ..." and keeps that field's default.
-    static std::optional<AnimEntry> FromJson(const nlohmann::json& data, std::string_view where);
+    // With `strict`, any malformed field gives nullopt after its one error, which ends with `skipped`.
+    static std::optional<AnimEntry> FromJson(const nlohmann::json& data, std::string_view where,
+                                             bool strict = false,
+                                             std::string_view skipped = "the step is skipped");
     // Reads an array of steps, skipping the ones that cannot be read; a value that is not an array logs one
-    // error and gives no steps.
+    // error and gives no steps. With `strict`, the first step that cannot be read whole gives nullopt after
+    // its one error, which ends with `skipped`.
     static std::vector<AnimEntry> ListFromJson(const nlohmann::json& data, std::string_view where);
+    static std::optional<std::vector<AnimEntry>>
+    StrictListFromJson(const nlohmann::json& data, std::string_view where, std::string_view skipped);
     static nlohmann::json ListToJson(const std::vector<AnimEntry>& entries);
 };
 

@@ -6,36 +6,85 @@
 //   "finishCircle"  the finish circle's BezierSpline (loop true), in the frame of the "FinishCircle" marker,
 //                   which the level layout moves beside the river's end
 //   "trackFrom"     optional, 0 to 1: where the track ribbon on the river starts
-//   "obstacles", "scenery", "riverLayers"  optional arrays, read by the parts of the game that fill them
+//   "obstacles"     optional: the obstacles on the river, each an ObstacleParams object plus its place "at",
+//                   the length fraction 0..1 along the river (required):
+//                     {"type": "rotating_bar", "at": 0.42, "offset": 1.2, "rotation": 0, "scale": 1,
+//                      "delay": 0.5, "anims": [{"action": "LocalRotate", "duration": 3, "value": [0, 360, 0],
+//                      "ease": "Linear"}]}
+//                   "offset" is world units right of the centre line (the boat drives on it), "rotation"
+//                   degrees from the river's heading; only "type" and "at" are required (ObstacleKinds names
+//                   the types)
+//   "scenery"       optional: scenery slots beside the river (EnvironmentModule), each
+//                     {"slot": "Tree", "at": 0.3, "offset": -8, "rotation": 0, "pieces": ["pine"],
+//                      "randomize": true}
+//                   "slot" is Tree, Small, Medium, Large or Start (the visual preset's template that may
+//                   replace it); "pieces" the SceneryPieces the slot may show (none: the slot type's
+//                   defaults); "at", "offset" and "rotation" place it as they place an obstacle; "at" and
+//                   "slot" are required
+//   "riverLayers"   optional: the river's layers, replacing the default water, banks and ground (RiverMeshes)
+//                   on the river and the finish circle; empty or absent: the defaults. Each
+//                     {"name": "Water", "radius": 2.6, "height": 0, "material": "DirtWater"}
+//                   narrowest first; "material" is DirtWater, Water, Sand or Ground; "height" -1..1
 // The template builds the tree the level layout expects: a root with LevelLayout (and LevelSource), children
 // "Trash", "Start", "Finish", "FinishCircle" (holding "Circle", the finish path), "Visual" and "River" (the
-// river path). A file that is missing or malformed gives one error naming the file and the field, and no
-// level: its list entry counts as missing.
+// river path); with obstacles a child "Obstacles" holding them, with scenery a child "Scenery" holding the
+// slots, both placed along the river (its arc-length table is built for that, as the layout builds it). A
+// file that is missing or malformed gives one error naming the file and the field, and no level: its list
+// entry counts as missing. An obstacle, scenery slot or river layer that cannot be read (an unknown type, a
+// bad field) gives one error naming the file and the field, and only that entry is left out.
 #pragma once
 
 #include "engine/core/Template.h"
+#include "game/level/EnvironmentModule.h"
+#include "game/level/ObstacleParams.h"
+#include "game/level/RiverMeshes.h"
 
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
+
+class ObstacleRegistry;
+class SceneryRegistry;
 
 class LevelFile {
 public:
     static constexpr int kFormatVersion = 1;
+
+    struct PlacedObstacle {
+        float at = 0.0f; // length fraction of the river
+        ObstacleParams params;
+        bool operator==(const PlacedObstacle&) const = default;
+    };
+    struct SceneSlot {
+        EnvironmentModule::TYPE slot = EnvironmentModule::TYPE::Tree;
+        float at = 0.0f;                 // length fraction of the river
+        float offset = 0.0f;             // world units right of the centre line
+        float rotation = 0.0f;           // degrees about up from the river's heading
+        std::vector<std::string> pieces; // empty: the slot type's defaults
+        bool randomize = true;
+        bool operator==(const SceneSlot&) const = default;
+    };
+    // What the template builds the obstacles and scenery with; a null registry is made with the game's kinds
+    // and pieces, drawn as their placeholders.
+    struct Builders {
+        std::shared_ptr<const ObstacleRegistry> obstacles;
+        std::shared_ptr<const SceneryRegistry> scenery;
+    };
 
     std::string name;
     nlohmann::json generator = nlohmann::json::object();
     nlohmann::json river;
     nlohmann::json finishCircle;
     float trackFrom = 0.0f; // length fraction of the river
-    // Accepted and kept as they are until the obstacles, scenery and river layers are built from them.
-    nlohmann::json obstacles = nlohmann::json::array();
-    nlohmann::json scenery = nlohmann::json::array();
-    nlohmann::json riverLayers = nlohmann::json::array();
+    std::vector<PlacedObstacle> obstacles;
+    std::vector<SceneSlot> scenery;
+    std::vector<RiverLayer> riverLayers; // empty: the default layers
 
     bool operator==(const LevelFile&) const = default;
 
@@ -47,10 +96,11 @@ public:
     bool Save(const std::filesystem::path& file, std::string_view shown) const;
 
     // The template of the level; `source` is recorded on the root's LevelSource.
-    engine::Template MakeTemplate(std::string source = "") const;
+    engine::Template MakeTemplate(std::string source = "", Builders builders = {}) const;
     // The level file `file` (a path below `dataDir`, "levels/main_01.json") as a template; an invalid
     // template, after one error, when the file does not load.
-    static engine::Template LoadTemplate(const std::filesystem::path& dataDir, const std::string& file);
+    static engine::Template LoadTemplate(const std::filesystem::path& dataDir, const std::string& file,
+                                         const Builders& builders = {});
 };
 
 } // namespace game

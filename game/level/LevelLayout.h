@@ -11,6 +11,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/level/RiverMeshes.h"
+
+#include <vector>
 
 namespace engine {
 class Transform;
@@ -39,6 +42,9 @@ public:
     // the end is given, the ribbon's `from` is the level data's own.
     float trackFrom = 0.0f;
     float trackTo = 0.0f;
+    // The level data's own river layers, which the level's dressing draws instead of RiverMeshes' defaults;
+    // empty: the defaults.
+    std::vector<RiverLayer> riverLayers;
 
     // Tables, markers, meshes, then trash.
     void Setup();

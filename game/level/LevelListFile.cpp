@@ -19,7 +19,7 @@ bool IsPlainFileName(const std::string& name) {
 } // namespace
 
 LevelList LevelListFile::Load(const std::filesystem::path& dataDir, const std::string& file,
-                              std::vector<std::string>* files) {
+                              std::vector<std::string>* files, const LevelFile::Builders& builders) {
     const std::filesystem::path relative(file);
     LevelList list(relative.stem().string());
     if (files) files->clear();
@@ -55,7 +55,7 @@ LevelList LevelListFile::Load(const std::filesystem::path& dataDir, const std::s
             continue;
         }
         const std::string levelFile = (folder / entry.get<std::string>()).generic_string();
-        list.levels.push_back(LevelFile::LoadTemplate(dataDir, levelFile));
+        list.levels.push_back(LevelFile::LoadTemplate(dataDir, levelFile, builders));
         if (files) files->push_back(levelFile);
     }
     return list;

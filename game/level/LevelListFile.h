@@ -5,6 +5,7 @@
 // Peers: GameScene fills the level controller's lists with it; the level checker walks them.
 #pragma once
 
+#include "game/level/LevelFile.h"
 #include "game/level/LevelList.h"
 
 #include <filesystem>
@@ -20,8 +21,10 @@ public:
     // `file` is the list's path below `dataDir` ("levels/main.json"). A list file that does not load gives
     // one error and an empty list named after the file. `files`, when given, receives each entry's path below
     // the data folder, in list order (missing entries included; empty for an entry that names no file).
+    // The levels build their obstacles and scenery with `builders`.
     static LevelList Load(const std::filesystem::path& dataDir, const std::string& file,
-                          std::vector<std::string>* files = nullptr);
+                          std::vector<std::string>* files = nullptr,
+                          const LevelFile::Builders& builders = {});
 };
 
 } // namespace game

@@ -66,9 +66,10 @@ PrimitiveModel Rock() {
     PrimitiveModel m;
     m.name = "obstacle_rock_a";
     m.nodes = {{"Model"}};
-    // The bases sink below the waterline so nothing seems to float.
-    m.pieces = {Solid("Model", Shape::Sphere, {0, 0.05f, 0}, glm::vec3(1.1f), kGrey),
-                Solid("Model", Shape::Sphere, {0.55f, -0.05f, 0.22f}, glm::vec3(0.64f), kDarkGrey)};
+    // The bases sink below the waterline so nothing seems to float. The shipped model's boulders are a
+    // little larger, so the colliders stay inside them.
+    m.pieces = {Solid("Model", Shape::Sphere, {0, 0.12f, 0}, glm::vec3(1.0f), kGrey),
+                Solid("Model", Shape::Sphere, {0.55f, -0.02f, 0.22f}, glm::vec3(0.56f), kDarkGrey)};
     return m;
 }
 
@@ -76,7 +77,7 @@ PrimitiveModel Buoy() {
     PrimitiveModel m;
     m.name = "obstacle_buoy";
     m.nodes = {{"Float"}};
-    m.pieces = {Solid("Float", Shape::Cylinder, {0, -0.08f, 0}, {0.56f, 0.6f, 0}, kRed),
+    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.1f, 0}, {0.5f, 0.5f, 0}, kRed),
                 Decor("Float", Shape::Cylinder, {0, 0.3f, 0}, {0.46f, 0.16f, 0}, kWhite),
                 Decor("Float", Shape::Cone, {0, 0.56f, 0}, {0.46f, 0.36f, 0}, kRed),
                 Decor("Float", Shape::Sphere, {0, 0.8f, 0}, glm::vec3(0.14f), kLemon)};
@@ -95,7 +96,7 @@ PrimitiveModel Log() {
 }
 
 void AddPost(PrimitiveModel& m) {
-    m.pieces.push_back(Solid("Post", Shape::Cylinder, {0, 0.3f, 0}, {0.24f, 1.2f, 0}, kCharcoal));
+    m.pieces.push_back(Solid("Post", Shape::Cylinder, {0, 0.45f, 0}, {0.24f, 0.96f, 0}, kCharcoal));
     m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0, 0}, {0.6f, 0.16f, 0}, kLightGrey));
     m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0.95f, 0}, {0.2f, 0.14f, 0}, kYellow));
     m.pieces.push_back(Decor("Post", Shape::Sphere, {0, 1.06f, 0}, glm::vec3(0.16f), kOrange));
@@ -107,7 +108,7 @@ PrimitiveModel RotatingBar() {
     m.name = "obstacle_rotating_bar";
     m.nodes = {{"Post"}, {"Pivot", "", {0, kBoomHeight, 0}}};
     AddPost(m);
-    m.pieces.push_back(Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.6f, 0.2f, 0.2f}, kRed), 9, kWhite));
+    m.pieces.push_back(Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.6f, 0.14f, 0.14f}, kRed), 9, kWhite));
     return m;
 }
 
@@ -117,10 +118,10 @@ PrimitiveModel DoubleArm() {
     m.nodes = {{"Post"}, {"Pivot", "", {0, kBoomHeight, 0}}};
     AddPost(m);
     m.pieces.push_back(
-        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.0f, 0.2f, 0.2f}, kOrange), 10, kWhite));
+        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.0f, 0.13f, 0.13f}, kOrange), 10, kWhite));
     // A hair higher, so the crossing boxes do not flicker where they overlap.
     m.pieces.push_back(
-        Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {0.2f, 0.2f, 3.0f}, kOrange), 10, kWhite));
+        Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {0.13f, 0.13f, 3.0f}, kOrange), 10, kWhite));
     return m;
 }
 
@@ -129,7 +130,7 @@ PrimitiveModel SpikyBall() {
     m.name = "obstacle_spiky_ball";
     m.nodes = {{"Float"}, {"Ball", "", {0, 0.45f, 0}}};
     m.pieces = {Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.6f, 0.1f, 0}, kRubber),
-                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(0.9f), kPurple)};
+                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kPurple)};
     // Six spikes along the axes; the ball reaches 0.66 from its centre at their tips.
     const std::array<std::pair<glm::vec3, glm::vec3>, 6> spikes = {{{{0, 1, 0}, {0, 0, 0}},
                                                                     {{0, -1, 0}, {180, 0, 0}},
@@ -145,7 +146,7 @@ PrimitiveModel SpikyBall() {
 void AddDoor(PrimitiveModel& m, const std::string& door) {
     // The boom runs along the door's +x from the hinge to the middle of the river.
     m.pieces.push_back(
-        Striped(Solid(door, Shape::Box, {0.975f, 0, 0}, {1.95f, 0.2f, 0.12f}, kRed), 6, kWhite));
+        Striped(Solid(door, Shape::Box, {0.975f, 0, 0}, {1.95f, 0.12f, 0.1f}, kRed), 6, kWhite));
     m.pieces.push_back(Decor(door, Shape::Cylinder, {0, 0, 0}, {0.22f, 0.24f, 0}, kDarkGrey, {90, 0, 0}));
 }
 
@@ -158,7 +159,7 @@ PrimitiveModel Gate() {
                {"RightHinge", "", {2.0f, kBoomHeight, 0}, {0, 180, 0}},
                {"RightDoor", "RightHinge"}};
     for (float x : {-2.15f, 2.15f}) {
-        m.pieces.push_back(Solid("Posts", Shape::Cylinder, {x, 0.35f, 0}, {0.3f, 1.3f, 0}, kWhite));
+        m.pieces.push_back(Solid("Posts", Shape::Cylinder, {x, 0.45f, 0}, {0.3f, 1.2f, 0}, kWhite));
         m.pieces.push_back(Decor("Posts", Shape::Cylinder, {x, 0.75f, 0}, {0.32f, 0.2f, 0}, kRed));
         m.pieces.push_back(Decor("Posts", Shape::Sphere, {x, 1.07f, 0}, glm::vec3(0.14f), kOrange));
     }

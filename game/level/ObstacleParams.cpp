@@ -11,21 +11,28 @@ namespace game {
 
 namespace {
 
-// Reads a finite float member that `accept` allows; otherwise logs what was expected and keeps `field`.
+constexpr const char* kSkipped = "the obstacle is skipped";
+
+// Reads a finite float member that `accept` allows; otherwise logs what was expected and keeps `field`
+// (or, with `strict`, says the obstacle is skipped). False after a problem.
 template <typename Accept>
-void ReadFloat(const nlohmann::json& data, const char* key, float& field, std::string_view where,
-               std::string_view expected, Accept accept) {
+bool ReadFloat(const nlohmann::json& data, const char* key, float& field, std::string_view where,
+               std::string_view expected, bool strict, Accept accept) {
     const auto member = data.find(key);
-    if (member == data.end()) return;
+    if (member == data.end()) return true;
     if (member->is_number()) {
         const double value = member->get<double>();
         if (std::isfinite(value) && std::abs(value) <= std::numeric_limits<float>::max() &&
             accept(static_cast<float>(value))) {
             field = static_cast<float>(value);
-            return;
+            return true;
         }
     }
-    engine::Log::Error(fmt::format("{}.{}: expected {}; {} is used", where, key, expected, field));
+    if (strict)
+        engine::Log::Error(fmt::format("{}.{}: expected {}; {}", where, key, expected, kSkipped));
+    else
+        engine::Log::Error(fmt::format("{}.{}: expected {}; {} is used", where, key, expected, field));
+    return false;
 }
 
 } // namespace
@@ -37,7 +44,8 @@ nlohmann::json ObstacleParams::ToJson() const {
     return json;
 }
 
-std::optional<ObstacleParams> ObstacleParams::FromJson(const nlohmann::json& data, std::string_view where) {
+std::optional<ObstacleParams> ObstacleParams::FromJson(const nlohmann::json& data, std::string_view where,
+                                                       bool strict) {
     if (!data.is_object()) {
         engine::Log::Error(
             fmt::format("{}: expected an object with a \"type\"; the obstacle is skipped", where));
@@ -52,14 +60,26 @@ std::optional<ObstacleParams> ObstacleParams::FromJson(const nlohmann::json& dat
     ObstacleParams params;
     params.type = type->get<std::string>();
     const auto any = [](float) { return true; };
-    ReadFloat(data, "offset", params.offset, where, "world units, a finite number", any);
-    ReadFloat(data, "rotation", params.rotation, where, "degrees, a finite number", any);
-    ReadFloat(data, "scale", params.scale, where, "a finite number above 0",
-              [](float v) { return v > 0.0f; });
-    ReadFloat(data, "delay", params.delay, where, "seconds, a finite number not below 0",
-              [](float v) { return v >= 0.0f; });
+    const auto positive = [](float v) { return v > 0.0f; };
+    const auto notNegative = [](float v) { return v >= 0.0f; };
+    // A lenient reader reports every problem and goes on; a strict one stops at the first.
+    if (!ReadFloat(data, "offset", params.offset, where, "world units, a finite number", strict, any) &&
+        strict)
+        return std::nullopt;
+    if (!ReadFloat(data, "rotation", params.rotation, where, "degrees, a finite number", strict, any) &&
+        strict)
+        return std::nullopt;
+    if (!ReadFloat(data, "scale", params.scale, where, "a finite number above 0", strict, positive) && strict)
+        return std::nullopt;
+    if (!ReadFloat(data, "delay", params.delay, where, "seconds, a finite number not below 0", strict,
+                   notNegative) &&
+        strict)
+        return std::nullopt;
     if (const auto anims = data.find("anims"); anims != data.end()) {
-        if (anims->is_array())
+        if (strict) {
+            params.anims = AnimEntry::StrictListFromJson(*anims, fmt::format("{}.anims", where), kSkipped);
+            if (!params.anims) return std::nullopt;
+        } else if (anims->is_array())
             params.anims = AnimEntry::ListFromJson(*anims, fmt::format("{}.anims", where));
         else
             engine::Log::Error(fmt::format(

@@ -24,10 +24,14 @@ struct ObstacleParams {
     // Steps that replace the kind's own animation of its moving part; none: the kind's own (if any).
     std::optional<std::vector<AnimEntry>> anims;
 
+    bool operator==(const ObstacleParams&) const = default;
+
     nlohmann::json ToJson() const;
     // A missing or empty "type" logs "<where>.type: ..." and gives nullopt; any other malformed field logs
-    // "<where>.<field>: ..." and keeps its default.
-    static std::optional<ObstacleParams> FromJson(const nlohmann::json& data, std::string_view where);
+    // "<where>.<field>: ..." and keeps its default. With `strict` (level files) a malformed field, its
+    // animation steps' fields included, gives nullopt after one error ending "the obstacle is skipped".
+    static std::optional<ObstacleParams> FromJson(const nlohmann::json& data, std::string_view where,
+                                                  bool strict = false);
 };
 
 } // namespace game

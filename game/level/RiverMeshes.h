@@ -25,6 +25,8 @@ struct RiverLayer {
     float radius = 2.0f;  // world units, half-width
     float height = 0.0f;  // world units above the path, so wider layers lie below narrower ones
     std::string material; // a SharedMaterials name
+
+    bool operator==(const RiverLayer&) const = default;
 };
 
 class RiverMeshes {

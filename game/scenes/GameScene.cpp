@@ -20,7 +20,10 @@
 #include "game/devtools/SimpleScreenshot.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelListFile.h"
+#include "game/level/LibraryModelLook.h"
+#include "game/level/ObstacleRegistry.h"
 #include "game/level/PropTemplates.h"
+#include "game/level/SceneryRegistry.h"
 #include "game/level/SharedMaterials.h"
 #include "game/level/TrashSettings.h"
 #include "game/scenes/LevelDressing.h"
@@ -114,8 +117,14 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
-    levels.tutorialLevels = LevelListFile::Load(data, kTutorialListFile);
-    levels.mainLevels = LevelListFile::Load(data, kMainListFile);
+    // Obstacles and scenery wear the shipped models; a kind without one keeps its placeholder.
+    auto kit = std::make_shared<ModelKit>();
+    kit->look = std::make_shared<LibraryModelLook>(models);
+    const LevelFile::Builders builders{
+        std::make_shared<const ObstacleRegistry>(ObstacleRegistry::WithDefaultKinds(kit)),
+        std::make_shared<const SceneryRegistry>(SceneryRegistry::WithDefaultPieces(kit))};
+    levels.tutorialLevels = LevelListFile::Load(data, kTutorialListFile, nullptr, builders);
+    levels.mainLevels = LevelListFile::Load(data, kMainListFile, nullptr, builders);
     const LevelDressing dressing(models, materials);
     for (LevelList* list : {&levels.tutorialLevels, &levels.mainLevels})
         for (engine::Template& level : list->levels)

@@ -24,11 +24,13 @@ engine::Template LevelDressing::Dress(const engine::Template& level) const {
             if (!layout || !layout->path || !layout->finishPath) return;
             engine::SceneObject* visual = root.Find("Visual");
             engine::SceneObject& riverHolder = visual ? *visual : root;
-            RiverMeshes::AddLayers(riverHolder, *layout->path, RiverMeshes::DefaultLayers(), *materials);
+            // The level's own layers when its data names them, on the circle as on the river.
+            const std::vector<RiverLayer> layers =
+                layout->riverLayers.empty() ? RiverMeshes::DefaultLayers() : layout->riverLayers;
+            RiverMeshes::AddLayers(riverHolder, *layout->path, layers, *materials);
             RiverMeshes::AddTrack(riverHolder, *layout->path, *materials, layout->trackFrom);
             if (engine::SceneObject* circleHolder = layout->finishPath->Object().Parent()) {
-                RiverMeshes::AddLayers(*circleHolder, *layout->finishPath, RiverMeshes::DefaultLayers(),
-                                       *materials);
+                RiverMeshes::AddLayers(*circleHolder, *layout->finishPath, layers, *materials);
                 RiverMeshes::AddTrack(*circleHolder, *layout->finishPath, *materials);
             }
             if (models) PropTemplates::BuildFinishProps(*models, *layout);

@@ -38,9 +38,12 @@ constexpr float kBendMargin = 1.5f;
 // Spacing of the samples the bend radius is measured over, world units.
 constexpr float kBendSample = 2.0f;
 
-float WidestLayer() {
+// The level's own layers when it names them, else the defaults.
+float WidestLayer(const game::LevelLayout& layout) {
     float widest = 0.0f;
-    for (const game::RiverLayer& layer : game::RiverMeshes::DefaultLayers())
+    const std::vector<game::RiverLayer> layers =
+        layout.riverLayers.empty() ? game::RiverMeshes::DefaultLayers() : layout.riverLayers;
+    for (const game::RiverLayer& layer : layers)
         widest = std::max(widest, layer.radius);
     return widest;
 }
@@ -104,17 +107,19 @@ struct Checker {
         if (!layout->finishPath->Loop() || !(circle > 0.0f))
             problems.push_back("the finish circle is not a closed path");
         const int trash = layout->trashParent ? CountLive(layout->trashParent->Object()) : 0;
+        const engine::SceneObject* obstacleHolder = root.Find("Obstacles");
+        const int obstacles = obstacleHolder ? CountLive(*obstacleHolder) : 0;
         if (trash == 0) problems.push_back("no trash placed");
         const float tightest = TightestBend(*layout->path);
-        if (tightest < kBendMargin * WidestLayer())
+        if (tightest < kBendMargin * WidestLayer(*layout))
             problems.push_back("a bend is too tight for the river's width");
 
         std::string verdict = "ok";
         for (std::size_t i = 0; i < problems.size(); ++i)
             verdict = (i ? verdict + "; " : std::string("BROKEN: ")) + problems[i];
         std::printf("%-26s length %5.0f (%7.2f)  spawn %.3f  finish %.3f  circle %5.2f  trash %4d  "
-                    "tightest bend %s  %s\n",
-                    file.c_str(), layout->length, length, spawn, finish, circle, trash,
+                    "obstacles %3d  tightest bend %s  %s\n",
+                    file.c_str(), layout->length, length, spawn, finish, circle, trash, obstacles,
                     std::isfinite(tightest) ? std::to_string(static_cast<int>(tightest)).c_str() : "none",
                     verdict.c_str());
         if (!problems.empty()) ++broken;

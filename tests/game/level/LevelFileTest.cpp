@@ -1,11 +1,13 @@
 #include "game/level/LevelFile.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
+#include "game/level/Obstacle.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -33,8 +35,21 @@ LevelFile WindingLevel() {
     level.river = fixture.river;
     level.finishCircle = fixture.finishCircle;
     level.trackFrom = 0.25f;
-    level.obstacles = nlohmann::json::array({{{"type", "Rock"}, {"at", 0.5}}});
-    level.scenery = nlohmann::json::array({{{"type", 2}}});
+    game::ObstacleParams bar;
+    bar.type = "rotating_bar";
+    bar.offset = 1.1f;
+    bar.rotation = 30.0f;
+    bar.delay = 0.35f;
+    bar.anims = std::vector<game::AnimEntry>{
+        {game::AnimAction::LocalRotate, 2.7f, {0, 360, 0}, engine::Ease::Linear}};
+    game::ObstacleParams rock;
+    rock.type = "rock";
+    rock.offset = -1.9f;
+    rock.scale = 0.8f;
+    level.obstacles = {{0.42f, bar}, {0.7f, rock}};
+    level.scenery = {{game::EnvironmentModule::TYPE::Medium, 0.3f, -9.5f, 15.0f, {"jetty"}, false},
+                     {game::EnvironmentModule::TYPE::Tree, 0.55f, 7.0f, 0.0f, {}, true}};
+    level.riverLayers = {{"Water", 2.4f, 0.0f, "DirtWater"}, {"Banks", 3.9f, -0.04f, "Sand"}};
     return level;
 }
 
@@ -80,8 +95,8 @@ TEST(LevelFile, TheTemplateBuildsTheTreeTheLevelLayoutExpects) {
     ASSERT_NE(layout, nullptr);
     const engine::SceneObject& root = layout->Object();
     EXPECT_EQ(root.name, "winding");
-    EXPECT_EQ(ChildNames(root),
-              (std::vector<std::string>{"Trash", "Start", "Finish", "FinishCircle", "Visual", "River"}));
+    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Trash", "Start", "Finish", "FinishCircle",
+                                                          "Visual", "River", "Obstacles", "Scenery"}));
     EXPECT_EQ(root.GetComponent<game::LevelSource>()->file, "levels/winding.json");
     EXPECT_EQ(layout->path, root.Find("River")->GetComponent<game::BezierSpline>());
     // The finish path's parent is the finish-circle marker, which will also hold the bin.
@@ -100,6 +115,66 @@ TEST(LevelFile, TheTemplateBuildsTheTreeTheLevelLayoutExpects) {
     EXPECT_GT(world.LiveTrashCount(), 0);
     EXPECT_EQ(world.boat->path, layout->path);
     EXPECT_FLOAT_EQ(world.boat->progressOnPath, layout->GetSpawnProgress());
+}
+
+TEST(LevelFile, ObstaclesAndSceneryStandWhereTheFileSaysAndTheBoatCrashesOnTheOneOnItsLine) {
+    LevelFile level;
+    level.name = "gauntlet";
+    const FixtureLevel fixture = FixtureLevel::Straight(60.0f);
+    level.river = fixture.river;
+    level.finishCircle = fixture.finishCircle;
+    game::ObstacleParams buoy;
+    buoy.type = "buoy";
+    buoy.offset = 1.6f; // beside the line, clear of the hull
+    game::ObstacleParams rock;
+    rock.type = "rock";
+    level.obstacles = {{0.25f, buoy}, {0.5f, rock}};
+    level.scenery = {{game::EnvironmentModule::TYPE::Small, 0.4f, -8.0f, 0.0f, {"bush"}, true}};
+    TempDir dir;
+    ASSERT_TRUE(level.Save(dir / "levels" / "gauntlet.json", "levels/gauntlet.json"));
+
+    GameFixture world;
+    world.trashPrefabs.clear();
+    world.mainLevels.levels = {LevelFile::LoadTemplate(dir.Path(), "levels/gauntlet.json")};
+    world.Start();
+    game::LevelLayout* layout = world.levelController->currentLevel;
+    ASSERT_NE(layout, nullptr);
+    const engine::SceneObject* holder = layout->Object().Find("Obstacles");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->Children().size(), 2u);
+    // The river runs along +Z from the origin, so its right is +X.
+    const struct {
+        const char* type;
+        glm::vec3 at;
+    } expected[] = {{"buoy", {1.6f, 0.0f, 15.0f}}, {"rock", {0.0f, 0.0f, 30.0f}}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const engine::SceneObject& obstacle = *holder->Children()[i];
+        SCOPED_TRACE(obstacle.name);
+        EXPECT_EQ(obstacle.name, expected[i].type);
+        EXPECT_NE(obstacle.GetComponent<game::Obstacle>(), nullptr);
+        const glm::vec3 position = obstacle.transform.Position();
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(position[axis], expected[i].at[axis], 1e-3f) << "axis " << axis;
+        std::vector<engine::Collider*> colliders;
+        obstacle.GetComponentsInChildren(colliders);
+        ASSERT_FALSE(colliders.empty());
+        for (const engine::Collider* collider : colliders)
+            EXPECT_EQ(collider->Object().tag, "Obstacle");
+    }
+    const engine::SceneObject* scenery = layout->Object().Find("Scenery");
+    ASSERT_NE(scenery, nullptr);
+    ASSERT_EQ(scenery->Children().size(), 1u);
+    EXPECT_NE(scenery->Children()[0]->GetComponent<game::EnvironmentModule>(), nullptr);
+    EXPECT_NEAR(scenery->Children()[0]->transform.Position().x, -8.0f, 1e-3f);
+    EXPECT_NEAR(scenery->Children()[0]->transform.Position().z, 24.0f, 1e-3f);
+
+    // Held down the whole way: past the buoy, into the rock.
+    world.boat->accelerating = true;
+    for (int i = 0; i < 3000 && world.boat->alive && world.boat->progressOnPath < 0.6f; ++i)
+        world.Steps(1);
+    EXPECT_FALSE(world.boat->alive);
+    EXPECT_EQ(world.boat->lastHitObstacle, holder->Children()[1]);
+    EXPECT_NEAR(world.boat->progressOnPath, 0.5f, 1.5f / 60.0f);
 }
 
 TEST(LevelFile, EachMalformedFileLogsOneErrorNamingTheFileAndTheMemberAndIsMissing) {
@@ -219,5 +294,90 @@ TEST(LevelFile, AHandMadeLevelNeedsOnlyTheRequiredMembers) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
     EXPECT_FLOAT_EQ(loaded->trackFrom, 0.0f);
-    EXPECT_TRUE(loaded->obstacles.is_array() && loaded->obstacles.empty());
+    EXPECT_TRUE(loaded->obstacles.empty());
+    EXPECT_TRUE(loaded->scenery.empty());
+    EXPECT_TRUE(loaded->riverLayers.empty());
+    // Without obstacles or scenery the tree is the plain one, as before these members were read.
+    GameFixture world;
+    world.mainLevels.levels = {loaded->MakeTemplate("levels/handmade.json")};
+    world.Start();
+    ASSERT_NE(world.levelController->currentLevel, nullptr);
+    EXPECT_EQ(world.levelController->currentLevel->Object().Find("Obstacles"), nullptr);
+    EXPECT_TRUE(world.levelController->currentLevel->riverLayers.empty());
+}
+
+TEST(LevelFile, ABadObstacleSlotOrLayerLogsOneErrorAndOnlyThatEntryIsLeftOut) {
+    using Edit = std::function<void(nlohmann::json&)>;
+    struct Case {
+        const char* what;
+        const char* member; // the array the broken entry is in (its first entry)
+        Edit edit;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown obstacle kind", "obstacles", [](auto& e) { e["type"] = "whirlpool"; },
+         "levels/bad.json: obstacles[0].type: \"whirlpool\" is not an obstacle kind; the obstacle is "
+         "skipped"},
+        {"no obstacle type", "obstacles", [](auto& e) { e.erase("type"); },
+         "levels/bad.json: obstacles[0].type:"},
+        {"no place", "obstacles", [](auto& e) { e.erase("at"); },
+         "levels/bad.json: obstacles[0].at: missing"},
+        {"a place past the end", "obstacles", [](auto& e) { e["at"] = 1.2; },
+         "levels/bad.json: obstacles[0].at:"},
+        {"a place as text", "obstacles", [](auto& e) { e["at"] = "half"; },
+         "levels/bad.json: obstacles[0].at:"},
+        {"a negative delay", "obstacles", [](auto& e) { e["delay"] = -1; },
+         "levels/bad.json: obstacles[0].delay: expected seconds, a finite number not below 0; the obstacle "
+         "is "
+         "skipped"},
+        {"a zero scale", "obstacles", [](auto& e) { e["scale"] = 0; },
+         "levels/bad.json: obstacles[0].scale:"},
+        {"an offset as text", "obstacles", [](auto& e) { e["offset"] = "left"; },
+         "levels/bad.json: obstacles[0].offset:"},
+        {"a step of an unknown ease", "obstacles", [](auto& e) { e["anims"][0]["ease"] = "Wobbly"; },
+         "levels/bad.json: obstacles[0].anims[0].ease:"},
+        {"a step without an action", "obstacles", [](auto& e) { e["anims"][0].erase("action"); },
+         "levels/bad.json: obstacles[0].anims[0].action:"},
+        {"steps that are no list", "obstacles", [](auto& e) { e["anims"] = 4; },
+         "levels/bad.json: obstacles[0].anims:"},
+        {"an obstacle that is a number", "obstacles", [](auto& e) { e = 3; },
+         "levels/bad.json: obstacles[0]:"},
+        {"an unknown slot", "scenery", [](auto& e) { e["slot"] = "Huge"; },
+         "levels/bad.json: scenery[0].slot:"},
+        {"a slot without a place", "scenery", [](auto& e) { e.erase("at"); },
+         "levels/bad.json: scenery[0].at: missing"},
+        {"an unknown piece", "scenery", [](auto& e) { e["pieces"][0] = "castle"; },
+         "levels/bad.json: scenery[0].pieces[0]:"},
+        {"randomize as a number", "scenery", [](auto& e) { e["randomize"] = 1; },
+         "levels/bad.json: scenery[0].randomize:"},
+        {"a layer without a name", "riverLayers", [](auto& e) { e.erase("name"); },
+         "levels/bad.json: riverLayers[0].name:"},
+        {"a layer of no width", "riverLayers", [](auto& e) { e["radius"] = 0; },
+         "levels/bad.json: riverLayers[0].radius:"},
+        {"a layer of an unknown material", "riverLayers", [](auto& e) { e["material"] = "Lava"; },
+         "levels/bad.json: riverLayers[0].material:"},
+    };
+    const LevelFile good = WindingLevel();
+    const nlohmann::json valid = good.ToJson();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        nlohmann::json broken = valid;
+        c.edit(broken[c.member][0]);
+        WriteLevel(dir, "bad.json", broken.dump(2));
+        LogCapture log;
+        const std::optional<LevelFile> level =
+            LevelFile::Load(dir / "levels" / "bad.json", "levels/bad.json");
+        ASSERT_TRUE(level);
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Dump();
+        EXPECT_EQ(log.Lines().front().text.rfind(c.error, 0), 0u) << log.Dump();
+        // The rest of the level is as it was; only the broken entry is gone.
+        LevelFile expected = good;
+        const std::string member = c.member;
+        if (member == "obstacles") expected.obstacles.erase(expected.obstacles.begin());
+        if (member == "scenery") expected.scenery.erase(expected.scenery.begin());
+        if (member == "riverLayers") expected.riverLayers.erase(expected.riverLayers.begin());
+        EXPECT_EQ(*level, expected);
+        EXPECT_TRUE(LevelFile::LoadTemplate(dir.Path(), "levels/bad.json").IsValid());
+    }
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BezierSpline.h"
@@ -13,6 +14,7 @@
 #include "game/level/GateMovement.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/level/LibraryModelLook.h"
 #include "game/level/Obstacle.h"
 #include "game/level/ObstacleRegistry.h"
 #include "game/level/ObstacleScript.h"
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,44 @@ TEST(ObstacleKinds, EveryKindHasFairTriggerCollidersOnAnObstacleAsItMoves) {
     }
     // At rest, then part way through the swings, turns, pulses and sways.
     for (const int frames : {0, 47, 83, 140}) {
+        engine.RunFrames(frames);
+        for (engine::SceneObject* root : built) {
+            SCOPED_TRACE(root->name + " after " + std::to_string(frames) + " more frames");
+            ExpectFairColliders(*root);
+        }
+    }
+}
+
+// What the player sees is the shipped model of each kind, so that is what the colliders must fit: a boom
+// drawn higher than its collider once wrecked boats that seemed to pass under it.
+TEST(ObstacleKinds, EveryKindDrawsItsShippedModelAndItsCollidersLieInsideIt) {
+    engine::Engine engine{true};
+    engine::TweenManager::Install(engine);
+    auto models = std::make_shared<engine::ModelLibrary>(std::filesystem::path(RIVERSWEEP_SOURCE_DIR) /
+                                                         "data" / "models");
+    auto kit = std::make_shared<game::ModelKit>();
+    kit->look = std::make_shared<game::LibraryModelLook>(models);
+    const ObstacleRegistry registry = ObstacleRegistry::WithDefaultKinds(kit);
+    engine::SceneObject& level = engine.ActiveScene().CreateObject("Level");
+    testsupport::LogCapture log;
+    std::vector<engine::SceneObject*> built;
+    for (const char* type : kAllKinds) {
+        SCOPED_TRACE(type);
+        engine::SceneObject* root = registry.Create(Params(type), level);
+        ASSERT_NE(root, nullptr);
+        const game::PrimitiveModel model = ObstacleKinds::Model(type);
+        // No node fell back to its placeholder mesh.
+        for (const game::PrimitiveModel::Node& node : model.nodes) {
+            engine::SceneObject* object = model.FindNode(*root, node.name);
+            ASSERT_NE(object, nullptr) << node.name;
+            for (const engine::MeshRenderer* renderer : object->GetComponents<engine::MeshRenderer>())
+                EXPECT_NE(renderer->mesh, kit->NodeMesh(model, node.name)) << node.name;
+        }
+        built.push_back(root);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "placeholder"), 0) << log.Dump();
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+    for (const int frames : {0, 31, 47, 83, 140}) {
         engine.RunFrames(frames);
         for (engine::SceneObject* root : built) {
             SCOPED_TRACE(root->name + " after " + std::to_string(frames) + " more frames");

@@ -1,0 +1,267 @@
+#include "tools/levelgen/ObstacleWindows.h"
+
+#include "engine/tween/Ease.h"
+#include "game/level/ObstacleKinds.h"
+#include "game/level/PrimitiveModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+namespace levelgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kShrink = game::PrimitiveModel::COLLIDER_SHRINK;
+// Sizes of the crossing kinds' solid pieces as ObstacleKinds describes them (drawn sizes; the colliders are
+// kShrink of them).
+constexpr double kBoomHeight = 0.25;
+constexpr double kBarLength = 3.6, kBarThickness = 0.14;
+constexpr double kArmLength = 3.0, kArmThickness = 0.13;
+constexpr double kPostDiameter = 0.24, kPostHeight = 0.96, kPostCentre = 0.45;
+constexpr double kBallHeight = 0.45, kBallDiameter = 0.8;
+constexpr double kHinge = 2.0, kDoorStart = 0.0, kDoorLength = 1.95, kDoorThickness = 0.12;
+constexpr double kGatePost = 2.15, kGatePostDiameter = 0.3;
+// The fixed swing of GateMovement: up in 0.5 s, held 1 s, down in 0.5 s, held 1 s.
+constexpr double kGateSwing = 0.5, kGateHold = 1.0, kGateCycle = 3.0;
+
+struct Capsule {
+    glm::dvec3 a, b;
+    double radius = 0.0;
+};
+
+double SegmentDistance(glm::dvec3 p1, glm::dvec3 q1, glm::dvec3 p2, glm::dvec3 q2) {
+    const glm::dvec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const double a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    double s = 0.0, t = 0.0;
+    if (a <= 1e-12 && e <= 1e-12) return glm::length(r);
+    if (a <= 1e-12) {
+        t = std::clamp(f / e, 0.0, 1.0);
+    } else {
+        const double c = glm::dot(d1, r);
+        if (e <= 1e-12) {
+            s = std::clamp(-c / a, 0.0, 1.0);
+        } else {
+            const double b = glm::dot(d1, d2), denom = a * e - b * b;
+            s = denom > 1e-12 ? std::clamp((b * f - c * e) / denom, 0.0, 1.0) : 0.0;
+            t = (b * s + f) / e;
+            if (t < 0.0) {
+                t = 0.0;
+                s = std::clamp(-c / a, 0.0, 1.0);
+            } else if (t > 1.0) {
+                t = 1.0;
+                s = std::clamp((b - c) / a, 0.0, 1.0);
+            }
+        }
+    }
+    return glm::length((p1 + d1 * s) - (p2 + d2 * t));
+}
+
+// Where the animated node of an ObstacleScript stands `time` seconds into its loop: turn about up
+// (degrees, added step by step) and scale (each Scale step eases from the scale it finds to its value).
+struct ScriptPose {
+    double turn = 0.0;
+    double scale = 1.0;
+};
+
+double CycleLength(const std::vector<game::AnimEntry>& steps) {
+    double total = 0.0;
+    for (const game::AnimEntry& step : steps)
+        total += std::max(0.0f, step.duration);
+    return total;
+}
+
+ScriptPose PoseAt(const std::vector<game::AnimEntry>& steps, double time) {
+    ScriptPose pose;
+    const double cycle = CycleLength(steps);
+    if (cycle <= 0.0) return pose;
+    double left = std::fmod(time, cycle);
+    for (const game::AnimEntry& step : steps) {
+        const double duration = step.duration;
+        const double share = duration <= 0.0 ? 1.0 : std::clamp(left / duration, 0.0, 1.0);
+        const double eased = engine::EvaluateEase(step.ease, static_cast<float>(share));
+        if (step.action == game::AnimAction::LocalRotate) pose.turn += step.value.y * eased;
+        if (step.action == game::AnimAction::Scale) pose.scale += (step.value.x - pose.scale) * eased;
+        if (left < duration) break;
+        left -= duration;
+    }
+    return pose;
+}
+
+// Degrees the gate's booms stand up `time` seconds into the swing (the swing eases out-quad, as the tweens'
+// default ease does).
+double GateLift(double time) {
+    const double t = std::fmod(time, kGateCycle);
+    const auto ease = [](double share) {
+        return engine::EvaluateEase(engine::kDefaultEase, static_cast<float>(share));
+    };
+    if (t < kGateSwing) return 90.0 * ease(t / kGateSwing);
+    if (t < kGateSwing + kGateHold) return 90.0;
+    if (t < 2.0 * kGateSwing + kGateHold)
+        return 90.0 * (1.0 - ease((t - kGateSwing - kGateHold) / kGateSwing));
+    return 0.0;
+}
+
+// A unit vector `degrees` clockwise (seen from above) from +x: a positive turn about up takes +z towards +x.
+glm::dvec3 Heading(double degrees) {
+    const double r = degrees * kPi / 180.0;
+    return {std::cos(r), 0.0, -std::sin(r)};
+}
+
+class Model {
+public:
+    Model(const game::ObstacleParams& params, const BoatMotion& boat) : params(params), boat(boat) {
+        type = params.type;
+        steps = params.anims ? *params.anims : game::ObstacleKinds::DefaultAnims(type);
+        period = type == game::ObstacleKinds::GATE ? kGateCycle : CycleLength(steps);
+    }
+
+    bool Crosses() const {
+        return period > 0.0 &&
+               (type == game::ObstacleKinds::ROTATING_BAR || type == game::ObstacleKinds::DOUBLE_ARM ||
+                type == game::ObstacleKinds::SPIKY_BALL || type == game::ObstacleKinds::GATE);
+    }
+
+    double period = 0.0;
+
+    // The solid pieces `time` seconds into the cycle, in the obstacle's frame on the river (x right of the
+    // centre line, z along it), each as a capsule no smaller than its collider.
+    std::vector<Capsule> Parts(double time) const {
+        const double s = params.scale;
+        const glm::dvec3 at(params.offset, 0.0, 0.0);
+        std::vector<Capsule> parts;
+        const auto post = [&](double x, double diameter, double centre, double height) {
+            const double radius = 0.5 * diameter * kShrink * s;
+            const double half = std::max(0.0, 0.5 * height * kShrink * s - radius);
+            parts.push_back({at + glm::dvec3(x * s, centre * s - half, 0),
+                             at + glm::dvec3(x * s, centre * s + half, 0), radius});
+        };
+        if (type == game::ObstacleKinds::ROTATING_BAR || type == game::ObstacleKinds::DOUBLE_ARM) {
+            const bool bar = type == game::ObstacleKinds::ROTATING_BAR;
+            post(0.0, kPostDiameter, kPostCentre, kPostHeight);
+            const double half = 0.5 * (bar ? kBarLength : kArmLength) * kShrink * s;
+            // A box of square section; the capsule round it reaches its edges' corners.
+            const double radius = 0.5 * std::sqrt(2.0) * (bar ? kBarThickness : kArmThickness) * kShrink * s;
+            const double turn = PoseAt(steps, time).turn + params.rotation;
+            const glm::dvec3 pivot = at + glm::dvec3(0, kBoomHeight * s, 0);
+            for (int arm = 0; arm < (bar ? 1 : 2); ++arm) {
+                const glm::dvec3 along = Heading(turn + 90.0 * arm) * half;
+                parts.push_back({pivot - along, pivot + along, radius});
+            }
+        } else if (type == game::ObstacleKinds::SPIKY_BALL) {
+            const glm::dvec3 centre = at + glm::dvec3(0, kBallHeight * s, 0);
+            parts.push_back({centre, centre, 0.5 * kBallDiameter * kShrink * s * PoseAt(steps, time).scale});
+        } else if (type == game::ObstacleKinds::GATE) {
+            for (double x : {-kGatePost, kGatePost})
+                post(x, kGatePostDiameter, 0.45, 1.2);
+            const double lift = GateLift(time) * kPi / 180.0;
+            const double radius = 0.5 * std::sqrt(2.0) * kDoorThickness * kShrink * s;
+            const double first = (kDoorStart + kDoorLength * (1.0 - kShrink) * 0.5) * s;
+            const double last = (kDoorStart + kDoorLength * (1.0 + kShrink) * 0.5) * s;
+            for (double side : {-1.0, 1.0}) {
+                const glm::dvec3 hinge = at + glm::dvec3(side * kHinge * s, kBoomHeight * s, 0);
+                const glm::dvec3 along(-side * std::cos(lift), std::sin(lift), 0.0);
+                parts.push_back({hinge + along * first, hinge + along * last, radius});
+            }
+        }
+        return parts;
+    }
+
+    // Whether the hull, its centre `z` along the river, touches a piece `time` seconds into the cycle.
+    bool Hits(double time, double z) const {
+        const double radius = 0.5 * boat.hullWidth;
+        const double half = std::max(0.0, 0.5 * boat.hullLength - radius);
+        for (const Capsule& part : Parts(time))
+            if (SegmentDistance({0, 0, z - half}, {0, 0, z + half}, part.a, part.b) < radius + part.radius)
+                return true;
+        return false;
+    }
+
+    bool SafeAllCycle(double z) const {
+        for (double t = 0.0; t < period; t += 0.5 * ObstacleWindows::kTimeStep)
+            if (Hits(t, z)) return false;
+        return true;
+    }
+
+    // Whether a boat setting off from `from` at `start` (at rest, or at top speed) passes untouched.
+    bool Passes(double start, double from, double to, bool flying) const {
+        const double dt = ObstacleWindows::kTimeStep;
+        double z = from, v = flying ? boat.maxSpeed : 0.0, t = start;
+        while (z < to) {
+            v = std::min(boat.maxSpeed, v + boat.acceleration * dt);
+            z += v * dt;
+            t += dt;
+            if (Hits(t, z)) return false;
+        }
+        return true;
+    }
+
+    // The longest run of start times in one cycle (the cycle wraps round) that pass; `begins` receives the
+    // cycle time the run begins at.
+    double LongestRun(double from, double to, bool flying, double* begins = nullptr) const {
+        std::vector<bool> safe;
+        for (double t = 0.0; t < period; t += ObstacleWindows::kTimeStep)
+            safe.push_back(Passes(t, from, to, flying));
+        const std::size_t n = safe.size();
+        if (begins) *begins = 0.0;
+        if (std::all_of(safe.begin(), safe.end(), [](bool b) { return b; })) return period;
+        std::size_t best = 0, run = 0;
+        for (std::size_t i = 0; i < 2 * n; ++i) {
+            run = safe[i % n] ? run + 1 : 0;
+            if (std::min(run, n) > best) {
+                best = std::min(run, n);
+                if (begins) *begins = static_cast<double>((i + 1 - best) % n) * ObstacleWindows::kTimeStep;
+            }
+        }
+        return static_cast<double>(best) * ObstacleWindows::kTimeStep;
+    }
+
+private:
+    game::ObstacleParams params;
+    BoatMotion boat;
+    std::string_view type;
+    std::vector<game::AnimEntry> steps;
+};
+
+} // namespace
+
+std::optional<ObstacleTiming> ObstacleWindows::Measure(const game::ObstacleParams& params,
+                                                       const BoatMotion& boat) {
+    const Model model(params, boat);
+    if (!model.Crosses()) return std::nullopt;
+    ObstacleTiming timing;
+    timing.period = model.period;
+    int blocked = 0, samples = 0;
+    for (double t = 0.0; t < model.period; t += kTimeStep, ++samples)
+        blocked += model.Hits(t, 0.0) ? 1 : 0;
+    timing.blockedFraction = static_cast<double>(blocked) / samples;
+    if (blocked == 0) return std::nullopt;
+    // The nearest places before and past the obstacle that nothing ever reaches, a little further out so a
+    // player need not stop exactly there.
+    constexpr double kStep = 0.05, kSlack = 0.25, kFar = 10.0;
+    double wait = 0.0;
+    while (wait > -kFar && !model.SafeAllCycle(wait))
+        wait -= kStep;
+    double clear = 0.0;
+    while (clear < kFar && !model.SafeAllCycle(clear))
+        clear += kStep;
+    timing.waitAt = -wait + kSlack;
+    timing.clearAt = clear + kSlack;
+    timing.window = model.LongestRun(-timing.waitAt, timing.clearAt, false, &timing.windowStart);
+    timing.flyingWindow = model.LongestRun(-timing.waitAt, timing.clearAt, true);
+    return timing;
+}
+
+} // namespace levelgen
+
+namespace levelgen {
+
+bool ObstacleWindows::Passes(const game::ObstacleParams& params, const BoatMotion& boat, double waitAt,
+                             double clearAt, double start) {
+    return Model(params, boat).Passes(start, -waitAt, clearAt, false);
+}
+
+} // namespace levelgen
