@@ -14,11 +14,12 @@
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
-#include "game/ui/UIDirector.h"
 #include "game/services/PersistentData.h"
+#include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/Tutorial.h"
 #include "game/view/LevelTransitionAnimator.h"
 
 #include <algorithm>
@@ -66,8 +67,8 @@ std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int lev
     std::string line = fmt::format(
         "[Autoplay] total: {} levels, {} finished, {} lost, {} crashes, {} continues used, {:.2f} s "
         "simulated, coins {:+d}; rewards paid {}, stored coins {} ({})",
-        results.size(), finished, static_cast<long>(results.size()) - finished, crashes, continues, time, coins,
-        rewards, storedCoins,
+        results.size(), finished, static_cast<long>(results.size()) - finished, crashes, continues, time,
+        coins, rewards, storedCoins,
         startCoins + rewards == storedCoins ? "the start balance plus the rewards"
                                             : fmt::format("expected {}", startCoins + rewards));
     if (stoppedEarly) line += fmt::format(" (stopped after {} of {} levels)", results.size(), levelsToPlay);
@@ -199,6 +200,12 @@ void AutoplayBot::OnFrame() {
     }
     if (boat->completedFinishCircle) {
         EndLevel(true);
+        return;
+    }
+    // The lesson of a teaching level freezes time until the finger lifts: the bot lets go as it is told.
+    if (const Tutorial* lesson = GetEngine().FindFirst<Tutorial>();
+        lesson && lesson->stopAtProgress >= 0.0f && !lesson->done && !lesson->step0) {
+        SetFinger(false);
         return;
     }
     // From the finish line on the boat drives itself and ignores fingers.

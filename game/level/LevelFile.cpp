@@ -10,6 +10,7 @@
 #include "game/level/SceneryPieces.h"
 #include "game/level/SceneryRegistry.h"
 #include "game/level/SharedMaterials.h"
+#include "game/ui/screens/Tutorial.h"
 #include "game/util/DataFile.h"
 
 #include <array>
@@ -22,9 +23,9 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kKnownMembers = {"version",   "name",         "generator",
-                                                           "river",     "finishCircle", "trackFrom",
-                                                           "obstacles", "scenery",      "riverLayers"};
+constexpr std::array<std::string_view, 10> kKnownMembers = {
+    "version",   "name",      "generator", "river",       "finishCircle",
+    "trackFrom", "obstacles", "scenery",   "riverLayers", "lesson"};
 
 // A path member: present, a readable BezierSpline, and open (the river) or closed (the finish circle).
 bool ReadSpline(const nlohmann::json& root, std::string_view key, bool closed, std::string_view shown,
@@ -268,6 +269,7 @@ nlohmann::ordered_json LevelFile::ToJson() const {
     out["riverLayers"] = nlohmann::ordered_json::array();
     for (const RiverLayer& layer : riverLayers)
         out["riverLayers"].push_back(RiverLayerJson(layer));
+    if (lessonStopAt) out["lesson"] = {{"stopAt", *lessonStopAt}};
     return out;
 }
 
@@ -315,6 +317,19 @@ std::optional<LevelFile> LevelFile::FromJson(const nlohmann::json& root, std::st
             return std::nullopt;
         }
         level.trackFrom = static_cast<float>(trackFrom->get<double>());
+    }
+
+    if (const auto lesson = root.find("lesson"); lesson != root.end()) {
+        const auto stopAt = lesson->is_object() ? lesson->find("stopAt") : lesson->end();
+        const bool ok = lesson->is_object() && stopAt != lesson->end() && stopAt->is_number() &&
+                        std::isfinite(stopAt->get<double>()) && stopAt->get<double>() > 0.0 &&
+                        stopAt->get<double>() < 1.0;
+        // A level is still worth playing without its lesson.
+        if (ok)
+            level.lessonStopAt = stopAt->get<double>();
+        else
+            DataFile::Error(shown, "lesson.stopAt",
+                            "expected a length fraction between 0 and 1; the level has no lesson");
     }
 
     for (const char* key : {"obstacles", "scenery", "riverLayers"}) {
@@ -380,6 +395,8 @@ engine::Template LevelFile::MakeTemplate(std::string source, Builders builders) 
         layout.finishPath = &circle;
         layout.trackFrom = level->trackFrom;
         layout.riverLayers = level->riverLayers;
+        if (level->lessonStopAt)
+            root.CreateChild("Tutorial").AddComponent<Tutorial>().stopAtProgress = *level->lessonStopAt;
         if (level->obstacles.empty() && level->scenery.empty()) return;
 
         // Places along the river are length fractions: the same table the layout builds when it is set up.

@@ -25,13 +25,16 @@
 //                   on the river and the finish circle; empty or absent: the defaults. Each
 //                     {"name": "Water", "radius": 2.6, "height": 0, "material": "DirtWater"}
 //                   narrowest first; "material" is DirtWater, Water, Sand or Ground; "height" -1..1
+//   "lesson"        optional: the release-to-stop lesson of a teaching level (Tutorial), {"stopAt": 0.18},
+//                   the length fraction of the river where time freezes and the player is told to let go
 // The template builds the tree the level layout expects: a root with LevelLayout (and LevelSource), children
 // "Trash", "Start", "Finish", "FinishCircle" (holding "Circle", the finish path), "Visual" and "River" (the
-// river path); with obstacles a child "Obstacles" holding them, with scenery a child "Scenery" holding the
-// slots, both placed along the river (its arc-length table is built for that, as the layout builds it). A
-// file that is missing or malformed gives one error naming the file and the field, and no level: its list
-// entry counts as missing. An obstacle, scenery slot or river layer that cannot be read (an unknown type, a
-// bad field) gives one error naming the file and the field, and only that entry is left out.
+// river path); with a lesson a child "Tutorial" carrying it; with obstacles a child "Obstacles" holding them,
+// with scenery a child "Scenery" holding the slots, both placed along the river (its arc-length table is
+// built for that, as the layout builds it). A file that is missing or malformed gives one error naming the
+// file and the field, and no level: its list entry counts as missing. An obstacle, scenery slot or river
+// layer that cannot be read (an unknown type, a bad field) gives one error naming the file and the field, and
+// only that entry is left out.
 #pragma once
 
 #include "engine/core/Template.h"
@@ -85,6 +88,7 @@ public:
     std::vector<PlacedObstacle> obstacles;
     std::vector<SceneSlot> scenery;
     std::vector<RiverLayer> riverLayers; // empty: the default layers
+    std::optional<double> lessonStopAt;  // length fraction of the release-to-stop lesson; none: no lesson
 
     bool operator==(const LevelFile&) const = default;
 

@@ -337,6 +337,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
 
         PlannedCourse course;
         course.attempts = attempt;
+        course.lineLength = line.length;
         std::vector<std::pair<double, game::LevelFile::PlacedObstacle>> all;
         for (std::size_t i = 0; i < movers.size(); ++i) {
             all.push_back({at[i], {F(Round(at[i] / line.length, 0.0001)), movers[i].params}});
@@ -349,6 +350,9 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                                       {"flyingWindow", R(t.flyingWindow, 0.01)}});
             course.tightestWindow =
                 course.tightestWindow == 0.0 ? t.window : std::min(course.tightestWindow, t.window);
+            const double waitFraction = (at[i] - t.waitAt) / line.length;
+            if (!course.firstWaitFraction || waitFraction < *course.firstWaitFraction)
+                course.firstWaitFraction = waitFraction;
         }
         for (const auto& [where, p] : statics)
             all.push_back({where, {F(Round(where / line.length, 0.0001)), p}});

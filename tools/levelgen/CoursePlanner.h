@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct PlannedCourse {
     // One entry per crossing obstacle: where, what, its cycle and windows.
     nlohmann::ordered_json windows = nlohmann::ordered_json::array();
     double tightestWindow = 0.0; // seconds; 0 without crossing obstacles
+    // Length fraction where a boat waiting for the first crossing obstacle is always safe; none without one.
+    std::optional<double> firstWaitFraction;
+    double lineLength = 0.0; // world units, the river's centre line
     int attempts = 0;
 };
 

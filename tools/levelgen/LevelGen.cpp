@@ -38,6 +38,8 @@ struct LevelRow {
     std::uint32_t seed;
     levelgen::RiverParams params;
     levelgen::CourseParams course;
+    // The release-to-stop lesson, before the first crossing obstacle.
+    bool lesson = false;
 };
 
 levelgen::RiverParams Params(double length, double minRadius, double maxRadius, double maxBend,
@@ -88,7 +90,7 @@ const std::vector<LevelRow> kTutorials = {
     {"tutorial_01", 1101, Params(90.0, 30.0, 50.0, 45.0, 0.5, 0.3),
      Course(0, {}, 0, 0, false, 1.0, 4.0, 4.0)},
     {"tutorial_02", 1202, Params(105.0, 24.0, 45.0, 60.0, 0.45, 0.4),
-     Course(0, {kGate}, 1, 0, false, 1.0, 4.0, 4.0)},
+     Course(0, {kGate}, 1, 0, false, 1.0, 4.0, 4.0), true},
     {"tutorial_03", 1303, Params(120.0, 20.0, 40.0, 75.0, 0.4, 0.5),
      Course(2, {kBar, kGate}, 2, 0, false, 1.2, 6.0, 6.5)},
 };
@@ -198,6 +200,13 @@ bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, co
         level.obstacles = course->obstacles;
         level.scenery = course->scenery;
         level.riverLayers = course->riverLayers;
+        if (row.lesson && course->firstWaitFraction) {
+            // Time freezes with the boat at top speed; released there it coasts its stop distance, and a
+            // unit more keeps it clear of the waiting point.
+            const double stopAt =
+                *course->firstWaitFraction - (boat.StopDistance() + 1.0) / course->lineLength;
+            level.lessonStopAt = std::round(stopAt * 10000.0) / 10000.0;
+        }
         level.generator["course"] = nlohmann::json(row.course.ToJson());
         level.generator["courseAttempts"] = course->attempts;
         level.generator["boat"] = {{"maxSpeed", boat.maxSpeed},

@@ -8,6 +8,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/Obstacle.h"
+#include "game/ui/screens/Tutorial.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -50,6 +51,7 @@ LevelFile WindingLevel() {
     level.scenery = {{game::EnvironmentModule::TYPE::Medium, 0.3f, -9.5f, 15.0f, {"jetty"}, false},
                      {game::EnvironmentModule::TYPE::Tree, 0.55f, 7.0f, 0.0f, {}, true}};
     level.riverLayers = {{"Water", 2.4f, 0.0f, "DirtWater"}, {"Banks", 3.9f, -0.04f, "Sand"}};
+    level.lessonStopAt = 0.3;
     return level;
 }
 
@@ -95,8 +97,10 @@ TEST(LevelFile, TheTemplateBuildsTheTreeTheLevelLayoutExpects) {
     ASSERT_NE(layout, nullptr);
     const engine::SceneObject& root = layout->Object();
     EXPECT_EQ(root.name, "winding");
-    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"Trash", "Start", "Finish", "FinishCircle",
-                                                          "Visual", "River", "Obstacles", "Scenery"}));
+    EXPECT_EQ(ChildNames(root),
+              (std::vector<std::string>{"Trash", "Start", "Finish", "FinishCircle", "Visual", "River",
+                                        "Tutorial", "Obstacles", "Scenery"}));
+    EXPECT_FLOAT_EQ(root.Find("Tutorial")->GetComponent<game::Tutorial>()->stopAtProgress, 0.3f);
     EXPECT_EQ(root.GetComponent<game::LevelSource>()->file, "levels/winding.json");
     EXPECT_EQ(layout->path, root.Find("River")->GetComponent<game::BezierSpline>());
     // The finish path's parent is the finish-circle marker, which will also hold the bin.
@@ -379,5 +383,25 @@ TEST(LevelFile, ABadObstacleSlotOrLayerLogsOneErrorAndOnlyThatEntryIsLeftOut) {
         if (member == "riverLayers") expected.riverLayers.erase(expected.riverLayers.begin());
         EXPECT_EQ(*level, expected);
         EXPECT_TRUE(LevelFile::LoadTemplate(dir.Path(), "levels/bad.json").IsValid());
+    }
+}
+
+TEST(LevelFile, ABadLessonLogsOneErrorAndTheLevelLoadsWithoutIt) {
+    const nlohmann::json valid = WindingLevel().ToJson();
+    for (const nlohmann::json& lesson :
+         {nlohmann::json{{"stopAt", 1.2}}, nlohmann::json{{"stopAt", 0}}, nlohmann::json{{"stopAt", "soon"}},
+          nlohmann::json::object(), nlohmann::json(0.3)}) {
+        SCOPED_TRACE(lesson.dump());
+        TempDir dir;
+        nlohmann::json broken = valid;
+        broken["lesson"] = lesson;
+        WriteLevel(dir, "bad.json", broken.dump(2));
+        LogCapture log;
+        const std::optional<LevelFile> level =
+            LevelFile::Load(dir / "levels" / "bad.json", "levels/bad.json");
+        ASSERT_TRUE(level);
+        ASSERT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Dump();
+        EXPECT_EQ(log.Lines().front().text.rfind("levels/bad.json: lesson.stopAt:", 0), 0u) << log.Dump();
+        EXPECT_FALSE(level->lessonStopAt);
     }
 }
