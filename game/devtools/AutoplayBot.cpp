@@ -7,7 +7,7 @@
 #include "game/boat/Boat.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
-#include "game/devtools/HoldPolicy.h"
+#include "game/devtools/ObstaclePolicy.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
@@ -65,7 +65,7 @@ int AutoplayBot::Coins() const {
 }
 
 void AutoplayBot::OnCreate() {
-    if (!policy) policy = std::make_unique<HoldPolicy>();
+    if (!policy) policy = std::make_unique<ObstaclePolicy>();
     if (LevelController* controller = StaticHelper::levelController)
         levelLoaded = controller->OnLevelLoaded.Subscribe([this] { LevelLoaded(); });
     else

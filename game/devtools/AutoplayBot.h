@@ -8,7 +8,7 @@
 // crash. With `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and
 // the lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate
 // (subscribes to level loads), OnFrame (finger, end of level), OnDestroy (the total of a run stopped early).
-// Peers: levelController, boat and gameController from the registry; TouchInput.
+// Peers: levelController, boat and gameController from the registry; TouchInput; ObstaclePolicy by default.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -43,11 +43,11 @@ public:
         int coins = 0;                        // coins gained meanwhile
     };
 
-    int levelsToPlay = 0;        // 0: no limit
-    bool handFromReplay = false; // the fingers come from a replay; the bot never touches
-    std::unique_ptr<AutoplayPolicy> policy;
-    std::ostream* out = nullptr;        // standard output when unset
-    glm::vec2 fingerAt{360.0f, 900.0f}; // screen pixels
+    int levelsToPlay = 0;                   // 0: no limit
+    bool handFromReplay = false;            // the fingers come from a replay; the bot never touches
+    std::unique_ptr<AutoplayPolicy> policy; // ObstaclePolicy when none is given before the creation step
+    std::ostream* out = nullptr;            // standard output when unset
+    glm::vec2 fingerAt{360.0f, 900.0f};     // screen pixels
 
     const std::vector<Result>& Results() const { return results; }
     bool Done() const { return done; }
