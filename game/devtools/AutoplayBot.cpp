@@ -70,6 +70,8 @@ void AutoplayBot::OnCreate() {
         levelLoaded = controller->OnLevelLoaded.Subscribe([this] { LevelLoaded(); });
     else
         engine::Log::Error("[Autoplay] The scene has no level controller; the bot has nothing to play.");
+    if (Boat* boat = StaticHelper::boat)
+        boatSpawned = boat->OnFinishedSpawn.Subscribe([this] { BoatSpawned(); });
     const std::string count =
         levelsToPlay > 0 ? fmt::format("{} levels", levelsToPlay) : "until the game quits";
     engine::Log::Info(handFromReplay
@@ -94,6 +96,15 @@ void AutoplayBot::LevelLoaded() {
     crashRealTime.reset();
     playing = true;
     if (Boat* boat = StaticHelper::boat) policy->OnLevelStart(*level, *boat);
+}
+
+void AutoplayBot::BoatSpawned() {
+    // A level load spawns the boat before the level controller announces the level, and LevelLoaded starts
+    // the policy then; a spawn while a level is under way is a continue.
+    if (done || !playing) return;
+    LevelController* controller = StaticHelper::levelController;
+    LevelLayout* level = controller ? controller->currentLevel : nullptr;
+    if (level && StaticHelper::boat) policy->OnLevelStart(*level, *StaticHelper::boat);
 }
 
 void AutoplayBot::OnFrame() {

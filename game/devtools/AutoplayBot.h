@@ -61,6 +61,7 @@ public:
 
 private:
     void LevelLoaded();
+    void BoatSpawned();
     void EndLevel(bool finished);
     void GiveUp();
     void SetFinger(bool down);
@@ -80,6 +81,7 @@ private:
     bool done = false;
     bool totalWritten = false;
     engine::Subscription levelLoaded;
+    engine::Subscription boatSpawned;
 };
 
 } // namespace game

@@ -82,6 +82,8 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
     std::vector<Obstacle*> found;
     level.Object().GetComponentsInChildren(found);
     for (Obstacle* obstacle : found) {
+        // The obstacle a respawn removes is still there, marked, until the end of the frame.
+        if (obstacle->Object().IsDestroyed()) continue;
         Hazard hazard;
         hazard.object = &obstacle->Object();
         hazard.name = hazard.object->name + " #" + std::to_string(hazards.size() + 1);

@@ -4,6 +4,7 @@
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatTuning.h"
+#include "game/core/GameController.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/LevelTrial.h"
 #include "game/level/LevelLayout.h"
@@ -116,4 +117,33 @@ TEST(ObstaclePolicy, PlaysBackAScheduleItIsGiven) {
         EXPECT_EQ(record.windowLow, -1) << "a scheduled wait is not forecast";
     }
     EXPECT_TRUE(played == forecast);
+}
+
+TEST(ObstaclePolicy, AfterAContinueItLooksAtTheRiverAgainWithoutTheObstacleThatWasHit) {
+    // Guards a fault: the policy kept the colliders of the obstacle a continue removes and read them after
+    // they were gone.
+    GameFixture world;
+    world.withGameController = true;
+    world.withBoatInput = true;
+    world.mainLevels.levels = {RiverWith(70.0f, {{Kind(ObstacleKinds::ROCK, 0.0f), 0.4f},
+                                                 {Kind(ObstacleKinds::ROTATING_BAR, 1.2f), 0.7f}})
+                                   .MakeTemplate()};
+    world.Build();
+    game::BoatTuning().ApplyTo(*world.boat);
+    std::ostringstream out;
+    world.engine.BeginBatch();
+    AutoplayBot& bot = world.Scene().CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+    bot.levelsToPlay = 1;
+    bot.out = &out;
+    world.engine.EndBatch();
+    auto* policy = dynamic_cast<ObstaclePolicy*>(bot.policy.get());
+    ASSERT_NE(policy, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return !world.boat->alive; }, 60 * 30)) << "the rock blocks the line";
+    world.gameController->Respawn();
+    world.Frames(1);
+    ASSERT_EQ(policy->Course().Hazards().size(), 1u);
+    EXPECT_EQ(policy->Course().Hazards()[0].name, "rotating_bar #1");
+    ASSERT_TRUE(world.RunUntil([&] { return bot.Done(); }, 60 * 60));
+    ASSERT_EQ(bot.Results().size(), 1u);
+    EXPECT_TRUE(bot.Results()[0].finished) << out.str();
 }
