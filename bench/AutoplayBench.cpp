@@ -6,7 +6,8 @@
 //   played
 //                           back from a schedule in the search's own scene (no forecast)
 //   BM_TrialForecast        the same level with the bot forecasting every obstacle itself
-//   BM_SearchShipped        WinSearch over every shipped level, as levelcheck runs it
+//   BM_SearchShipped        WinSearch over every shipped level, as levelcheck runs it (without trash)
+//   BM_SearchCourse         WinSearch of the obstacle course, without trash
 // The summary prints autoplay speed against real time (1.0) and a simulated frame against the idle frame,
 // the forecast's cost against playback, and the search's time per level, all measured in this run.
 #include "bench/support/RecordedTimes.h"
@@ -191,7 +192,9 @@ BENCHMARK(BM_TrialForecast)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SearchShipped(benchmark::State& state) {
     const auto levels = ShippedLevels();
-    const game::WinSearch::Settings settings = ShippedSettings();
+    // As levelcheck runs it: without the trash, which never decides a run.
+    game::WinSearch::Settings settings = ShippedSettings();
+    settings.trial.trashPrefabs.clear();
     int won = 0;
     for (auto _ : state) {
         won = 0;
@@ -203,6 +206,22 @@ void BM_SearchShipped(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchShipped)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_SearchCourse(benchmark::State& state) {
+    const engine::Template level = ObstacleCourseLevel();
+    game::WinSearch::Settings settings = ShippedSettings();
+    settings.trial.trashPrefabs.clear();
+    game::WinSearch::Report report;
+    for (auto _ : state)
+        report = game::WinSearch::Run(level, settings);
+    if (!report.won) state.SkipWithError("the obstacle course was not proved winnable");
+    state.counters["obstacles"] = report.obstacles;
+    state.counters["tries"] = report.trials;
+    state.counters["tightest_window_s"] =
+        report.Tightest() >= 0 ? report.groups[static_cast<std::size_t>(report.Tightest())].WindowSeconds()
+                               : 0.0;
+}
+BENCHMARK(BM_SearchCourse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -213,6 +232,7 @@ int main(int argc, char** argv) {
         const double playback = times.Time("BM_TrialPlayback/real_time");   // milliseconds
         const double forecast = times.Time("BM_TrialForecast/real_time");   // milliseconds
         const double search = times.Time("BM_SearchShipped/real_time");     // milliseconds
+        const double course = times.Time("BM_SearchCourse/real_time");      // milliseconds
         const auto shipped = static_cast<double>(ShippedLevels().size());
         if (autoplay > 0.0 && idle > 0.0) {
             // The run's simulated length is the same every time: measure it once more for the ratio.
@@ -237,6 +257,9 @@ int main(int argc, char** argv) {
                 "obstacle course: forecasting every obstacle takes %.2f x the time of playing back its "
                 "schedule (%.1f ms against %.1f ms)\n",
                 forecast / playback, forecast, playback);
+        if (course > 0.0 && forecast > 0.0)
+            std::printf("winnability search of the obstacle course: %.0f ms = %.1f forecast runs of it\n",
+                        course, course / forecast);
         if (search > 0.0 && shipped > 0.0)
             std::printf("winnability search of the %.0f shipped levels: %.0f ms, %.1f ms a level\n", shipped,
                         search, search / shipped);

@@ -80,8 +80,15 @@ LevelTrial::Outcome LevelTrial::Run(const engine::Template& level, const Setting
         Boat& boat = BuildBoat(scene, settings.tuning);
         auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
         levels.mainLevels = LevelList("MainLevels", {level});
-        levels.trashPrefabs = settings.trashPrefabs;
-        levels.trashDensity = settings.trashDensity;
+        if (settings.trashPrefabs.empty()) {
+            // A river without trash: one inert item where the first would lie (and one on the circle), so the
+            // level controller has a template and the boat nothing to swallow.
+            levels.trashPrefabs = {engine::Template("NoTrash", [](engine::SceneObject&) {})};
+            levels.trashDensity = 1e6f;
+        } else {
+            levels.trashPrefabs = settings.trashPrefabs;
+            levels.trashDensity = settings.trashDensity;
+        }
         levels.random.seed(settings.seed);
         std::ostringstream lines;
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

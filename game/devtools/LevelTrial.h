@@ -25,7 +25,9 @@ class LevelTrial {
 public:
     struct Settings {
         BoatTuning tuning;
-        std::vector<engine::Template> trashPrefabs; // none: a river without trash
+        // None: a river without trash. The boat swallows trash without losing speed, so it never decides
+        // a run; a search leaves it out to go faster.
+        std::vector<engine::Template> trashPrefabs;
         float trashDensity = 1.0f;
         unsigned seed = 1;
         double maxSeconds = 240.0; // game time before an attempt is given up

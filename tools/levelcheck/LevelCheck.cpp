@@ -8,7 +8,7 @@
 // A level that cannot be won names the obstacle where every timing crashed. One line per level and one per
 // search; the exit code is 1 when any level is broken or cannot be won.
 //
-//     levelcheck [DATA_DIR]     (default: the game's data folder)
+//     levelcheck [--with-trash] [DATA_DIR]     (default: the game's data folder)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -140,11 +140,17 @@ struct Checker {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-        std::printf("usage: levelcheck [DATA_DIR]\n");
-        return argc == 2 ? 0 : 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto withTrash = std::find(args.begin(), args.end(), "--with-trash");
+    const bool searchWithTrash = withTrash != args.end();
+    if (searchWithTrash) args.erase(withTrash);
+    if (args.size() > 1 || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+        std::printf("usage: levelcheck [--with-trash] [DATA_DIR]\n"
+                    "  --with-trash  the winnability search plays the rivers with their trash (slower; the\n"
+                    "                boat swallows trash without slowing, so the outcome is the same)\n");
+        return args.size() == 1 ? 0 : 2;
     }
-    const std::filesystem::path data = game::DataFolder::Resolve(argc == 2 ? argv[1] : "");
+    const std::filesystem::path data = game::DataFolder::Resolve(args.empty() ? "" : args[0]);
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
 
     engine::Prefs prefs;
@@ -205,7 +211,9 @@ int main(int argc, char** argv) {
         game::BoatTuning::Load(data / game::GameScene::kBoatTuningFile, game::GameScene::kBoatTuningFile);
     const game::TrashSettings trash =
         game::TrashSettings::Load(data / game::GameScene::kTrashFile, game::GameScene::kTrashFile);
-    search.trial.trashPrefabs = trash.MakeTemplates();
+    // Trash is a trigger the boat swallows without losing speed: it cannot decide a run, and leaving it out
+    // makes each try more than twice as fast.
+    if (searchWithTrash) search.trial.trashPrefabs = trash.MakeTemplates();
     search.trial.trashDensity = trash.trashDensity;
     const auto started = std::chrono::steady_clock::now();
     int tries = 0;
