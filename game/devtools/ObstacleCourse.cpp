@@ -66,7 +66,6 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
     hazards.clear();
     parts.clear();
     groups.clear();
-    builtAt = now;
     river = level.path;
     hull = boat.Object().GetComponent<engine::Collider>();
     hullReach = hull ? Extent(hull->ComputeWorldShape()) : 0.8f;

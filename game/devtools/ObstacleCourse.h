@@ -6,8 +6,12 @@
 // moved by an ObstacleScript or GateMovement loops with that component's sequence, so the course records
 // the collider's world shape at each frame of the loop as it plays (Observe) and, once a moment of the loop
 // has been seen, knows the shape at that moment of every later pass. A moment not yet seen is unknown.
+// An obstacle's reach is a circle in the plane around its origin: the farthest point of its colliders as
+// built, grown by its animation's scale steps and kReachMargin. Turning and swinging parts stay within it as
+// long as they turn about an axis near the origin, as every kind of ObstacleKinds does.
 // Peers: ObstaclePolicy (decides with it), WinSearch (reports its groups); reads LevelLayout, Boat and the
-// obstacles' colliders and animations. It holds plain pointers into the level: rebuild it on every load.
+// obstacles' colliders and animations. It holds plain pointers into the level: rebuild it on every load and
+// every respawn (which removes the obstacle hit).
 #pragma once
 
 #include "engine/physics/WorldShape.h"
@@ -100,7 +104,6 @@ private:
     const engine::Collider* hull = nullptr;
     float riverLength = 1.0f;
     float hullReach = 0.8f;
-    double builtAt = 0.0;
     std::vector<Hazard> hazards;
     std::vector<Part> parts;
     std::vector<Group> groups;

@@ -24,6 +24,14 @@ struct Searcher {
 
     bool OutOfTrials() const { return report.trials >= settings.maxTrials; }
 
+    // The names of a group's obstacles, in river order.
+    std::string Names(const ObstacleCourse::Group& group) const {
+        std::string names;
+        for (int h : group.hazards)
+            names += (names.empty() ? "" : ", ") + hazards[static_cast<std::size_t>(h)].name;
+        return names;
+    }
+
     LevelTrial::Outcome Try(const std::vector<int>& schedule, int stopAfterGroup) {
         ++report.trials;
         LevelTrial::Outcome outcome = LevelTrial::Run(level, settings.trial, schedule, stopAfterGroup);
@@ -151,9 +159,11 @@ WinSearch::Report WinSearch::Run(const engine::Template& level, const Settings& 
     std::vector<int> schedule;
     std::vector<GroupReport> chosen;
     LevelTrial::Outcome last;
+    std::string stuckAt; // the obstacles of the group the search last had to work at
     while (true) {
         if (search.OutOfTrials()) {
-            report.failure = fmt::format("no schedule found within {} tries", settings.maxTrials);
+            report.failure = fmt::format("no schedule found within {} tries{}", settings.maxTrials,
+                                         stuckAt.empty() ? "" : " (the last one stuck at " + stuckAt + ")");
             break;
         }
         last = search.Try(schedule, -1);
@@ -180,6 +190,7 @@ WinSearch::Report WinSearch::Run(const engine::Template& level, const Settings& 
             break;
         }
         std::string hit = last.crashedInto;
+        stuckAt = search.Names(search.groups[static_cast<std::size_t>(failing)]);
         GroupReport found;
         if (search.Grid(schedule, failing, found, hit)) {
             schedule.push_back(found.wait);
@@ -204,10 +215,7 @@ WinSearch::Report WinSearch::Run(const engine::Template& level, const Settings& 
             }
         }
         if (!moved) {
-            std::string obstacles;
-            for (int h : group.hazards)
-                obstacles +=
-                    (obstacles.empty() ? "" : ", ") + search.hazards[static_cast<std::size_t>(h)].name;
+            const std::string obstacles = search.Names(group);
             report.failure =
                 group.period > 0.0f
                     ? fmt::format("every timing crashed at {} (hit {}; waits up to {:.2f} s tried)",
@@ -222,10 +230,7 @@ WinSearch::Report WinSearch::Run(const engine::Template& level, const Settings& 
     for (std::size_t g = 0; g < chosen.size() && g < search.groups.size(); ++g) {
         GroupReport& group = chosen[g];
         const ObstacleCourse::Group& course = search.groups[g];
-        std::string obstacles;
-        for (int h : course.hazards)
-            obstacles += (obstacles.empty() ? "" : ", ") + search.hazards[static_cast<std::size_t>(h)].name;
-        group.obstacles = obstacles;
+        group.obstacles = search.Names(course);
         group.at = course.zoneStart;
         group.period = course.period;
         if (course.period <= 0.0f) {
