@@ -8,7 +8,7 @@
 // A level that cannot be won names the obstacle where every timing crashed. One line per level and one per
 // search; the exit code is 1 when any level is broken or cannot be won.
 //
-//     levelcheck [--with-trash] [DATA_DIR]     (default: the game's data folder)
+//     levelcheck [--with-trash] [--details] [DATA_DIR]     (default: the game's data folder)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -141,13 +141,20 @@ struct Checker {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    const auto withTrash = std::find(args.begin(), args.end(), "--with-trash");
-    const bool searchWithTrash = withTrash != args.end();
-    if (searchWithTrash) args.erase(withTrash);
+    const auto flag = [&args](const char* name) {
+        const auto it = std::find(args.begin(), args.end(), name);
+        if (it == args.end()) return false;
+        args.erase(it);
+        return true;
+    };
+    const bool searchWithTrash = flag("--with-trash");
+    const bool details = flag("--details");
     if (args.size() > 1 || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
-        std::printf("usage: levelcheck [--with-trash] [DATA_DIR]\n"
+        std::printf("usage: levelcheck [--with-trash] [--details] [DATA_DIR]\n"
                     "  --with-trash  the winnability search plays the rivers with their trash (slower; the\n"
-                    "                boat swallows trash without slowing, so the outcome is the same)\n");
+                    "                boat swallows trash without slowing, so the outcome is the same)\n"
+                    "  --details     one more line per obstacle group: where, which obstacles, the wait\n"
+                    "                scheduled and its window\n");
         return args.size() == 1 ? 0 : 2;
     }
     const std::filesystem::path data = game::DataFolder::Resolve(args.empty() ? "" : args[0]);
@@ -221,6 +228,7 @@ int main(int argc, char** argv) {
         const game::WinSearch::Report report = game::WinSearch::Run(level, search);
         tries += report.trials;
         std::printf("%-26s length %5.0f  %s\n", file.c_str(), report.length, report.Summary().c_str());
+        if (details) std::printf("%s", report.Details().c_str());
         if (!report.won || !report.deterministic) ++broken;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
