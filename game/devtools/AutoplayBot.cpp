@@ -10,7 +10,7 @@
 #include "game/boat/Boat.h"
 #include "game/core/GameController.h"
 #include "game/core/StaticHelper.h"
-#include "game/devtools/HoldPolicy.h"
+#include "game/devtools/ObstaclePolicy.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
@@ -88,11 +88,13 @@ int AutoplayBot::Coins() const {
 }
 
 void AutoplayBot::OnCreate() {
-    if (!policy) policy = std::make_unique<HoldPolicy>();
+    if (!policy) policy = std::make_unique<ObstaclePolicy>();
     if (LevelController* controller = StaticHelper::levelController)
         levelLoaded = controller->OnLevelLoaded.Subscribe([this] { LevelLoaded(); });
     else
         engine::Log::Error("[Autoplay] The scene has no level controller; the bot has nothing to play.");
+    if (Boat* boat = StaticHelper::boat)
+        boatSpawned = boat->OnFinishedSpawn.Subscribe([this] { BoatSpawned(); });
     const std::string count =
         levelsToPlay > 0 ? fmt::format("{} levels", levelsToPlay) : "until the game quits";
     engine::Log::Info(handFromReplay
@@ -162,6 +164,15 @@ void AutoplayBot::LevelLoaded() {
     restartTapped = false;
     playing = true;
     if (Boat* boat = StaticHelper::boat) policy->OnLevelStart(*level, *boat);
+}
+
+void AutoplayBot::BoatSpawned() {
+    // A level load spawns the boat before the level controller announces the level, and LevelLoaded starts
+    // the policy then; a spawn while a level is under way is a continue.
+    if (done || !playing) return;
+    LevelController* controller = StaticHelper::levelController;
+    LevelLayout* level = controller ? controller->currentLevel : nullptr;
+    if (level && StaticHelper::boat) policy->OnLevelStart(*level, *StaticHelper::boat);
 }
 
 void AutoplayBot::OnFrame() {

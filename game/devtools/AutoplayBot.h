@@ -16,7 +16,7 @@
 // lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes
 // to level loads), OnFrame (finger, screens, end of level), OnDestroy (the total of a run stopped early).
 // Peers: levelController, boat, gameController and uiDirector (GameWin, GameOver) from the registry; the
-// scene's LevelTransitionAnimator; TouchInput; PersistentData (the stored coins).
+// scene's LevelTransitionAnimator; TouchInput; PersistentData (the stored coins); ObstaclePolicy by default.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -65,11 +65,11 @@ public:
         bool throughGameOver = false;         // lost through the game-over screen and the transition
     };
 
-    int levelsToPlay = 0;        // 0: no limit
-    bool handFromReplay = false; // the fingers come from a replay; the bot never touches
-    std::unique_ptr<AutoplayPolicy> policy;
-    std::ostream* out = nullptr;        // standard output when unset
-    glm::vec2 fingerAt{360.0f, 900.0f}; // screen pixels
+    int levelsToPlay = 0;                   // 0: no limit
+    bool handFromReplay = false;            // the fingers come from a replay; the bot never touches
+    std::unique_ptr<AutoplayPolicy> policy; // ObstaclePolicy when none is given before the creation step
+    std::ostream* out = nullptr;            // standard output when unset
+    glm::vec2 fingerAt{360.0f, 900.0f};     // screen pixels
 
     const std::vector<Result>& Results() const { return results; }
     bool Done() const { return done; }
@@ -85,6 +85,7 @@ public:
 
 private:
     void LevelLoaded();
+    void BoatSpawned();
     void EndLevel(bool finished);
     void GiveUp();
     void SetFinger(bool down);
@@ -127,6 +128,7 @@ private:
     bool quitOnNextLoad = false;
     bool tapping = false; // the finger is down on a screen's button and lifts next frame
     engine::Subscription levelLoaded;
+    engine::Subscription boatSpawned;
 };
 
 } // namespace game

@@ -2,7 +2,7 @@
 // whether the finger should be down; the answer goes through the real input path. A policy that reads the
 // obstacles ahead of the boat (waiting for a gate to open, for a bar to pass) plugs in here without changing
 // the bot.
-// Peers: AutoplayBot owns one and calls it; HoldPolicy is the policy for rivers without obstacles.
+// Peers: AutoplayBot owns one and calls it; ObstaclePolicy is the bot's own; HoldPolicy only holds.
 #pragma once
 
 namespace game {

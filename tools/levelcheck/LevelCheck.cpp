@@ -2,10 +2,13 @@
 // controller in a headless engine, sets each one up as the game does (arc lengths, markers, trash) and checks
 // it: the file loads, the markers exist, the river is long enough that the spawn point (4 units in) comes
 // before the finish line (6 units before the end), the finish circle is a closed path, trash was placed, and
-// no bend is tighter than the river can take. One line per level; the exit code is 1 when any level is
-// broken.
+// no bend is tighter than the river can take. Then it proves each sound level winnable through the real boat,
+// input and physics code (WinSearch): a schedule of waits at the obstacles that reaches the completed finish
+// lap without a crash, the level's obstacle count, its tightest timing window and the time to the finish.
+// A level that cannot be won names the obstacle where every timing crashed. One line per level and one per
+// search; the exit code is 1 when any level is broken or cannot be won.
 //
-//     levelcheck [DATA_DIR]     (default: the game's data folder)
+//     levelcheck [--with-trash] [--details] [DATA_DIR]     (default: the game's data folder)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -14,8 +17,10 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BezierSpline.h"
+#include "game/boat/BoatTuning.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
+#include "game/devtools/WinSearch.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
@@ -25,6 +30,7 @@
 #include "game/services/PersistentData.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -75,6 +81,8 @@ int CountLive(const engine::SceneObject& parent) {
 struct Checker {
     game::LevelController* controller = nullptr;
     int broken = 0;
+    // The sound levels, for the winnability search once the checking engine is gone.
+    std::vector<std::pair<std::string, engine::Template>> sound;
 
     void Check(const std::string& file, const engine::Template& level) {
         std::vector<std::string> problems;
@@ -122,7 +130,10 @@ struct Checker {
                     file.c_str(), layout->length, length, spawn, finish, circle, trash, obstacles,
                     std::isfinite(tightest) ? std::to_string(static_cast<int>(tightest)).c_str() : "none",
                     verdict.c_str());
-        if (!problems.empty()) ++broken;
+        if (!problems.empty())
+            ++broken;
+        else
+            sound.emplace_back(file, level);
     }
 
     void Report(const std::string& file, const char* problem) {
@@ -134,16 +145,31 @@ struct Checker {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-        std::printf("usage: levelcheck [DATA_DIR]\n");
-        return argc == 2 ? 0 : 2;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const auto flag = [&args](const char* name) {
+        const auto it = std::find(args.begin(), args.end(), name);
+        if (it == args.end()) return false;
+        args.erase(it);
+        return true;
+    };
+    const bool searchWithTrash = flag("--with-trash");
+    const bool details = flag("--details");
+    if (args.size() > 1 || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
+        std::printf("usage: levelcheck [--with-trash] [--details] [DATA_DIR]\n"
+                    "  --with-trash  the winnability search plays the rivers with their trash (slower; the\n"
+                    "                boat swallows trash without slowing, so the outcome is the same)\n"
+                    "  --details     one more line per obstacle group: where, which obstacles, the wait\n"
+                    "                scheduled and its window\n");
+        return args.size() == 1 ? 0 : 2;
     }
-    const std::filesystem::path data = game::DataFolder::Resolve(argc == 2 ? argv[1] : "");
+    const std::filesystem::path data = game::DataFolder::Resolve(args.empty() ? "" : args[0]);
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
 
     engine::Prefs prefs;
     game::PersistentData::SetStore(&prefs);
     int broken = 0;
+    int levelCount = 0;
+    std::vector<std::pair<std::string, engine::Template>> sound;
     {
         engine::Engine engine(true);
         // The trash colliders join the physics world as they do in the game.
@@ -185,11 +211,34 @@ int main(int argc, char** argv) {
             checker.Check(mainFiles[static_cast<std::size_t>(i)],
                           controller.mainLevels.levels[static_cast<std::size_t>(i)]);
         broken = checker.broken;
-        std::printf("%d levels checked, %d broken\n",
-                    controller.tutorialLevels.Count() + controller.mainLevels.Count(), broken);
+        levelCount = controller.tutorialLevels.Count() + controller.mainLevels.Count();
+        sound = std::move(checker.sound);
         engine.Shutdown();
         game::StaticHelper::Clear();
     }
+
+    // Each try of the search builds a game scene of its own.
+    game::WinSearch::Settings search;
+    search.trial.tuning =
+        game::BoatTuning::Load(data / game::GameScene::kBoatTuningFile, game::GameScene::kBoatTuningFile);
+    const game::TrashSettings trash =
+        game::TrashSettings::Load(data / game::GameScene::kTrashFile, game::GameScene::kTrashFile);
+    // Trash is a trigger the boat swallows without losing speed: it cannot decide a run, and leaving it out
+    // makes each try more than twice as fast.
+    if (searchWithTrash) search.trial.trashPrefabs = trash.MakeTemplates();
+    search.trial.trashDensity = trash.trashDensity;
+    const auto started = std::chrono::steady_clock::now();
+    int tries = 0;
+    for (const auto& [file, level] : sound) {
+        const game::WinSearch::Report report = game::WinSearch::Run(level, search);
+        tries += report.trials;
+        std::printf("%-26s length %5.0f  %s\n", file.c_str(), report.length, report.Summary().c_str());
+        if (details) std::printf("%s", report.Details().c_str());
+        if (!report.won || !report.deterministic) ++broken;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("winnability: %zu levels searched in %.2f s (%d tries)\n", sound.size(), seconds, tries);
+    std::printf("%d levels checked, %d broken\n", levelCount, broken);
     game::PersistentData::SetStore(nullptr);
     return broken == 0 ? 0 : 1;
 }
