@@ -65,6 +65,11 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_option("--levels", o.levels,
                    "With --autoplay: quit after N finished or lost levels (0: no limit)")
         ->capture_default_str();
+    cli.add_option("--autoplay-policy", o.autoplayPolicy,
+                   "With --autoplay: 'obstacles' waits for the obstacles ahead; 'hold' drives straight on "
+                   "and crashes into them, for the game-over screen and the continues")
+        ->check(CLI::IsMember({"obstacles", "hold"}))
+        ->capture_default_str();
     cli.add_option("--show-ad", o.showAdPlace,
                    "Developer aid: request the ad of this placement as the game scene opens")
         ->check(CLI::IsMember({ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED,

@@ -25,8 +25,9 @@ struct LaunchOptions {
     std::string screenshotFile;
     std::string dataDir; // empty: found by DataFolder (beside the executable, then the source tree)
     bool autoplay = false;
-    int levels = 0;         // levels the bot plays before quitting; 0: no limit
-    std::string recordFile; // JSON lines of finger events with their frame numbers
+    int levels = 0;                           // levels the bot plays before quitting; 0: no limit
+    std::string autoplayPolicy = "obstacles"; // or "hold"
+    std::string recordFile;                   // JSON lines of finger events with their frame numbers
     std::string replayFile;
     std::string showAdPlace; // developer aid: a placement whose ad is requested as the game scene opens
 };

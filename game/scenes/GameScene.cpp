@@ -17,6 +17,7 @@
 #include "game/core/GameController.h"
 #include "game/core/Runner.h"
 #include "game/devtools/AutoplayBot.h"
+#include "game/devtools/HoldPolicy.h"
 #include "game/devtools/SimpleScreenshot.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelListFile.h"
@@ -147,6 +148,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
         bot.levelsToPlay = options.levels;
+        if (options.autoplayPolicy == "hold") bot.policy = std::make_unique<HoldPolicy>();
         bot.handFromReplay = !options.replayFile.empty();
         // The middle of the screen, clear of every button: the menu's play button sits low, and a finger
         // that lands on a button never drives.
