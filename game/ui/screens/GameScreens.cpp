@@ -33,10 +33,10 @@ using B = UIBuilder;
 
 // Sizes, canvas units of the 1080x1920 reference.
 constexpr glm::vec2 kLogoSize{860.0f, 400.0f};
-constexpr glm::vec2 kPlaySize{600.0f, 220.0f};
+constexpr glm::vec2 kPlaySize{560.0f, 180.0f};
 constexpr glm::vec2 kSecondarySize{380.0f, 150.0f};
-constexpr float kPlayFontSize = 110.0f;
-constexpr glm::vec2 kHintSize{900.0f, 360.0f};
+constexpr float kPlayFontSize = 100.0f;
+constexpr glm::vec2 kHintSize{960.0f, 260.0f};
 constexpr float kFingerSize = 170.0f;
 constexpr float kRippleSize = 260.0f;
 constexpr glm::vec2 kProgressSize{640.0f, 150.0f};
@@ -63,20 +63,38 @@ engine::UIRect& RectOf(engine::Component& component) {
     return *component.Object().GetComponent<engine::UIRect>();
 }
 
-// A finger mark with a ripple behind it, and the two hint lines under it (the release line starts hidden, at
-// scale 0); the hint's animator scales these by name.
-void BuildHintFigure(engine::SceneObject& parent, glm::vec2 size) {
+// A finger mark with a ripple behind it at `spot` (its centre, from the bottom left of `parent`); both scale
+// about their centres, as the hint's animator pulses them by name.
+void BuildFingerMark(engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 spot) {
     engine::Image& ripple =
         B::Box(parent, "Ripple", glm::vec2(kRippleSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), kRippleSize / 2);
-    B::Pin(RectOf(ripple), {0.5f, 1.0f}, {0.0f, -(kFingerSize - kRippleSize) / 2});
     engine::Image& finger = B::Box(parent, "Finger", glm::vec2(kFingerSize), B::HINT_COLOR, kFingerSize / 2);
-    B::Pin(RectOf(finger), {0.5f, 1.0f}, {0.0f, 0.0f});
-    const glm::vec2 lineSize{size.x, 130.0f};
+    for (engine::Image* mark : {&ripple, &finger}) {
+        B::Pin(RectOf(*mark), anchor, spot);
+        RectOf(*mark).pivot = glm::vec2(0.5f);
+    }
+}
+
+// The two hint lines, one over the other at the same place (the release line starts hidden, at scale 0).
+void BuildHintLines(engine::SceneObject& parent, glm::vec2 lineSize, glm::vec2 anchor, glm::vec2 offset) {
     engine::Text& hold = FittedLabel(parent, "HoldLabel", GameScreens::HOLD_HINT, lineSize, 96.0f);
-    B::Pin(RectOf(hold), {0.5f, 0.0f}, {0.0f, 0.0f});
+    B::Pin(RectOf(hold), anchor, offset);
     engine::Text& release = FittedLabel(parent, "ReleaseLabel", GameScreens::RELEASE_HINT, lineSize, 96.0f);
-    B::Pin(RectOf(release), {0.5f, 0.0f}, {0.0f, 0.0f});
+    B::Pin(RectOf(release), anchor, offset);
     release.GetTransform().localScale = glm::vec3(0.0f);
+}
+
+// The finger mark over the hint lines, for the lesson card.
+void BuildHintFigure(engine::SceneObject& parent, glm::vec2 size) {
+    BuildFingerMark(parent, {0.5f, 1.0f}, {0.0f, -kFingerSize / 2});
+    BuildHintLines(parent, {size.x, 130.0f}, {0.5f, 0.0f}, {0.0f, 0.0f});
+}
+
+// The play screen's hint in one low row, the finger mark beside the lines: the boat sits just above it on
+// screen, and a mark over the boat would hide it.
+void BuildHintRow(engine::SceneObject& parent, glm::vec2 size) {
+    BuildFingerMark(parent, {0.0f, 0.5f}, {kRippleSize / 2, 0.0f});
+    BuildHintLines(parent, {size.x - kRippleSize - B::GAP, 130.0f}, {1.0f, 0.5f}, {0.0f, 0.0f});
 }
 
 engine::ClipCurve ScaleCurve(std::string path, std::vector<engine::FloatCurve::Key> keys) {
@@ -101,7 +119,8 @@ engine::Button& SecondaryButton(engine::SceneObject& parent, std::string name, s
     engine::Button& button = B::RoundedButton(parent, std::move(name), std::move(label), kSecondarySize);
     button.Object().GetComponent<engine::Image>()->color = B::SECONDARY_BUTTON_COLOR;
     button.Object().AddComponent<UIButtonScaleAnim>();
-    B::Pin(RectOf(button), {0.5f, 0.0f}, {x, GameScreens::BottomReserve()});
+    // In a row over the play button.
+    B::Pin(RectOf(button), {0.5f, 0.0f}, {x, GameScreens::BottomReserve() + kPlaySize.y + B::GAP});
     return button;
 }
 
@@ -148,7 +167,9 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     // The pulse scales the holder and the press scales the button, so the two never fight over one scale.
     engine::UIRect& pulse = engine::UIRect::Create(safe, "PlayPulse");
     pulse.sizeDelta = kPlaySize;
-    B::Pin(pulse, {0.5f, 0.0f}, {0.0f, BottomReserve() + kSecondarySize.y + B::GAP});
+    // Low, under the boat the menu view frames: the middle of the screen stays free for the touch that
+    // leaves the menu by driving.
+    B::Pin(pulse, {0.5f, 0.0f}, {0.0f, BottomReserve()});
     pulse.Object().AddComponent<PressMeAnimation>();
     engine::Button& play = B::RoundedButton(pulse.Object(), "PlayButton", "PLAY", kPlaySize);
     play.Object().AddComponent<UIButtonScaleAnim>();
@@ -172,8 +193,8 @@ Gameplay& GameScreens::BuildGameplay(UIDirector& director, engine::SceneObject& 
     engine::SceneObject& safe = B::SafeFrame(gameplay.Object()).Object();
     engine::UIRect& hint = engine::UIRect::Create(safe, "Hint");
     hint.sizeDelta = kHintSize;
-    B::Pin(hint, {0.5f, 0.0f}, {0.0f, BottomReserve() + 2 * B::MARGIN});
-    BuildHintFigure(hint.Object(), kHintSize);
+    B::Pin(hint, {0.5f, 0.0f}, {0.0f, BottomReserve()});
+    BuildHintRow(hint.Object(), kHintSize);
     gameplay.tutorial = &hint.Object().AddComponent<engine::GroupFader>();
     auto& animator = hint.Object().AddComponent<engine::Animator>(HintController());
     // The lesson freezes time; the hint must go on moving.
