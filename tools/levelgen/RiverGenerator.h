@@ -25,7 +25,7 @@ struct RiverParams {
     double minStraight = 4.0;     // world units
     double maxStraight = 14.0;    // world units
     double sCurveChance = 0.5;    // chance that a bend is answered by the opposite bend
-    double headingLimit = 110.0;  // degrees either side of the first heading
+    double headingLimit = 70.0;   // degrees either side of the first heading
     double startStraight = 8.0;   // world units before the first bend (the boat spawns 4 units in)
     double endStraight =
         12.0; // world units after the last bend (the finish line lies 6 units before the end)
