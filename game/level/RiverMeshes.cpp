@@ -37,7 +37,9 @@ LimitedSplineMeshGenerator& RiverMeshes::AddTrack(engine::SceneObject& parent, B
                                                   SharedMaterials& materials, float start, float radius,
                                                   float accuracy) {
     engine::SceneObject& object = parent.CreateChild("Track");
-    object.transform.localPosition = {0.0f, 0.02f, 0.0f};
+    // The water's wide triangles bend its swell into straight lines between their vertices, which lie up to
+    // about 0.03 off the swell at the ribbon's own vertices: the ribbon floats clear of that.
+    object.transform.localPosition = {0.0f, 0.05f, 0.0f};
     object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(materials.Get(SharedMaterials::WATER));
     auto& track = object.AddComponent<LimitedSplineMeshGenerator>();
     track.path = &path;
