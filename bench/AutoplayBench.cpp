@@ -10,6 +10,7 @@
 //   BM_SearchCourse         WinSearch of the obstacle course, without trash
 // The summary prints autoplay speed against real time (1.0) and a simulated frame against the idle frame,
 // the forecast's cost against playback, and the search's time per level, all measured in this run.
+#include "bench/support/BenchGame.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -42,26 +43,10 @@
 
 namespace {
 
-struct QuietStdout {
-    QuietStdout() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(old); }
-    std::ostringstream sink;
-    std::streambuf* old;
-};
+using benchsupport::QuietStdout;
 
-struct SaveFolder {
-    SaveFolder() {
-        static int count = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("riversweep-autoplay-bench-" + std::to_string(std::random_device{}()) + "-" +
-                std::to_string(++count));
-        std::filesystem::create_directories(path);
-    }
-    ~SaveFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
+struct SaveFolder : benchsupport::SaveFolder {
+    SaveFolder() : benchsupport::SaveFolder("riversweep-autoplay-bench") {}
 };
 
 game::LaunchOptions Options(const SaveFolder& save) {

@@ -6,6 +6,7 @@
 //   BM_AutoplaySpeed   whole autoplay runs of three levels from start-up: simulated seconds per wall second
 // The summary prints the load against the frame, both measured in this run.
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -28,29 +29,10 @@
 
 namespace {
 
-// Standard output swallowed while the bot writes its lines.
-struct QuietStdout {
-    QuietStdout() : old(std::cout.rdbuf(sink.rdbuf())) {}
-    ~QuietStdout() { std::cout.rdbuf(old); }
-    std::ostringstream sink;
-    std::streambuf* old;
-};
+using benchsupport::QuietStdout;
 
-// A fresh save folder for one game, removed with it.
-struct SaveFolder {
-    SaveFolder() {
-        static int count = 0;
-        path = std::filesystem::temp_directory_path() /
-               ("riversweep-level-bench-" + std::to_string(std::random_device{}()) + "-" +
-                std::to_string(++count));
-        std::filesystem::create_directories(path);
-    }
-    ~SaveFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path path;
+struct SaveFolder : benchsupport::SaveFolder {
+    SaveFolder() : benchsupport::SaveFolder("riversweep-level-bench") {}
 };
 
 game::LaunchOptions Options(const SaveFolder& save) {

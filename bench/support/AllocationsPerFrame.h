@@ -8,8 +8,7 @@
 
 namespace benchsupport {
 
-template <typename Frame>
-void RunCountingAllocations(benchmark::State& state, Frame&& frame) {
+template <typename Frame> void RunCountingAllocations(benchmark::State& state, Frame&& frame) {
     const std::int64_t before = AllocationCount();
     for (auto _ : state)
         frame();

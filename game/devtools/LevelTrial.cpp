@@ -3,51 +3,23 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/KinematicBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/Boat.h"
-#include "game/boat/BoatInput.h"
-#include "game/boat/BoatVisual.h"
 #include "game/boat/Effects.h"
 #include "game/core/GameController.h"
 #include "game/core/Runner.h"
 #include "game/core/StaticHelper.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/level/LevelController.h"
+#include "game/scenes/GameScene.h"
 #include "game/services/PersistentData.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace game {
-
-namespace {
-
-Boat& BuildBoat(engine::Scene& scene, const BoatTuning& tuning) {
-    engine::SceneObject& boatObject = scene.CreateObject("Boat");
-    boatObject.AddComponent<engine::KinematicBody>();
-    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
-    hull.direction = engine::CapsuleDirection::Z;
-    hull.radius = tuning.hullWidth * 0.5f;
-    hull.height = tuning.hullLength;
-    auto& boat = boatObject.AddComponent<Boat>();
-    tuning.ApplyTo(boat);
-    boatObject.AddComponent<BoatInput>();
-    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
-    auto& visual = visualObject.AddComponent<BoatVisual>();
-    visual.boatVisual = &visualObject.CreateChild("Model");
-    engine::SceneObject& wake = boatObject.CreateChild("Wake");
-    visual.boatVFX = &wake;
-    boat.boatVisual = &visual;
-    boat.boatVFX = &wake;
-    boat.trashbagPrefab = engine::Template("Trashbag", [](engine::SceneObject&) {});
-    return boat;
-}
-
-} // namespace
 
 bool LevelTrial::Outcome::operator==(const Outcome& other) const {
     if (records.size() != other.records.size()) return false;
@@ -77,7 +49,7 @@ LevelTrial::Outcome LevelTrial::Run(const engine::Template& level, const Setting
         auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
         controller.random.Seed(settings.seed);
         scene.CreateObject("Effects").AddComponent<Effects>();
-        Boat& boat = BuildBoat(scene, settings.tuning);
+        Boat& boat = GameScene::BuildBoat(scene, settings.tuning, nullptr);
         auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
         levels.mainLevels = LevelList("MainLevels", {level});
         if (settings.trashPrefabs.empty()) {

@@ -47,32 +47,6 @@ namespace {
 
 constexpr const char* kDefaultBoatModel = "boat_tug";
 
-engine::SceneObject& BuildBoat(engine::Scene& scene, const BoatTuning& tuning, engine::ModelLibrary& models) {
-    engine::SceneObject& boatObject = scene.CreateObject("Boat");
-    boatObject.AddComponent<engine::KinematicBody>();
-    // The hull along the boat's forward axis, as long and as wide as the boat.
-    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
-    hull.direction = engine::CapsuleDirection::Z;
-    hull.radius = tuning.hullWidth * 0.5f;
-    hull.height = tuning.hullLength;
-    auto& boat = boatObject.AddComponent<Boat>();
-    tuning.ApplyTo(boat);
-    boatObject.AddComponent<BoatInput>();
-
-    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
-    auto& visual = visualObject.AddComponent<BoatVisual>();
-    visual.boatVisual = &visualObject.CreateChild("Model");
-    // The skin's model; the selected skin replaces it once skins can be chosen.
-    models.Instantiate(kDefaultBoatModel, *visual.boatVisual);
-    engine::SceneObject& wake = boatObject.CreateChild("Wake");
-    visual.boatVFX = &wake;
-    boat.boatVisual = &visual;
-    boat.boatVFX = &wake;
-    // Explosion and splash are optional and come with the effects.
-    boat.trashbagPrefab = PropTemplates::TrashbagTemplate(models);
-    return boatObject;
-}
-
 // Each trash kind wears its model when there is one, and stays the plain trigger sphere otherwise.
 std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::ModelLibrary& models) {
     std::vector<engine::Template> templates = trash.MakeTemplates();
@@ -98,6 +72,33 @@ void BuildLight(engine::Scene& scene) {
 
 } // namespace
 
+Boat& GameScene::BuildBoat(engine::Scene& scene, const BoatTuning& tuning, engine::ModelLibrary* models) {
+    engine::SceneObject& boatObject = scene.CreateObject("Boat");
+    boatObject.AddComponent<engine::KinematicBody>();
+    // The hull along the boat's forward axis, as long and as wide as the boat.
+    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
+    hull.direction = engine::CapsuleDirection::Z;
+    hull.radius = tuning.hullWidth * 0.5f;
+    hull.height = tuning.hullLength;
+    auto& boat = boatObject.AddComponent<Boat>();
+    tuning.ApplyTo(boat);
+    boatObject.AddComponent<BoatInput>();
+
+    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
+    auto& visual = visualObject.AddComponent<BoatVisual>();
+    visual.boatVisual = &visualObject.CreateChild("Model");
+    // The skin's model; the selected skin replaces it once skins can be chosen.
+    if (models) models->Instantiate(kDefaultBoatModel, *visual.boatVisual);
+    engine::SceneObject& wake = boatObject.CreateChild("Wake");
+    visual.boatVFX = &wake;
+    boat.boatVisual = &visual;
+    boat.boatVFX = &wake;
+    // Explosion and splash are optional and come with the effects.
+    boat.trashbagPrefab = models ? PropTemplates::TrashbagTemplate(*models)
+                                 : engine::Template("Trashbag", [](engine::SceneObject&) {});
+    return boat;
+}
+
 void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const std::filesystem::path data =
         options.dataDir.empty() ? DataFolder::Resolve() : std::filesystem::path(options.dataDir);
@@ -112,7 +113,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     // A seeded run draws its coin flights from the seed too, so a replay flies the same coins.
     if (options.seed) controller.random.Seed(*options.seed + 1u);
     scene.CreateObject("Effects").AddComponent<Effects>();
-    engine::SceneObject& boat = BuildBoat(scene, tuning, *models);
+    engine::SceneObject& boat = BuildBoat(scene, tuning, models.get()).Object();
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);

@@ -7,10 +7,14 @@
 #include "game/core/LaunchOptions.h"
 
 namespace engine {
+class ModelLibrary;
 class Scene;
-}
+} // namespace engine
 
 namespace game {
+
+class Boat;
+class BoatTuning;
 
 class GameScene {
 public:
@@ -22,6 +26,9 @@ public:
     static constexpr const char* kMainListFile = "levels/main.json";
 
     static void Build(engine::Scene& scene, const LaunchOptions& options);
+    // The player's boat as the game builds it: hull collider, driving, finger input, visual and wake. Without
+    // `models` it wears no model and throws bare bags (tools that only drive it).
+    static Boat& BuildBoat(engine::Scene& scene, const BoatTuning& tuning, engine::ModelLibrary* models);
 };
 
 } // namespace game
