@@ -341,17 +341,7 @@ TEST(GameOver, AnAnswerForAnEarlierShowingIsDropped) {
 }
 
 TEST(GameOver, BothStatesFitPortraitPhonesInsideTheSafeAreaAboveTheBanner) {
-    struct Phone {
-        const char* name;
-        glm::vec2 pixels;
-        engine::SafeAreaInsets insets;
-    };
-    const Phone phones[] = {
-        {"720x1280", {720, 1280}, {}},
-        {"1080x1920", {1080, 1920}, {}},
-        {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
-    };
-    for (const Phone& phone : phones) {
+    for (const screenstest::Phone& phone : screenstest::kPhones) {
         for (const bool continueState : {true, false}) {
             SCOPED_TRACE(testing::Message() << phone.name << (continueState ? ", continue" : ", over"));
             screenstest::ScreensScene s(1);

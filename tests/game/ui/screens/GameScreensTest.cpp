@@ -39,12 +39,6 @@ TEST(GameScreens, EveryViewIsRegisteredWhereTheGameLooksForIt) {
 
 namespace {
 
-struct Phone {
-    const char* name;
-    glm::vec2 pixels;
-    engine::SafeAreaInsets insets;
-};
-
 // The safe area in canvas units, with the banner strip's room taken off its bottom when asked.
 engine::Bounds2 SafeCanvasArea(const engine::Canvas& canvas, const engine::UIScreen& screen,
                                bool aboveBanner) {
@@ -69,12 +63,7 @@ engine::UIRect& RectOf(const engine::Component& component) {
 } // namespace
 
 TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
-    const Phone phones[] = {
-        {"720x1280", {720, 1280}, {}},
-        {"1080x1920", {1080, 1920}, {}},
-        {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
-    };
-    for (const Phone& phone : phones) {
+    for (const screenstest::Phone& phone : screenstest::kPhones) {
         SCOPED_TRACE(phone.name);
         ScreensScene s(1);
         s.router.Screen().SetSize(phone.pixels);

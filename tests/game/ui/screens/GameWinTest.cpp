@@ -449,18 +449,8 @@ bool Inside(const engine::Bounds2& inner, const engine::Bounds2& outer) {
 } // namespace
 
 TEST(GameWin, LayoutFitsPortraitPhonesInBothStates) {
-    struct Phone {
-        const char* name;
-        glm::vec2 pixels;
-        engine::SafeAreaInsets insets;
-    };
-    const Phone phones[] = {
-        {"720x1280", {720, 1280}, {}},
-        {"1080x1920", {1080, 1920}, {}},
-        {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
-    };
     testsupport::LogCapture log;
-    for (const Phone& phone : phones) {
+    for (const screenstest::Phone& phone : screenstest::kPhones) {
         for (const bool multiplier : {false, true}) {
             SCOPED_TRACE(testing::Message() << phone.name << (multiplier ? ", multiplier" : ", default"));
             screenstest::ScreensScene s(3);

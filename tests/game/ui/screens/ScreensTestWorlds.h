@@ -8,6 +8,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UIScreen.h"
 #include "game/boat/Boat.h"
 #include "game/core/GameController.h"
 #include "game/level/LevelController.h"
@@ -26,6 +27,19 @@
 #include <string>
 
 namespace screenstest {
+
+// The phones every screen's layout is checked on: the smallest common portrait screen, the reference, and a
+// tall one with a notch and a home bar.
+struct Phone {
+    const char* name;
+    glm::vec2 pixels;
+    engine::SafeAreaInsets insets;
+};
+inline constexpr Phone kPhones[] = {
+    {"720x1280", {720, 1280}, {}},
+    {"1080x1920", {1080, 1920}, {}},
+    {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
+};
 
 inline std::string LevelRecord(int index) {
     return "{\"levelIndex\":" + std::to_string(index) + "}";
