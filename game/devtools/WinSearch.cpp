@@ -82,21 +82,28 @@ struct Searcher {
         return -1;
     }
 
-    // The last wait, going from `from` (which crosses) towards `towards` one frame at a time, that still
-    // crosses group `group`: the next frame first (the forecast's edge is mostly right), then steps of
-    // kGridFrames, then frame by frame over the last step.
+    // The last wait, going from `from` (which crosses) towards `towards`, that still crosses group `group`:
+    // the next frame first (the forecast's edge is mostly right), then steps that double from kGridFrames
+    // until one crashes, then halving back to the frame where crossing turns to crashing.
     int Edge(const std::vector<int>& schedule, int group, int from, int towards) {
         const int direction = towards > from ? 1 : -1;
         if (from == towards || !Crosses(schedule, group, from + direction)) return from;
-        int edge = from + direction;
-        while (edge != towards && !OutOfTrials()) {
-            const int next = edge + direction * std::min(WinSearch::kGridFrames, std::abs(towards - edge));
-            if (!Crosses(schedule, group, next)) break;
+        int edge = from + direction; // crosses
+        int beyond = -1;             // crashes, when found
+        for (int step = WinSearch::kGridFrames; edge != towards && !OutOfTrials(); step *= 2) {
+            const int next = edge + direction * std::min(step, std::abs(towards - edge));
+            if (!Crosses(schedule, group, next)) {
+                beyond = next;
+                break;
+            }
             edge = next;
         }
-        for (int i = 1; i < WinSearch::kGridFrames && edge != towards && !OutOfTrials(); ++i) {
-            if (!Crosses(schedule, group, edge + direction)) break;
-            edge += direction;
+        while (beyond >= 0 && std::abs(beyond - edge) > 1 && !OutOfTrials()) {
+            const int middle = edge + (beyond - edge) / 2;
+            if (Crosses(schedule, group, middle))
+                edge = middle;
+            else
+                beyond = middle;
         }
         return edge;
     }
