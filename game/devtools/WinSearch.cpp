@@ -9,6 +9,9 @@ namespace game {
 namespace {
 
 constexpr double kFramesPerSecond = ObstacleCourse::kFramesPerSecond;
+// Frames of the longest step out when an edge is looked for (0.1 s): every obstacle keeps the hull's line
+// shut for longer than that whenever it shuts it.
+constexpr int kLongestStep = 6;
 
 // The longest wait tried at a group: the policy's, two loops of its animation and half a second more; none
 // for still obstacles.
@@ -83,14 +86,16 @@ struct Searcher {
     }
 
     // The last wait, going from `from` (which crosses) towards `towards`, that still crosses group `group`:
-    // the next frame first (the forecast's edge is mostly right), then steps that double from kGridFrames
-    // until one crashes, then halving back to the frame where crossing turns to crashing.
+    // the next frame first (the forecast's edge is mostly right), then steps that double from kGridFrames up
+    // to kLongestStep until one crashes, then halving back to the frame where crossing turns to crashing. The
+    // steps stay short enough never to leap over a shut spell into the next opening.
     int Edge(const std::vector<int>& schedule, int group, int from, int towards) {
         const int direction = towards > from ? 1 : -1;
         if (from == towards || !Crosses(schedule, group, from + direction)) return from;
         int edge = from + direction; // crosses
         int beyond = -1;             // crashes, when found
-        for (int step = WinSearch::kGridFrames; edge != towards && !OutOfTrials(); step *= 2) {
+        for (int step = WinSearch::kGridFrames; edge != towards && !OutOfTrials();
+             step = std::min(2 * step, kLongestStep)) {
             const int next = edge + direction * std::min(step, std::abs(towards - edge));
             if (!Crosses(schedule, group, next)) {
                 beyond = next;
