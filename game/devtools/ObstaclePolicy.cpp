@@ -72,30 +72,39 @@ ObstacleCourse::Forecast ObstaclePolicy::WaitThenDrive(const Boat& boat, Motion 
     return ObstacleCourse::Forecast::Clear;
 }
 
+int ObstaclePolicy::LongestWait(float period) {
+    return period > 0.0f
+               ? static_cast<int>(std::ceil((2.0 * period + 0.5) * ObstacleCourse::kFramesPerSecond))
+               : 0;
+}
+
 void ObstaclePolicy::PlanApproach(const Boat& boat, Motion from, double time, GroupRecord& record) const {
     const ObstacleCourse::Group& g = course.Groups()[static_cast<std::size_t>(current)];
-    // A still group looks the same after any wait; a moving one repeats after its loop.
-    const int longest = g.period > 0.0f
-                            ? static_cast<int>(std::ceil((g.period + 0.5) * ObstacleCourse::kFramesPerSecond))
-                            : 0;
+    // A still group looks the same after any wait; a moving one repeats after its loop. Two loops are looked
+    // through, so every opening of the loop shows whole at least once after the boat has coasted to rest.
+    const int longest = LongestWait(g.period);
     int low = -1;
     int high = -1;
+    int runFrom = -1;
     for (int frames = 0; frames <= longest; ++frames) {
         const bool passes =
             WaitThenDrive(boat, from, time, frames, current) == ObstacleCourse::Forecast::Clear;
-        if (passes && low < 0) low = frames;
-        if (passes) high = frames;
-        if (!passes && low >= 0) break;
+        if (passes && runFrom < 0) runFrom = frames;
+        if (passes && (low < 0 || frames - runFrom > high - low)) {
+            low = runFrom;
+            high = frames;
+        }
+        if (!passes) runFrom = -1;
     }
     record.windowLow = low;
     record.windowHigh = high;
-    record.windowOpen = low >= 0 && high == longest;
+    record.windowOpen = low == 0 && high == longest;
     if (low < 0)
         // Nothing passes that can be foreseen: a still obstacle in the way (drive into it rather than wait
         // for ever), or an animation not seen through yet (wait and look again every frame).
         record.plannedWait = g.period > 0.0f ? -1 : 0;
     else
-        record.plannedWait = low == 0 || record.windowOpen ? low : (low + high) / 2;
+        record.plannedWait = record.windowOpen ? 0 : (low + high) / 2;
 }
 
 bool ObstaclePolicy::WantsFingerDown(const LevelLayout&, const Boat& boat) {

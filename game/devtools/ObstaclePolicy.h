@@ -5,9 +5,9 @@
 // boat as its driving model does (speeding up by `acceleration`, coasting down by `deceleration`, one
 // physics step at a time) and asks the course at every step inside the group whether the hull, grown by
 // kMargin, would touch an obstacle's collider where the obstacle's animation will have put it.
-// At the approach it also tries every wait up to one loop of the group's animation and plans the middle of
-// the first span of waits that pass (or no wait at all when driving straight on passes), so the boat goes
-// with as much room on either side as the obstacles give.
+// At the approach it also tries every wait up to two loops of the group's animation and plans the middle of
+// the widest span of waits that pass, the opening a player waiting there would take, so the boat goes with as
+// much room on either side as the obstacles give.
 // With a `schedule` the policy plays it back instead: the wait in frames at each group's approach, 0 for
 // none; groups beyond the schedule are decided by the forecast. Each group's approach, wait and forecast
 // span of passing waits are kept in Records() for the winnability search.
@@ -45,6 +45,10 @@ public:
 
     // Waits in frames, one per group from the first; may be shorter than the level's groups.
     std::vector<int> schedule;
+
+    // The longest wait in frames looked at before a group whose longest loop is `period` seconds: two loops
+    // and half a second, so each opening shows whole at least once after the boat has coasted to rest.
+    static int LongestWait(float period);
 
     void OnLevelStart(const LevelLayout& level, const Boat& boat) override;
     bool WantsFingerDown(const LevelLayout& level, const Boat& boat) override;

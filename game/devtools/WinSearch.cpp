@@ -9,10 +9,14 @@ namespace game {
 namespace {
 
 constexpr double kFramesPerSecond = ObstacleCourse::kFramesPerSecond;
+// Frames of the longest step out when an edge is looked for (0.1 s): every obstacle keeps the hull's line
+// shut for longer than that whenever it shuts it.
+constexpr int kLongestStep = 6;
 
-// The longest wait tried at a group: one loop of its animation and a second more; none for still obstacles.
+// The longest wait tried at a group: the policy's, two loops of its animation and half a second more; none
+// for still obstacles.
 int LongestWait(const ObstacleCourse::Group& group) {
-    return group.period > 0.0f ? static_cast<int>(std::ceil((group.period + 1.0) * kFramesPerSecond)) : 0;
+    return ObstaclePolicy::LongestWait(group.period);
 }
 
 struct Searcher {
@@ -81,25 +85,59 @@ struct Searcher {
         return -1;
     }
 
-    // Moves the forecast or grid span's edges onto the frames where real tries change from passing to
-    // crashing.
+    // The last wait, going from `from` (which crosses) towards `towards`, that still crosses group `group`:
+    // the next frame first (the forecast's edge is mostly right), then steps that double from kGridFrames up
+    // to kLongestStep until one crashes, then halving back to the frame where crossing turns to crashing. The
+    // steps stay short enough never to leap over a shut spell into the next opening.
+    int Edge(const std::vector<int>& schedule, int group, int from, int towards) {
+        const int direction = towards > from ? 1 : -1;
+        if (from == towards || !Crosses(schedule, group, from + direction)) return from;
+        int edge = from + direction; // crosses
+        int beyond = -1;             // crashes, when found
+        for (int step = WinSearch::kGridFrames; edge != towards && !OutOfTrials();
+             step = std::min(2 * step, kLongestStep)) {
+            const int next = edge + direction * std::min(step, std::abs(towards - edge));
+            if (!Crosses(schedule, group, next)) {
+                beyond = next;
+                break;
+            }
+            edge = next;
+        }
+        while (beyond >= 0 && std::abs(beyond - edge) > 1 && !OutOfTrials()) {
+            const int middle = edge + (beyond - edge) / 2;
+            if (Crosses(schedule, group, middle))
+                edge = middle;
+            else
+                beyond = middle;
+        }
+        return edge;
+    }
+
+    // The span of waits around the scheduled one that cross the group, found by real tries. The forecast or
+    // grid span is where the tries start: an edge that holds is pushed out, one that fails is pulled in
+    // towards the wait, so the span is the real one however far the forecast saw.
     void MeasureWindow(const std::vector<int>& schedule, int group, WinSearch::GroupReport& g) {
         const int wait = schedule[static_cast<std::size_t>(group)];
-        int low = g.windowLow >= 0 ? std::min(g.windowLow, wait) : wait;
-        int high = g.windowHigh >= 0 ? std::max(g.windowHigh, wait) : wait;
-        for (int i = 0; i < WinSearch::kEdgeTries && low < wait && !Crosses(schedule, group, low); ++i)
-            ++low;
-        for (int i = 0; i < WinSearch::kEdgeTries && high > wait && !Crosses(schedule, group, high); ++i)
-            --high;
-        for (int i = 0; i < WinSearch::kEdgeTries && low > 0 && Crosses(schedule, group, low - 1); ++i)
-            --low;
         const int longest = LongestWait(groups[static_cast<std::size_t>(group)]);
-        int i = 0;
-        for (; i < WinSearch::kEdgeTries && high < longest && Crosses(schedule, group, high + 1); ++i)
-            ++high;
+        const auto measure = [&](int guess, int limit) {
+            if (guess == wait) return Edge(schedule, group, wait, limit);
+            if (Crosses(schedule, group, guess)) return Edge(schedule, group, guess, limit);
+            // In from the failing guess until a wait crosses, then out again to the edge.
+            int at = guess;
+            while (at != wait && !OutOfTrials()) {
+                at += (wait > at ? 1 : -1) * std::min(WinSearch::kGridFrames, std::abs(wait - at));
+                if (at == wait || Crosses(schedule, group, at)) break;
+            }
+            return Edge(schedule, group, at, guess);
+        };
+        const int low = measure(g.windowLow >= 0 ? std::min(g.windowLow, wait) : wait, 0);
+        const int high = measure(g.windowHigh >= 0 ? std::max(g.windowHigh, wait) : wait, longest);
         g.windowLow = low;
         g.windowHigh = high;
-        g.open = high >= longest;
+        // A span as long as the loop lets the boat go whenever it likes.
+        g.open = high >= longest ||
+                 high - low + 1 >=
+                     static_cast<int>(groups[static_cast<std::size_t>(group)].period * kFramesPerSecond);
     }
 };
 

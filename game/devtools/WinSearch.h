@@ -3,14 +3,18 @@
 // which the boat runs from its spawn through the finish lap without a crash. Every try is a LevelTrial from
 // scratch, so a schedule found is a run the game itself plays.
 // The search goes group by group. A try plays the schedule fixed so far and lets the forecast of
-// ObstaclePolicy decide the groups after it; when that wins, its waits are the schedule. Where it crashes,
-// the failing group's waits are tried on a grid of kGridFrames frames, up to one loop of its animation and a
-// second more; the middle of the first passing span is taken. When no wait passes, the group before it is
-// given its next passing wait and the search goes on from there (backtracking), within `maxTrials`.
+// ObstaclePolicy decide the groups after it; when that wins, its waits are the schedule (the middle of the
+// widest opening the forecast sees at each group's approach). Where it crashes, the failing group's waits are
+// tried on a grid of kGridFrames frames, up to the policy's longest wait (two loops of its animation and half
+// a second); the middle of the first passing span is taken. When no wait passes, the group before it is given
+// its next passing wait and the search goes on from there (backtracking), within `maxTrials`.
 // For the schedule found it then measures each group's window: the span of waits around the chosen one that
-// still cross the group, by tries at its edges, to one frame (1/60 s). The tightest window is the smallest
-// of them; a group of still obstacles beside the line, or one whose span is as long as its loop, has an
-// open window. Finally it plays the schedule twice more and checks the two runs are the same.
+// still cross the group, found by real tries going out (or in) from the forecast's edges, to one frame
+// (1/60 s), however little of the animation the forecast had seen. It is the range of release times a
+// player has who lets go where the bot does: the boat coasts to rest, waits, and sets off again. The tightest
+// window is the smallest of them; a group of still obstacles beside the line, or one whose span is as long
+// as its loop, has an open window. Finally it plays the schedule twice more and checks the two runs are the
+// same.
 // Peers: LevelTrial, ObstaclePolicy; levelcheck and the tests call it.
 #pragma once
 
@@ -26,8 +30,6 @@ namespace game {
 class WinSearch {
 public:
     static constexpr int kGridFrames = 3; // 0.05 s
-    // Tries at one window edge before the edge is left where it stands.
-    static constexpr int kEdgeTries = 12;
 
     struct Settings {
         LevelTrial::Settings trial;

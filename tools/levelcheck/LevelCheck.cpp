@@ -4,7 +4,8 @@
 // before the finish line (6 units before the end), the finish circle is a closed path, trash was placed, and
 // no bend is tighter than the river can take. Then it proves each sound level winnable through the real boat,
 // input and physics code (WinSearch): a schedule of waits at the obstacles that reaches the completed finish
-// lap without a crash, the level's obstacle count, its tightest timing window and the time to the finish.
+// lap without a crash, the level's obstacle count, its tightest timing window (with the generator's own
+// figure beside it) and the time to the finish.
 // A level that cannot be won names the obstacle where every timing crashed. One line per level and one per
 // search; the exit code is 1 when any level is broken or cannot be won.
 //
@@ -22,6 +23,7 @@
 #include "game/core/StaticHelper.h"
 #include "game/devtools/WinSearch.h"
 #include "game/level/LevelController.h"
+#include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/RiverMeshes.h"
@@ -33,6 +35,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fmt/format.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +80,17 @@ int CountLive(const engine::SceneObject& parent) {
     for (const engine::SceneObject* child : parent.Children())
         if (!child->IsDestroyed()) ++count;
     return count;
+}
+
+// The generator's own figure for the level's tightest window (its timing model of each crossing obstacle,
+// from a standstill at the nearest always-safe place), to read beside the search's; empty for a hand-made
+// level or one without crossing obstacles.
+std::string ModelWindow(const std::filesystem::path& file) {
+    const std::optional<game::LevelFile> level = game::LevelFile::Load(file, file.filename().string());
+    if (!level) return "";
+    const auto found = level->generator.find("tightestWindow");
+    if (found == level->generator.end() || !found->is_number() || found->get<double>() <= 0.0) return "";
+    return fmt::format("; the generator's model gives {:.2f} s", found->get<double>());
 }
 
 struct Checker {
@@ -232,7 +247,8 @@ int main(int argc, char** argv) {
     for (const auto& [file, level] : sound) {
         const game::WinSearch::Report report = game::WinSearch::Run(level, search);
         tries += report.trials;
-        std::printf("%-26s length %5.0f  %s\n", file.c_str(), report.length, report.Summary().c_str());
+        std::printf("%-26s length %5.0f  %s%s\n", file.c_str(), report.length, report.Summary().c_str(),
+                    ModelWindow(data / file).c_str());
         if (details) std::printf("%s", report.Details().c_str());
         if (!report.won || !report.deterministic) ++broken;
     }

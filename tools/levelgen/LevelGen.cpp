@@ -23,6 +23,7 @@
 #include "game/util/DataFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
@@ -215,7 +216,7 @@ bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, co
                                    {"hullLength", boat.hullLength},
                                    {"hullWidth", boat.hullWidth}};
         level.generator["windows"] = nlohmann::json(course->windows);
-        level.generator["tightestWindow"] = course->tightestWindow;
+        level.generator["tightestWindow"] = std::round(course->tightestWindow * 100.0) / 100.0;
         const std::string levelFile = std::string(row.name) + ".json";
         ok = Emit(levelsDir / levelFile, game::DataFile::Format(level.ToJson()), verify) && ok;
         list["levels"].push_back(levelFile);

@@ -5,6 +5,7 @@
 #include "engine/math/SpaceMath.h"
 #include "game/boat/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/devtools/WinSearch.h"
 #include "game/level/LevelController.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
@@ -170,6 +171,39 @@ TEST(ObstacleWindows, TheGameAgreesWithTheModelAwayFromTheEdgesOfEachWindow) {
         // Both verdicts were put to the game.
         EXPECT_GT(passes, 0);
         EXPECT_LT(passes, compared);
+    }
+}
+
+// The two measures of a window meet: the model's, from a standstill at the always-safe place, and the
+// winnability search's, the span of waits that cross at the place the bot lets go, played through the game.
+// A bar whose loop the bot has not seen through when it arrives (its delay runs past the approach) counts the
+// same, and a bar whose near arm sweeps back towards the boat keeps its short window.
+TEST(ObstacleWindows, TheSearchThroughTheGameFindsTheModelsWindow) {
+    const levelgen::BoatMotion motion;
+    const auto delayed = [](game::ObstacleParams p, float delay) {
+        p.delay = delay;
+        return p;
+    };
+    const struct {
+        const char* what;
+        game::ObstacleParams params;
+    } cases[] = {
+        {"a bar on the right", Bar(1.25f, 3.0f, 1.0f)},
+        {"a slow bar not seen through on arrival", delayed(Bar(1.23f, 5.25f, 1.0f), 2.44f)},
+        {"a bar sweeping back at the boat", Bar(1.3f, 4.0f, -1.0f)},
+        {"a pulsing ball", Ball(0.8f, 0.4f, 0.6f, 2.0f)},
+        {"the gate", Gate()},
+    };
+    // Seconds the two may differ by: the search counts whole frames, and a release lands a frame apart.
+    constexpr double kAgree = 0.12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<levelgen::ObstacleTiming> timing = ObstacleWindows::Measure(c.params, motion);
+        ASSERT_TRUE(timing);
+        const game::WinSearch::Report report = game::WinSearch::Run(StraightWith(c.params), {});
+        ASSERT_TRUE(report.won) << report.failure;
+        ASSERT_EQ(report.Tightest(), 0) << report.Details();
+        EXPECT_NEAR(report.groups[0].WindowSeconds(), timing->window, kAgree) << report.Details();
     }
 }
 
