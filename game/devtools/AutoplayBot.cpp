@@ -214,7 +214,7 @@ void AutoplayBot::OnFrame() {
         return;
     }
     // The lesson of a teaching level freezes time until the finger lifts: the bot lets go as it is told.
-    if (const Tutorial* lesson = GetEngine().FindFirst<Tutorial>();
+    if (const Tutorial* lesson = LevelLesson(*level);
         lesson && lesson->stopAtProgress >= 0.0f && !lesson->done && !lesson->step0) {
         SetFinger(false);
         return;
@@ -252,8 +252,16 @@ void AutoplayBot::EndLevel(bool finished) {
     if (last) Finish(false);
 }
 
+const Tutorial* AutoplayBot::LevelLesson(const LevelLayout& level) {
+    // A level file's lesson is the level's child "Tutorial"; a search of the whole scene every frame would
+    // cost more than the frame's physics.
+    const engine::SceneObject* holder = level.Object().Find("Tutorial");
+    return holder ? holder->GetComponent<Tutorial>() : nullptr;
+}
+
 bool AutoplayBot::TransitionRunning() const {
-    const LevelTransitionAnimator* transition = GetEngine().FindFirst<LevelTransitionAnimator>();
+    // Asked every frame: the scene's one transition is looked up once, and again only while there is none.
+    if (!transition) transition = GetEngine().FindFirst<LevelTransitionAnimator>();
     return transition && transition->IsTransitioning();
 }
 

@@ -36,6 +36,10 @@ class UIRect;
 
 namespace game {
 
+class LevelLayout;
+class LevelTransitionAnimator;
+class Tutorial;
+
 class AutoplayBot : public engine::Component {
 public:
     static constexpr int kFingerId = 0;
@@ -102,6 +106,7 @@ private:
     void Finish(bool stoppedEarly);
     int StoredCoins() const;
     bool TransitionRunning() const;
+    static const Tutorial* LevelLesson(const LevelLayout& level);
     // Writes the line of the level left through the win screen, with the coins it paid.
     void WriteLeftWinScreen();
     std::ostream& Out() const;
@@ -110,8 +115,8 @@ private:
 
     std::vector<Result> results;
     Result current;
-    bool playing = false;    // a level is loaded and its result is not yet written
-    double levelStart = 0.0; // game time of the load
+    bool playing = false;                // a level is loaded and its result is not yet written
+    double levelStart = 0.0;             // game time of the load
     std::optional<double> crashRealTime; // the boat is wrecked since then
     bool restartTapped = false;          // the game-over screen's restart (or a lost continue) is under way
     bool fingerDown = false;
@@ -128,6 +133,8 @@ private:
     bool quitOnNextLoad = false;
     bool tapping = false; // the finger is down on a screen's button and lifts next frame
     engine::Subscription levelLoaded;
+    // The scene's level transition; it lives as long as the scene, as the bot does.
+    mutable const LevelTransitionAnimator* transition = nullptr;
     engine::Subscription boatSpawned;
 };
 
