@@ -82,6 +82,21 @@ vec3 LitColor(vec3 base, vec3 n) {
 }
 )";
 
+// What the lit vertex shader hands every surface shader built on it; the normal turned to face the viewer, as
+// thin parts are seen from both sides.
+const std::string kSurfaceInputs = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in float vDepth;
+out vec4 fragColor;
+
+vec3 FacingNormal() {
+    vec3 n = normalize(vNormal);
+    return gl_FrontFacing ? n : -n;
+}
+)";
+
 const std::string kLitVertex = kCommonVertex + R"(
 out vec3 vNormal;
 out vec4 vColor;
@@ -98,31 +113,18 @@ void main() {
 }
 )";
 
-const std::string kLitFragment = kCommonFragment + kLightingFragment + R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDepth;
-out vec4 fragColor;
-
+const std::string kLitFragment = kCommonFragment + kLightingFragment + kSurfaceInputs + R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = FacingNormal();
     vec4 base = _Color * vColor * texture(_MainTex, vUv);
     fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
 }
 )";
 
-const std::string kUnlitFragment = kCommonFragment + R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDepth;
-out vec4 fragColor;
-
+const std::string kUnlitFragment = kCommonFragment + kSurfaceInputs + R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
@@ -135,20 +137,13 @@ void main() {
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
 // _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
 // ("uvAxis"), so the bar fills without any change to its mesh and with no holes where it is empty.
-const std::string kFillFragment = kCommonFragment + kLightingFragment + R"(
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-in float vDepth;
-out vec4 fragColor;
-
+const std::string kFillFragment = kCommonFragment + kLightingFragment + kSurfaceInputs + R"(
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
 uniform float _FillAmount;
 
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = FacingNormal();
     bool filled = vUv.x < _FillAmount || _FillAmount >= 1.0;
     vec4 base = (filled ? _Color : _EmptyColor) * vColor;
     fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
