@@ -266,12 +266,7 @@ bool AutoplayBot::TransitionRunning() const {
 }
 
 void AutoplayBot::LeaveThroughWinScreen() {
-    if (tapping) {
-        SetFinger(false);
-        tapping = false;
-        return;
-    }
-    SetFinger(false);
+    if (LiftFinger()) return;
     const double waited = GetEngine().GetClock().RealTimeExact() - *leavingWinSince;
     if (waited >= kWinScreenWait) {
         engine::Log::Error(fmt::format("[Autoplay] The win screen did not lead on within {:.0f} s; the bot "
@@ -288,11 +283,22 @@ void AutoplayBot::LeaveThroughWinScreen() {
     if (handFromReplay || TransitionRunning()) return;
     const UIDirector* director = StaticHelper::uiDirector;
     const GameWin* win = director ? director->GetPanel<GameWin>() : nullptr;
-    if (!win || !win->IsInteractable() || !win->canvasGroup || win->canvasGroup->alpha < 1.0f) return;
+    if (!win || !Pressable(*win)) return;
     // The state on screen decides the button: take the multiplier when it is offered, then go on.
     const bool multiplierShown = win->stateMultiplier && win->stateMultiplier->Object().ActiveInHierarchy();
     const engine::UIRect* button = multiplierShown ? win->buttonMultiplier : win->buttonNext;
     Tap(button);
+}
+
+bool AutoplayBot::LiftFinger() {
+    const bool lifted = tapping;
+    tapping = false;
+    SetFinger(false);
+    return lifted;
+}
+
+bool AutoplayBot::Pressable(const UIPanel& screen) {
+    return screen.IsInteractable() && screen.canvasGroup && screen.canvasGroup->alpha >= 1.0f;
 }
 
 bool AutoplayBot::Tap(const engine::UIRect* button) {
@@ -314,12 +320,7 @@ bool AutoplayBot::Tap(const engine::UIRect* button) {
 }
 
 void AutoplayBot::AnswerGameOver() {
-    if (tapping) {
-        SetFinger(false);
-        tapping = false;
-        return;
-    }
-    SetFinger(false);
+    if (LiftFinger()) return;
     const UIDirector* director = StaticHelper::uiDirector;
     const GameOver* over = director ? director->GetPanel<GameOver>() : nullptr;
     const double waited = GetEngine().GetClock().RealTimeExact() - *crashRealTime;
@@ -345,8 +346,7 @@ void AutoplayBot::AnswerGameOver() {
         EndLevel(false);
         return;
     }
-    if (handFromReplay || !over->IsInteractable() || !over->canvasGroup || over->canvasGroup->alpha < 1.0f)
-        return;
+    if (handFromReplay || !Pressable(*over)) return;
     // Continue while it is offered (the ad pays for it); otherwise the level is lost through restart.
     if (over->stateContinue && over->stateContinue->Object().ActiveInHierarchy()) {
         Tap(over->continueButton);

@@ -39,6 +39,7 @@ namespace game {
 class LevelLayout;
 class LevelTransitionAnimator;
 class Tutorial;
+class UIPanel;
 
 class AutoplayBot : public engine::Component {
 public:
@@ -100,6 +101,10 @@ private:
     // Presses `button` at its centre when it stands still at full size and the last tap is long enough
     // ago; the finger lifts on the next frame. False when it cannot be pressed yet.
     bool Tap(const engine::UIRect* button);
+    // Lifts the finger; true when it was down on a screen's button, which this frame's lift completes.
+    bool LiftFinger();
+    // A screen that takes touches and has faded fully in.
+    static bool Pressable(const UIPanel& screen);
     // The level still open (lost through the game-over screen) is written as crashed.
     void CloseLostLevel();
     // Writes the total and quits the engine.
