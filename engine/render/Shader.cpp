@@ -11,24 +11,24 @@ namespace engine {
 
 namespace {
 
-std::string ShaderLog(GLuint shader) {
+// The info log of a shader or a program, through the pair of calls that read its length and its text.
+template <typename GetParameter, typename GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
     GLint length = 0;
-    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetShaderInfoLog(shader, length, nullptr, text.data());
+    getLog(object, length, nullptr, text.data());
     while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
         text.pop_back();
     return text;
 }
 
+std::string ShaderLog(GLuint shader) {
+    return InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+}
+
 std::string ProgramLog(GLuint program) {
-    GLint length = 0;
-    glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<std::size_t>(std::max(length, 1)), '\0');
-    glGetProgramInfoLog(program, length, nullptr, text.data());
-    while (!text.empty() && (text.back() == '\0' || text.back() == '\n'))
-        text.pop_back();
-    return text;
+    return InfoLog(program, glGetProgramiv, glGetProgramInfoLog);
 }
 
 GLuint CompileStage(const std::string& shaderName, GLenum stage, const std::string& text) {
