@@ -1,5 +1,5 @@
-#include "game/core/CommandLine.h"
-#include "game/core/GameApp.h"
+#include "game/startup/CommandLine.h"
+#include "game/startup/GameApp.h"
 
 int main(int argc, char** argv) {
     const game::CommandLineResult parsed = game::CommandLine::Parse(argc, argv);

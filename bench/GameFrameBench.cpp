@@ -4,7 +4,7 @@
 // render cost is read against logic cost in one run. Frames are stepped back to back; nothing waits for
 // vsync.
 #include "engine/render/Renderer.h"
-#include "game/core/GameApp.h"
+#include "game/startup/GameApp.h"
 
 #include <algorithm>
 #include <chrono>

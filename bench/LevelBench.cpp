@@ -12,9 +12,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
-#include "game/core/GameApp.h"
+#include "game/startup/GameApp.h"
 #include "game/core/StaticHelper.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"

@@ -3,7 +3,7 @@
 // the table search alone, GetProgress (search and interpolation) and GetAccuratePoint (that and the
 // curve point in world space). Prints the ratio of the two for each table size after the usual table.
 // Run the release build.
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 
 #include "engine/core/Engine.h"
 #include "engine/math/SpaceMath.h"

@@ -4,7 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 
 namespace game {

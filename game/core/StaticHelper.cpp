@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/boat/Boat.h"
-#include "game/boat/Effects.h"
-#include "game/core/GameController.h"
-#include "game/level/LevelController.h"
+#include "game/level/Effects.h"
+#include "game/control/GameController.h"
+#include "game/campaign/LevelController.h"
 #include "game/ui/UIDirector.h"
 #include "game/view/CameraViewController.h"
 

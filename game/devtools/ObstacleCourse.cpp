@@ -4,7 +4,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeQueries.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/level/GateMovement.h"
 #include "game/level/LevelLayout.h"

@@ -5,7 +5,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 
 #include <algorithm>

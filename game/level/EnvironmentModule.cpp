@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/core/StaticHelper.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 
 #include <vector>
 

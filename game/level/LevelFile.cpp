@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/ObstacleKinds.h"

@@ -1,7 +1,7 @@
 #include "game/level/LimitedSplineMeshGenerator.h"
 
 #include "engine/core/Log.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 
 #include <algorithm>
 #include <cmath>

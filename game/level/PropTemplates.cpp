@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/Coin.h"
 #include "game/level/FinishBin.h"
 #include "game/level/FinishCheckers.h"

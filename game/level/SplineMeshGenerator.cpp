@@ -5,7 +5,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 
 #include <algorithm>

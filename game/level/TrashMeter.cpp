@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/util/MiscExtensions.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/ModelLibrary.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/PropTemplates.h"
 #include "game/level/RiverMeshes.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/core/LoadingController.h"
+#include "game/control/LoadingController.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikConsentDialog.h"
 #include "game/ui/UIBuilder.h"

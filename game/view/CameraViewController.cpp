@@ -5,7 +5,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
 #include "game/services/Obrik.h"

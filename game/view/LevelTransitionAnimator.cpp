@@ -9,9 +9,9 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/view/CameraViewController.h"
 
 #include <limits>

@@ -1,6 +1,6 @@
 #include "tools/levelgen/CoursePlanner.h"
 
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"

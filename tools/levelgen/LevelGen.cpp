@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/BoatTuning.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScreen.h"
 #include "game/core/StaticHelper.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/ui/UIPanel.h"
 
 #include <glm/glm.hpp>

@@ -6,7 +6,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 
 #include <fmt/format.h>

@@ -8,7 +8,7 @@
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/ui/screens/StoredLevel.h"
 

@@ -1,6 +1,6 @@
 #include "game/boat/BoatTuning.h"
 
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/scenes/GameScene.h"
 #include "tests/support/GameFixture.h"

@@ -1,10 +1,10 @@
 #include "game/devtools/ObstaclePolicy.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatTuning.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/LevelTrial.h"
 #include "game/level/LevelLayout.h"

@@ -1,6 +1,6 @@
 #include "game/devtools/WinSearch.h"
 
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/devtools/LevelTrial.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"

@@ -4,7 +4,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ModelLibrary.h"
-#include "game/core/GameController.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/PropTemplates.h"
 #include "game/services/Obrik.h"

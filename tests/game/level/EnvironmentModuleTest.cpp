@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/SceneryRegistry.h"
 #include "tests/support/GameFixture.h"

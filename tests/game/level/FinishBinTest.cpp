@@ -3,7 +3,7 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Material.h"
 #include "engine/tween/TweenManager.h"
-#include "game/boat/Effects.h"
+#include "game/level/Effects.h"
 #include "tests/game/level/FinishWorld.h"
 #include "tests/support/LogCapture.h"
 

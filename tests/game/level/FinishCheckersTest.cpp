@@ -1,7 +1,7 @@
 #include "game/level/FinishCheckers.h"
 
 #include "engine/render/ParticleSystem.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "tests/game/level/FinishWorld.h"
 
 #include <gtest/gtest.h>

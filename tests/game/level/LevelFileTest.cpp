@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/Obstacle.h"

@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"

@@ -1,7 +1,7 @@
 #include "game/level/LevelListFile.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "tests/support/GameFixture.h"

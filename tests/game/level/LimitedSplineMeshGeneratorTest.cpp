@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 

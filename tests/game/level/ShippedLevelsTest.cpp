@@ -2,7 +2,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatTuning.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"

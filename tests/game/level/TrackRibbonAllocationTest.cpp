@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/SplineMeshGenerator.h"
 

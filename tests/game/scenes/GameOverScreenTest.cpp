@@ -11,7 +11,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/core/GameApp.h"
+#include "game/startup/GameApp.h"
 #include "game/core/StaticHelper.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "game/boat/Boat.h"
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
 #include "game/view/CameraFollow.h"

@@ -1,4 +1,4 @@
-#include "game/boat/Bezier.h"
+#include "game/path/Bezier.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/boat/BezierSpline.h"
+#include "game/path/BezierSpline.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "game/boat/Bezier.h"
+#include "game/path/Bezier.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

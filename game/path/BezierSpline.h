@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/boat/BezierControlPointMode.h"
+#include "game/path/BezierControlPointMode.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>

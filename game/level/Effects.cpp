@@ -1,4 +1,4 @@
-#include "game/boat/Effects.h"
+#include "game/level/Effects.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/util/TransformExtensions.h"

@@ -1,5 +1,5 @@
-#include "game/boat/BezierSpline.h"
-#include "game/boat/Bezier.h"
+#include "game/path/BezierSpline.h"
+#include "game/path/Bezier.h"
 
 #include "engine/core/Engine.h"
 #include "engine/math/SpaceMath.h"

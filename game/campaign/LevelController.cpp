@@ -1,10 +1,10 @@
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/boat/Boat.h"
-#include "game/boat/Effects.h"
-#include "game/core/GameController.h"
+#include "game/level/Effects.h"
+#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/PersistentData.h"

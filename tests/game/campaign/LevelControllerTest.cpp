@@ -1,8 +1,8 @@
-#include "game/level/LevelController.h"
+#include "game/campaign/LevelController.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/boat/Boat.h"
-#include "game/boat/Effects.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/PersistentData.h"
 #include "tests/support/EventRecorder.h"

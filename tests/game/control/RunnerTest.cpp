@@ -1,4 +1,4 @@
-#include "game/core/Runner.h"
+#include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
 #include "tests/support/SceneFixture.h"
 

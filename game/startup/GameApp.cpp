@@ -1,4 +1,4 @@
-#include "game/core/GameApp.h"
+#include "game/startup/GameApp.h"
 
 #include "engine/core/Log.h"
 #include "engine/debug/DebugGraph.h"

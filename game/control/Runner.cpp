@@ -1,4 +1,4 @@
-#include "game/core/Runner.h"
+#include "game/control/Runner.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

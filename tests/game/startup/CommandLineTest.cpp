@@ -1,4 +1,4 @@
-#include "game/core/CommandLine.h"
+#include "game/startup/CommandLine.h"
 
 #include <gtest/gtest.h>
 #include <string>
