@@ -12,14 +12,15 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatBuilder.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/PersistentData.h"
 
 #include <benchmark/benchmark.h>
@@ -100,24 +101,15 @@ public:
         engine.BeginBatch();
         engine::Scene& scene = engine.ActiveScene();
         scene.CreateObject("Runner").AddComponent<game::Runner>();
-        scene.CreateObject("Effects").AddComponent<game::Effects>();
-        engine::SceneObject& boatObject = scene.CreateObject("Boat");
-        boatObject.AddComponent<engine::KinematicBody>();
-        auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
-        hull.direction = engine::CapsuleDirection::Z;
-        hull.radius = 0.4f;
-        hull.height = 1.6f;
-        boat = &boatObject.AddComponent<game::Boat>();
-        engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
-        auto& visual = visualObject.AddComponent<game::BoatVisual>();
-        visual.boatVisual = &visualObject.CreateChild("Model");
-        boat->boatVisual = &visual;
+        game::StaticHelper::effects = &scene.CreateObject("Effects").AddComponent<game::Effects>();
+        boat = &game::BoatBuilder::Build(scene, {.withInput = false});
         boat->maxSpeed = 8.0f;
         boat->acceleration = 40.0f;
         boat->deceleration = 60.0f;
         boat->advanceDirection = 0.01f;
         boat->rollAmount = 0.4f;
         controller = &scene.CreateObject("LevelController").AddComponent<game::LevelController>();
+        game::StaticHelper::levelController = controller;
         controller->mainLevels.levels = {LevelTemplate()};
         engine.EndBatch();
         engine.Frame(kPhysicsStep);

@@ -10,16 +10,13 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
-#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/Effects.h"
 #include "game/level/FinishBin.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
-#include "game/view/CameraViewController.h"
+#include "game/path/BezierSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,10 +79,6 @@ void Boat::OnFrame() {
     CheckSpawnTrashbags();
 }
 
-LevelLayout* Boat::CurrentLevel() const {
-    return StaticHelper::levelController ? StaticHelper::levelController->currentLevel : nullptr;
-}
-
 void Boat::UpdateDriving() {
     if (!path || !body) return;
     const float step = GetEngine().GetClock().DeltaTime();
@@ -94,7 +87,7 @@ void Boat::UpdateDriving() {
     if (finished) {
         if (isOnFinishCircle) {
             finishSpeedMultiplier = finishSpeed;
-        } else if (LevelLayout* level = CurrentLevel()) {
+        } else if (LevelLayout* level = currentLevel) {
             const float f = level->GetNormalizedFinishDistance();
             // A river too short to have a finish stretch (f not below 1) is all finish.
             float s = 1.0f - f > 0.0f ? (progressOnPath - f) / (1.0f - f) : 1.0f;
@@ -174,14 +167,14 @@ void Boat::UpdatePhysics() {
 
 void Boat::CheckFinish() {
     if (!alive || finished) return;
-    LevelLayout* level = CurrentLevel();
+    LevelLayout* level = currentLevel;
     if (!level || progressOnPath < level->GetNormalizedFinishDistance()) return;
     // The game controller runs the finish sequence, which sets `finished` and `accelerating`.
-    if (GameController* controller = StaticHelper::gameController) controller->OnFinishReached();
+    OnPassedFinishLine.Raise();
 }
 
 void Boat::ReachedEndOfMainPath() {
-    LevelLayout* level = CurrentLevel();
+    LevelLayout* level = currentLevel;
     BezierSpline* circle = level ? level->finishPath : nullptr;
     if (!circle) {
         // Without a finish circle the river's end is as far as the boat goes.
@@ -221,7 +214,7 @@ void Boat::CompletedFinishCircle() {
 
 FinishBin* Boat::CurrentFinishBin() const {
     // The bin stands among the children of the finish circle's parent object.
-    LevelLayout* level = CurrentLevel();
+    LevelLayout* level = currentLevel;
     engine::SceneObject* holder = level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
     return holder ? holder->GetComponentInChildren<FinishBin>() : nullptr;
 }
@@ -303,14 +296,13 @@ void Boat::OnCollisionObstacle(engine::Collider& other) {
 }
 
 void Boat::ShakeMainCamera() {
-    CameraViewController* view = StaticHelper::cameraViewController;
     auto* tweens = engine::TweenManager::Find(GetEngine());
-    if (!view || !view->cam || !tweens) return;
+    if (!mainCamera || !tweens) return;
     // A shake comes back to where it started; started on top of a zoom still under way, it would bring the
     // camera back to a point halfway through the zoom. Finish whatever moves the camera first.
-    tweens->CompleteTarget(&view->cam->GetTransform());
-    tweens->ShakePosition(view->cam->GetTransform(), kCrashShakeDuration, kCrashShakeStrength,
-                          kCrashShakeVibrato, kCrashShakeRandomness, true);
+    tweens->CompleteTarget(mainCamera);
+    tweens->ShakePosition(*mainCamera, kCrashShakeDuration, kCrashShakeStrength, kCrashShakeVibrato,
+                          kCrashShakeRandomness, true);
 }
 
 void Boat::OnBoatCrashed(engine::Collider*) {
@@ -320,10 +312,10 @@ void Boat::OnBoatCrashed(engine::Collider*) {
     engine::Log::Info("Boat crashed");
     currentSpeed = 0.0f;
 
-    if (GameController* controller = StaticHelper::gameController) controller->OnBoatCrashed();
+    OnWrecked.Raise();
 
     if (explosionPrefab.IsValid()) {
-        LevelLayout* level = CurrentLevel();
+        LevelLayout* level = currentLevel;
         InstantiateAt(explosionPrefab, Object().GetScene(), level ? &level->Object() : nullptr, crashPosition,
                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
@@ -375,7 +367,7 @@ void Boat::Respawn() {
     if (StaticHelper::effects) StaticHelper::effects->Reset();
     const float keptProgress = progressOnPath;
     Reset();
-    LevelLayout* level = CurrentLevel();
+    LevelLayout* level = currentLevel;
     Spawn(keptProgress, level ? level->path : nullptr);
     PlayRespawnDrop();
 }

@@ -6,11 +6,11 @@
 // swallowed.
 // Hooks: OnCreate (takes the body, binds the visual), OnPhysicsStep (driving, bank and bow lift), OnFrame
 // (finish line, trash bags), OnContactBegin (obstacles and trash).
-// Peers: registered as `boat`. LevelController spawns and resets it, BoatInput sets `accelerating`, the game
-// controller sets `finished` at the finish line and calls Respawn after a continue; the level layout, the
-// camera and the HUD read its state and listen to its events; a crash shakes the camera of the registry's
-// cameraViewController; the level's FinishBin is opened, fed the bags and closed. Reports "roll" and "pitch"
-// to the DebugGraph.
+// Peers: registered as `boat`. LevelController spawns and resets it and tells it the level now loaded,
+// BoatInput sets `accelerating`; the game controller listens to OnPassedFinishLine and OnWrecked, sets
+// `finished` at the finish line and calls Respawn after a continue; the level layout, the camera and the HUD
+// read its state and listen to its events; a crash shakes `mainCamera`, which the camera rig wires; the
+// level's FinishBin is opened, fed the bags and closed. Reports "roll" and "pitch" to the DebugGraph.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -62,8 +62,11 @@ public:
     engine::Template explosionPrefab; // may be empty
     engine::Template trashbagPrefab;
     engine::Template waterSplashParticlesPrefab; // may be empty
+    engine::Transform* mainCamera = nullptr;     // shaken on a crash; none: no shake
 
     // Run-time state.
+    LevelLayout* currentLevel =
+        nullptr; // the level now loaded, set by the level controller; null between levels
     BezierSpline* path = nullptr;
     float progressOnPath = 0.0f; // length fraction along `path`
     float currentSpeed = 0.0f;   // world units per second, never negative
@@ -92,6 +95,10 @@ public:
     engine::Event<> OnStoppedMoving;
     engine::Event<> OnCrashed;
     engine::Event<> OnReset;
+    // Raised where the finish line is passed and at the start of a crash, before the boat's own effects, for
+    // the game controller's finish sequence and its delayed game-over screen.
+    engine::Event<> OnPassedFinishLine;
+    engine::Event<> OnWrecked;
     // Declared for the look's subscribers; nothing raises them.
     engine::Event<> OnFirstMove;
     engine::Event<> OnWin;
@@ -129,8 +136,6 @@ public:
     void OnContactBegin(const engine::Contact& contact) override;
 
 private:
-    // The level now loaded, or null.
-    LevelLayout* CurrentLevel() const;
     // The finish bin of the level now loaded, or null.
     FinishBin* CurrentFinishBin() const;
     // The finish bin's part of the finish; each is skipped while the level has no bin.
@@ -144,7 +149,7 @@ private:
     // Shrinks a swallowed trash item into the boat, then destroys it.
     void SwallowTrash(engine::SceneObject& trash);
     void PlayRespawnDrop();
-    // Shakes the rig's camera (the registry's view controller's) on a crash; skipped without one.
+    // Shakes `mainCamera` on a crash; skipped without one.
     void ShakeMainCamera();
     // Spawns the splash of a respawn as a one-shot effect.
     void SpawnWaterSplash();

@@ -4,8 +4,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
-#include "game/control/GameController.h"
-#include "game/core/StaticHelper.h"
 
 namespace game {
 
@@ -24,7 +22,7 @@ void BoatInput::OnFingerDown(const engine::Finger& finger) {
     boat->OnStartedMoving.Raise();
     if (!boatStarted) {
         boatStarted = true;
-        if (GameController* controller = StaticHelper::gameController) controller->OnStartedMoving();
+        OnFirstDriveAfterSpawn.Raise();
     }
 }
 

@@ -3,10 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/boat/Boat.h"
-#include "game/level/Effects.h"
-#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
+#include "game/level/Tutorial.h"
 #include "game/services/PersistentData.h"
 
 #include <algorithm>
@@ -26,10 +26,11 @@ std::string LevelController::Data::ToString() const {
         offsetLevelIndex, offsetVersion);
 }
 
+void LevelController::ListenForCompletedLevels(engine::Event<>& levelCompleted) {
+    levelCompletedSubscription = levelCompleted.Subscribe([this] { GameController_OnLevelCompleted(); });
+}
+
 void LevelController::OnCreate() {
-    if (GameController* controller = StaticHelper::gameController)
-        levelCompletedSubscription =
-            controller->OnLevelCompleted.Subscribe([this] { GameController_OnLevelCompleted(); });
     if (Boat* boat = StaticHelper::boat)
         boatSubscription = boat->OnUpdatedDriving.Subscribe([this] { Boat_OnUpdatedDriving(); });
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
@@ -41,7 +42,7 @@ void LevelController::OnFirstFrame() {
     for (engine::SceneObject* child : Object().Children()) {
         if (!child->ActiveInHierarchy()) continue;
         if (LevelLayout* placed = child->GetComponentInChildren<LevelLayout>()) {
-            currentLevel = placed;
+            SetCurrentLevel(placed);
             break;
         }
     }
@@ -98,13 +99,16 @@ void LevelController::LoadLevelFromData() {
 void LevelController::LoadLevel(const engine::Template& levelPrefab) {
     UnloadCurrentLevel();
     engine::SceneObject& root = levelPrefab.Instantiate(Object().GetScene(), &Object());
-    currentLevel = root.GetComponent<LevelLayout>();
+    SetCurrentLevel(root.GetComponent<LevelLayout>());
     if (!currentLevel) {
         engine::Log::Error(
             fmt::format("{}Level {} has no LevelLayout on its root; it is not played.", kTag, root.name));
         root.Destroy();
         return;
     }
+    currentLevel->supplies = {trashDensity, &trashPrefabs, &random};
+    if (Tutorial* lesson = root.GetComponentInChildren<Tutorial>())
+        lesson->boatProgress = StaticHelper::boat ? &StaticHelper::boat->progressOnPath : nullptr;
     currentLevel->Setup();
     if (Boat* boat = StaticHelper::boat) {
         boat->Spawn(currentLevel->GetSpawnProgress(), currentLevel->path);
@@ -117,7 +121,7 @@ void LevelController::LoadLevel(const engine::Template& levelPrefab) {
 
 void LevelController::UnloadCurrentLevel() {
     if (currentLevel) currentLevel->Object().Destroy();
-    currentLevel = nullptr;
+    SetCurrentLevel(nullptr);
     if (Boat* boat = StaticHelper::boat) boat->Reset();
     if (Effects* effects = StaticHelper::effects) effects->Reset();
 }
@@ -149,7 +153,15 @@ void LevelController::GameController_OnLevelCompleted() {
 }
 
 void LevelController::Boat_OnUpdatedDriving() {
-    if (currentLevel) currentLevel->OnBoatUpdatedDriving();
+    const Boat* boat = StaticHelper::boat;
+    if (!currentLevel || !boat) return;
+    currentLevel->OnBoatUpdatedDriving({boat->path, boat->progressOnPath, boat->isOnFinishCircle,
+                                        boat->completedFinishCircle, boat->startFinishCircleProgress});
+}
+
+void LevelController::SetCurrentLevel(LevelLayout* level) {
+    currentLevel = level;
+    if (Boat* boat = StaticHelper::boat) boat->currentLevel = level;
 }
 
 } // namespace game

@@ -4,8 +4,9 @@
 // offset. The controller creates the level as a child of its own object, spawns the boat on it and raises
 // OnLevelLoaded. It also holds the trash settings the level layout scatters trash with.
 // Hooks: OnCreate (subscriptions, record, list check), OnFirstFrame (loads the stored level).
-// Peers: registered as `levelController`; listens to the game controller's OnLevelCompleted and the boat's
-// OnUpdatedDriving; spawns and resets the boat and resets the effects.
+// Peers: registered as `levelController`; listens to the game controller's OnLevelCompleted (handed over by
+// the game controller) and the boat's OnUpdatedDriving; spawns and resets the boat, tells it the level now
+// loaded, gives each level its trash supplies and resets the effects.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -57,6 +58,9 @@ public:
     void CheckNullLevels();
     bool CheckNullLevelList(const LevelList& list);
 
+    // Subscribes GameController_OnLevelCompleted to the game controller's event, which it hands over at its
+    // creation.
+    void ListenForCompletedLevels(engine::Event<>& levelCompleted);
     // Subscribed to the game controller's OnLevelCompleted: one more level done, stored at once.
     void GameController_OnLevelCompleted();
     // Subscribed to the boat's OnUpdatedDriving.
@@ -69,6 +73,8 @@ private:
     // The template the level order picks for `levelIndex` (growing the offset past missing main entries),
     // or null, with one error logged, when there is none to play.
     const engine::Template* PickLevel();
+    // The level now loaded, for the controller and the boat alike.
+    void SetCurrentLevel(LevelLayout* level);
 
     engine::Subscription levelCompletedSubscription;
     engine::Subscription boatSubscription;

@@ -7,13 +7,16 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatInput.h"
+#include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/Coin.h"
 #include "game/level/FinishCheckers.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/level/TrashMeter.h"
+#include "game/level/Tutorial.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikConfigAccess.h"
@@ -28,6 +31,7 @@
 #include "game/ui/screens/MainMenu.h"
 #include "game/util/TransformExtensions.h"
 #include "game/view/CameraFollow.h"
+#include "game/view/LevelTransitionAnimator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +47,7 @@ void GameController::OnCreate() {
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
+        levels->ListenForCompletedLevels(OnLevelCompleted);
         levelLoaded = levels->OnLevelLoaded.Subscribe([this] {
             if (UIDirector* director = StaticHelper::uiDirector)
                 if (auto* progress = director->GetHeader<HeaderProgressBar>())
@@ -50,8 +55,74 @@ void GameController::OnCreate() {
             // A crash screen still pending belongs to the level just replaced; it must not come up over
             // the new one.
             if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kGameOverEntryId);
+            ShowStoredTrashFill();
+            ListenToTheLesson();
         });
     }
+    ListenToTheBoat();
+    ListenToTheScreens();
+    if (auto* transition = GetEngine().FindFirst<LevelTransitionAnimator>(true))
+        levelExchanged = transition->OnLevelExchanged.Subscribe(
+            [this](bool levelCompleted) { LoadMainMenuAfterGame(levelCompleted); });
+}
+
+void GameController::ListenToTheBoat() {
+    Boat* boat = StaticHelper::boat;
+    if (!boat) return;
+    passedFinishLine = boat->OnPassedFinishLine.Subscribe([this] { OnFinishReached(); });
+    wrecked = boat->OnWrecked.Subscribe([this] { OnBoatCrashed(); });
+    if (auto* input = boat->Object().GetComponent<BoatInput>())
+        firstDrive = input->OnFirstDriveAfterSpawn.Subscribe([this] { OnStartedMoving(); });
+}
+
+void GameController::ListenToTheScreens() {
+    UIDirector* director = StaticHelper::uiDirector;
+    if (!director) return;
+    if (auto* over = director->GetPanel<GameOver>()) {
+        over->continuesAvailable = &continuesAvailable;
+        continueEarned = over->OnContinueEarned.Subscribe([this] { Respawn(); });
+    }
+    if (auto* win = director->GetPanel<GameWin>()) {
+        win->trashFill = &data.trashFill;
+        coinsPaid = win->OnCoinsPaid.Subscribe([this](int amount) { AddCoins(amount, false); });
+        meterEmptied = win->OnMeterEmptied.Subscribe([this] {
+            data.trashFill = 0.0f;
+            SaveData();
+        });
+        coinFlight =
+            win->OnCoinFlight.Subscribe([this](int amount, const ScreenRect& from, int most, float time) {
+                PlayCoinFlyAnimation(amount, from, most, time);
+            });
+    }
+    if (auto* header = director->GetHeader<HeaderCurrency>()) header->balance = &data.coins;
+}
+
+void GameController::ListenToTheLesson() {
+    LevelController* levels = StaticHelper::levelController;
+    Tutorial* lesson = levels && levels->currentLevel
+                           ? levels->currentLevel->Object().GetComponentInChildren<Tutorial>()
+                           : nullptr;
+    if (!lesson) {
+        lessonStopped = {};
+        lessonResumed = {};
+        return;
+    }
+    lessonStopped = lesson->OnStopPointReached.Subscribe([] {
+        if (UIDirector* director = StaticHelper::uiDirector)
+            if (Gameplay* gameplay = director->GetPanel<Gameplay>()) gameplay->SetTutorialReleaseStart();
+    });
+    lessonResumed = lesson->OnFingerLifted.Subscribe([] {
+        if (UIDirector* director = StaticHelper::uiDirector)
+            if (Gameplay* gameplay = director->GetPanel<Gameplay>()) gameplay->SetTutorialReleaseDone();
+    });
+}
+
+void GameController::ShowStoredTrashFill() {
+    // The meter starts a level at the fill stored before it; the bags of this finish then add to it.
+    LevelController* levels = StaticHelper::levelController;
+    if (!levels || !levels->currentLevel) return;
+    if (auto* meter = levels->currentLevel->Object().GetComponentInChildren<TrashMeter>())
+        meter->SetProgress(data.trashFill);
 }
 
 void GameController::RefreshContinueCount() {
@@ -238,6 +309,13 @@ void GameController::SpawnFlyingCoin(int, int, int value, const ScreenRect& inRe
     object.transform.SetRotation(turn);
     TransformExtensions::SetLayerRecursively(object, kUILayer);
     if (Coin* coin = object.GetComponent<Coin>()) {
+        coin->DrawDrift(random);
+        std::erase_if(coinArrivals,
+                      [](const engine::Subscription& arrival) { return !arrival.IsConnected(); });
+        coinArrivals.push_back(coin->OnReachedHeader.Subscribe([](int amount) {
+            if (UIDirector* director = StaticHelper::uiDirector)
+                if (auto* header = director->GetHeader<HeaderCurrency>()) header->AddAmount(amount, false);
+        }));
         coin->AnimateSpawnUIInRect();
         coin->rewardAmount = value;
     }

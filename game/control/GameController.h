@@ -2,11 +2,13 @@
 // reacts to the boat's first movement, its crash and the finish line, counts the continues left in the level,
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
 // developer keys E, R, W and Y.
-// Hooks: OnCreate (record, continue allowance, level-load subscription), OnFrame (developer keys).
-// Peers through the registry: levelController, boat, uiDirector (MainMenu, Gameplay, HeaderProgressBar,
-// HeaderCurrency), uiCamera, debugUI; the scene's CameraFollow (found as its single instance); the level's
-// FinishCheckers at the finish, Coin for the flight; the other screens are called only when the game has
-// them.
+// Hooks: OnCreate (record, continue allowance, subscriptions), OnFrame (developer keys).
+// Peers through the registry: levelController (hands it OnLevelCompleted, listens to OnLevelLoaded), boat
+// and its BoatInput (listens to the finish line, the wreck and the first drive), uiDirector (MainMenu,
+// Gameplay, HeaderProgressBar, HeaderCurrency; GameOver and GameWin, whose events it listens to and to which
+// it wires its continues and record), uiCamera; the scene's CameraFollow and LevelTransitionAnimator (found
+// as their single instances); the level's FinishCheckers at the finish and TrashMeter at each load, Coin for
+// the flight.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -14,6 +16,7 @@
 #include "engine/core/Template.h"
 #include "engine/render/RandomStream.h"
 #include "game/services/JsonRecord.h"
+#include "game/ui/ScreenRect.h"
 
 #include <glm/glm.hpp>
 #include <random>
@@ -42,10 +45,7 @@ public:
         GAME_JSON_RECORD(Data, coins, trashFill)
     };
 
-    // A screen rectangle by its four world corners (bottom left, top left, top right, bottom right).
-    struct ScreenRect {
-        glm::vec3 corners[4];
-    };
+    using ScreenRect = game::ScreenRect;
 
     Data data;
     int continuesAvailable = 1;
@@ -82,7 +82,30 @@ private:
     void SpawnFlyingCoin(int index, int visible, int value, const ScreenRect& inRect);
     // The coin header shows the stored balance, without animation.
     void ShowBalance();
+    // The finish sequence follows the boat's finish line, the game-over screen its wreck, the gameplay
+    // screen its first drive after a spawn.
+    void ListenToTheBoat();
+    // The end-of-level screens read the record and the continues through pointers to them, and report
+    // what they pay and the continue they earn.
+    void ListenToTheScreens();
+    // The loaded level's release lesson drives the gameplay hint.
+    void ListenToTheLesson();
+    // The loaded level's trash meter shows the stored fill.
+    void ShowStoredTrashFill();
+
     engine::Subscription levelLoaded;
+    engine::Subscription levelExchanged;
+    engine::Subscription passedFinishLine;
+    engine::Subscription wrecked;
+    engine::Subscription firstDrive;
+    engine::Subscription continueEarned;
+    engine::Subscription coinsPaid;
+    engine::Subscription meterEmptied;
+    engine::Subscription coinFlight;
+    engine::Subscription lessonStopped;
+    engine::Subscription lessonResumed;
+    // One per coin still flying; a coin's goes with it.
+    std::vector<engine::Subscription> coinArrivals;
 };
 
 } // namespace game

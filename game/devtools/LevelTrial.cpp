@@ -7,13 +7,13 @@
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/Boat.h"
-#include "game/level/Effects.h"
+#include "game/boat/BoatBuilder.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
 #include "game/devtools/AutoplayBot.h"
-#include "game/campaign/LevelController.h"
-#include "game/scenes/GameScene.h"
+#include "game/level/Effects.h"
 #include "game/services/PersistentData.h"
 
 #include <algorithm>
@@ -47,10 +47,12 @@ LevelTrial::Outcome LevelTrial::Run(const engine::Template& level, const Setting
         engine::Scene& scene = engine.ActiveScene();
         scene.CreateObject("Runner").AddComponent<Runner>();
         auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
+        StaticHelper::gameController = &controller;
         controller.random.Seed(settings.seed);
-        scene.CreateObject("Effects").AddComponent<Effects>();
-        Boat& boat = GameScene::BuildBoat(scene, settings.tuning, nullptr);
+        StaticHelper::effects = &scene.CreateObject("Effects").AddComponent<Effects>();
+        Boat& boat = BoatBuilder::Build(scene, {&settings.tuning});
         auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
+        StaticHelper::levelController = &levels;
         levels.mainLevels = LevelList("MainLevels", {level});
         if (settings.trashPrefabs.empty()) {
             // A river without trash: one inert item where the first would lie (and one on the circle), so the

@@ -5,17 +5,12 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 
 #include <algorithm>
 
 // The currency header is built with the screens; until it is part of the game a coin's arrival only removes
 // the coin.
-#if __has_include("game/ui/screens/HeaderCurrency.h")
-#include "game/ui/screens/HeaderCurrency.h"
-#define RIVERSWEEP_HAS_CURRENCY_HEADER 1
-#endif
 
 namespace game {
 
@@ -31,8 +26,9 @@ void Coin::OnCreate() {
     cam = StaticHelper::uiCamera;
     originalScale = visual ? visual->localScale : glm::vec3(1.0f);
     jumpHeight = 2.0f;
-    engine::RandomStream& random =
-        StaticHelper::gameController ? StaticHelper::gameController->random : ownRandom;
+}
+
+void Coin::DrawDrift(engine::RandomStream& random) {
     offset.x = random.Range(-MAX_DRIFT, MAX_DRIFT);
     offset.y = random.Range(-MAX_DRIFT, MAX_DRIFT);
 }
@@ -88,9 +84,7 @@ void Coin::OnFrame() {
 }
 
 void Coin::OnReachedUI() {
-#ifdef RIVERSWEEP_HAS_CURRENCY_HEADER
-    AddToHeader<HeaderCurrency>(StaticHelper::uiDirector, rewardAmount);
-#endif
+    OnReachedHeader.Raise(rewardAmount);
     Object().Destroy();
 }
 

@@ -1,15 +1,15 @@
 // A coin of the flight to the currency header. It is made in front of the UI camera, pops in (0.35 s, not
 // moving), then accelerates towards the viewport point (0.92, 0.96), near the top-right corner where the
-// header sits, drifting sideways on the way and shrinking over its last unit; on arrival it adds its
-// `rewardAmount` to the header's shown amount and is gone.
-// Hooks: OnCreate (camera, size, drift), OnFrame (the flight). Peers: the game controller makes the coins
-// (PlayCoinFlyAnimation) under StaticHelper::uiCamera and draws the drift from its random stream; the
-// currency header is reached through StaticHelper::uiDirector.
+// header sits, drifting sideways on the way and shrinking over its last unit; on arrival it raises
+// OnReachedHeader with its `rewardAmount` and is gone.
+// Hooks: OnCreate (camera, size), OnFrame (the flight). Peers: the game controller makes the coins
+// (PlayCoinFlyAnimation) under StaticHelper::uiCamera, draws their drift from its random stream and adds
+// each arrival to the currency header.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/render/RandomStream.h"
 #include "game/level/Collectible.h"
-#include "game/ui/UIDirector.h"
 
 #include <glm/glm.hpp>
 
@@ -48,19 +48,13 @@ public:
     void OnFinishUISpawn();
     void OnReachedUI();
 
-    // Adds `amount` to the shown amount of the director's `Header` (a header with `lastAmount` and
-    // SetCurrency) without animation. Nothing, and false, while there is no director or no such header.
-    template <typename Header> static bool AddToHeader(UIDirector* director, int amount) {
-        Header* header = director ? director->GetHeader<Header>() : nullptr;
-        if (!header) return false;
-        header->SetCurrency(header->lastAmount + amount, false);
-        return true;
-    }
+    // The sideways drift of the flight, drawn from `random`; a coin that is never given one flies straight.
+    void DrawDrift(engine::RandomStream& random);
+
+    engine::Event<int> OnReachedHeader;
 
 private:
     void AnimateSpawn(float peakScale);
-    // Used only when the scene has no game controller to draw from.
-    engine::RandomStream ownRandom;
 };
 
 } // namespace game

@@ -1,8 +1,7 @@
 #include "game/level/EnvironmentModule.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
+#include "game/level/LevelLayout.h"
 
 #include <vector>
 
@@ -46,8 +45,8 @@ void EnvironmentModule::OnFirstFrame() {
     if (children.empty()) return;
     // The level's seeded generator, so a seed gives the same scenery; the raw output keeps the choice the
     // same with every standard library.
-    std::mt19937& random =
-        StaticHelper::levelController ? StaticHelper::levelController->random : fallbackRandom;
+    const LevelLayout* level = Object().GetComponentInParent<LevelLayout>();
+    std::mt19937& random = level && level->supplies.random ? *level->supplies.random : fallbackRandom;
     const std::size_t chosen = random() % children.size();
     for (std::size_t i = 0; i < children.size(); ++i)
         children[i]->SetActive(i == chosen);

@@ -3,7 +3,7 @@
 // 5 world units standing on the slot's position); until then it shows one randomly chosen child of its own,
 // its pieces, when `randomize` is set.
 // Hooks: OnFirstFrame (picks the child to show). Peers: SceneryRegistry builds slots and their pieces;
-// the visual controller replaces active slots; LevelController's seeded generator supplies the choice.
+// the seeded generator of the level it stands in (its LevelLayout's supplies) makes the choice.
 #pragma once
 
 #include "engine/core/Component.h"

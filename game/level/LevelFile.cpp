@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/ObstacleKinds.h"
@@ -10,7 +9,8 @@
 #include "game/level/SceneryPieces.h"
 #include "game/level/SceneryRegistry.h"
 #include "game/level/SharedMaterials.h"
-#include "game/ui/screens/Tutorial.h"
+#include "game/level/Tutorial.h"
+#include "game/path/BezierSpline.h"
 #include "game/util/DataFile.h"
 
 #include <array>

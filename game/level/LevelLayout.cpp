@@ -3,12 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
-#include "game/path/BezierSpline.h"
-#include "game/boat/Boat.h"
-#include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/SplineMeshGenerator.h"
+#include "game/path/BezierSpline.h"
 #include "game/util/EnumerableExtension.h"
 
 #include <algorithm>
@@ -124,16 +121,15 @@ void LevelLayout::SpawnTrash() {
         for (auto it = items.rbegin(); it != items.rend(); ++it)
             (*it)->Destroy();
     }
-    LevelController* controller = StaticHelper::levelController;
-    if (!controller || !trashParent || !path || !finishPath) return;
+    if (!supplies.trashPrefabs || !supplies.random || !trashParent || !path || !finishPath) return;
     // A spacing of zero would never move past the first item, and a negative or NaN one makes no sense.
-    if (!(controller->trashDensity > 0.0f) || !std::isfinite(controller->trashDensity)) {
+    if (!(supplies.trashDensity > 0.0f) || !std::isfinite(supplies.trashDensity)) {
         engine::Log::Error(
             fmt::format("{}Level {}: trashDensity {} is not a positive spacing; no trash placed.", kTag,
-                        Object().name, controller->trashDensity));
+                        Object().name, supplies.trashDensity));
         return;
     }
-    if (controller->trashPrefabs.empty()) {
+    if (supplies.trashPrefabs->empty()) {
         engine::Log::Warning(
             fmt::format("{}Level {}: the level controller has no trash templates; no trash placed.", kTag,
                         Object().name));
@@ -145,7 +141,7 @@ void LevelLayout::SpawnTrash() {
 }
 
 void LevelLayout::SpawnTrashAlong(BezierSpline& spline, float firstFraction) {
-    const float spacing = StaticHelper::levelController->trashDensity / spline.GetAccurateDistance();
+    const float spacing = supplies.trashDensity / spline.GetAccurateDistance();
     float p = firstFraction;
     do {
         const float a = std::min(p, 1.0f);
@@ -156,13 +152,12 @@ void LevelLayout::SpawnTrashAlong(BezierSpline& spline, float firstFraction) {
 }
 
 void LevelLayout::PlaceTrash(BezierSpline& spline, float fraction) {
-    LevelController& controller = *StaticHelper::levelController;
-    std::mt19937& random = controller.random;
+    std::mt19937& random = *supplies.random;
     const float offset = Uniform01(random) * 2.0f * MAX_OFFSET - MAX_OFFSET;
     const glm::vec3 position =
         spline.GetAccuratePoint(fraction) + TurnRight(spline.GetAccurateDirection(fraction)) * offset;
     const glm::quat spin = engine::math::AngleAxis(Uniform01(random) * 360.0f, engine::math::kUp);
-    const engine::Template prefab = EnumerableExtension::PickRandom(controller.trashPrefabs, random);
+    const engine::Template prefab = EnumerableExtension::PickRandom(*supplies.trashPrefabs, random);
 
     engine::SceneObject& item = prefab.Instantiate(Object().GetScene(), &trashParent->Object());
     const glm::vec3 ownPosition = item.transform.localPosition;
@@ -171,31 +166,29 @@ void LevelLayout::PlaceTrash(BezierSpline& spline, float fraction) {
     item.transform.SetRotation(ownRotation * spin);
 }
 
-void LevelLayout::OnBoatUpdatedDriving() {
+void LevelLayout::OnBoatUpdatedDriving(const BoatPlace& boat) {
     if (fullCompleteCircle) return;
-    Boat* boat = StaticHelper::boat;
-    if (!boat) return;
     // The ribbon lives in the child "Visual" while the boat is on the river, otherwise below the finish
     // circle's parent; it is the LimitedSplineMeshGenerator among the holder's children.
     engine::SceneObject* holder = nullptr;
-    if (boat->path == path)
+    if (boat.path == path)
         holder = Object().Find("Visual");
     else if (finishPath)
         holder = finishPath->Object().Parent();
     LimitedSplineMeshGenerator* ribbon =
         holder ? holder->GetComponentInChildren<LimitedSplineMeshGenerator>() : nullptr;
-    if (boat->completedFinishCircle) {
+    if (boat.completedFinishCircle) {
         trackFrom = 0.0f;
         trackTo = 1.0f;
         fullCompleteCircle = true;
         if (ribbon) ribbon->from = trackFrom;
-    } else if (boat->isOnFinishCircle) {
-        trackFrom = boat->startFinishCircleProgress;
-        trackTo = boat->progressOnPath < boat->startFinishCircleProgress ? boat->progressOnPath + 1.0f
-                                                                         : boat->progressOnPath;
+    } else if (boat.isOnFinishCircle) {
+        trackFrom = boat.startFinishCircleProgress;
+        trackTo = boat.progressOnPath < boat.startFinishCircleProgress ? boat.progressOnPath + 1.0f
+                                                                       : boat.progressOnPath;
         if (ribbon) ribbon->from = trackFrom;
     } else {
-        trackTo = boat->progressOnPath;
+        trackTo = boat.progressOnPath;
     }
     // A level without a ribbon still keeps the span, so one added later can be built from it.
     if (!ribbon) return;

@@ -6,11 +6,13 @@
 // track ribbon (the LimitedSplineMeshGenerator below "Visual", or below the finish circle's parent while the
 // boat laps the circle) in step with the boat.
 // Expected children of the root: "Trash", "Start" (optional), "Finish", "FinishCircle" and "Visual".
-// Hooks: OnCreate (finds "Trash"). Peers: LevelController creates it and calls Setup and
-// OnBoatUpdatedDriving; the boat, the game controller and the HUD read the fractions and the paths.
+// Hooks: OnCreate (finds "Trash"). Peers: LevelController creates it, gives it its `supplies` and calls Setup
+// and OnBoatUpdatedDriving with the boat's place; the boat, the game controller and the HUD read the
+// fractions and the paths.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/level/LevelSupplies.h"
 #include "game/level/RiverMeshes.h"
 
 #include <vector>
@@ -29,6 +31,15 @@ public:
     static constexpr float START_DISTANCE = 4.0f;  // world units from the river's start to the spawn point
     static constexpr float FINISH_DISTANCE = 6.0f; // world units from the finish line to the river's end
 
+    // Where the boat is, as the track ribbon follows it.
+    struct BoatPlace {
+        const BezierSpline* path = nullptr; // the path the boat drives on now
+        float progressOnPath = 0.0f;
+        bool isOnFinishCircle = false;
+        bool completedFinishCircle = false;
+        float startFinishCircleProgress = 0.0f;
+    };
+
     BezierSpline* path = nullptr;       // the river
     BezierSpline* finishPath = nullptr; // the finish circle; its parent holds the bin and the circle's ribbon
     float length = 0.0f;                // the river's length rounded to a whole number, halves to even
@@ -45,6 +56,7 @@ public:
     // The level data's own river layers, which the level's dressing draws instead of RiverMeshes' defaults;
     // empty: the defaults.
     std::vector<RiverLayer> riverLayers;
+    LevelSupplies supplies; // from the level controller, before Setup
 
     // Tables, markers, meshes, then trash.
     void Setup();
@@ -52,7 +64,7 @@ public:
     float GetSpawnProgress() const;
     // 1 - FINISH_DISTANCE over the river's length.
     float GetNormalizedFinishDistance() const;
-    void OnBoatUpdatedDriving();
+    void OnBoatUpdatedDriving(const BoatPlace& boat);
 
     void UpdateLevel();
     void UpdateStart();

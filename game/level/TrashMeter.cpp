@@ -2,8 +2,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "game/control/GameController.h"
-#include "game/core/StaticHelper.h"
 #include "game/util/MiscExtensions.h"
 
 #include <algorithm>
@@ -12,8 +10,7 @@
 namespace game {
 
 void TrashMeter::OnFirstFrame() {
-    // The meter starts a level at the fill stored before it; the bags of this finish then add to it.
-    SetProgress(StaticHelper::gameController ? StaticHelper::gameController->data.trashFill : progress);
+    SetProgress(progress);
 }
 
 void TrashMeter::SetProgress(float prog) {

@@ -1,8 +1,8 @@
 // The gauge on the finish bin: a fill bar drawn by a material whose float "_FillAmount" is the shown fill,
 // and a needle that swings about the vertical from `minAngle` when empty to `maxAngle` when full.
 // The needle is set in world angles, so the bin must stand unturned in yaw for it to read right.
-// Hooks: OnFirstFrame (shows the game controller's stored trash fill). Peers: FinishBin raises the fill
-// with each bag; StaticHelper::gameController holds the stored fill.
+// Hooks: OnFirstFrame (shows its fill). Peers: the game controller sets the stored fill as each level loads,
+// so the meter starts a level at the fill stored before it; FinishBin raises the fill with each bag.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -3,23 +3,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/KinematicBody.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "game/boat/Boat.h"
-#include "game/boat/BoatInput.h"
+#include "game/boat/BoatBuilder.h"
 #include "game/boat/BoatTuning.h"
-#include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
-#include "game/core/DataFolder.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
-#include "game/devtools/AutoplayBot.h"
-#include "game/devtools/HoldPolicy.h"
-#include "game/devtools/SimpleScreenshot.h"
-#include "game/campaign/LevelController.h"
+#include "game/core/DataFolder.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/LibraryModelLook.h"
 #include "game/level/ObstacleRegistry.h"
@@ -44,8 +39,6 @@
 namespace game {
 
 namespace {
-
-constexpr const char* kDefaultBoatModel = "boat_tug";
 
 // Each trash kind wears its model when there is one, and stays the plain trigger sphere otherwise.
 std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::ModelLibrary& models) {
@@ -72,33 +65,6 @@ void BuildLight(engine::Scene& scene) {
 
 } // namespace
 
-Boat& GameScene::BuildBoat(engine::Scene& scene, const BoatTuning& tuning, engine::ModelLibrary* models) {
-    engine::SceneObject& boatObject = scene.CreateObject("Boat");
-    boatObject.AddComponent<engine::KinematicBody>();
-    // The hull along the boat's forward axis, as long and as wide as the boat.
-    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
-    hull.direction = engine::CapsuleDirection::Z;
-    hull.radius = tuning.hullWidth * 0.5f;
-    hull.height = tuning.hullLength;
-    auto& boat = boatObject.AddComponent<Boat>();
-    tuning.ApplyTo(boat);
-    boatObject.AddComponent<BoatInput>();
-
-    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
-    auto& visual = visualObject.AddComponent<BoatVisual>();
-    visual.boatVisual = &visualObject.CreateChild("Model");
-    // The skin's model; the selected skin replaces it once skins can be chosen.
-    if (models) models->Instantiate(kDefaultBoatModel, *visual.boatVisual);
-    engine::SceneObject& wake = boatObject.CreateChild("Wake");
-    visual.boatVFX = &wake;
-    boat.boatVisual = &visual;
-    boat.boatVFX = &wake;
-    // Explosion and splash are optional and come with the effects.
-    boat.trashbagPrefab = models ? PropTemplates::TrashbagTemplate(*models)
-                                 : engine::Template("Trashbag", [](engine::SceneObject&) {});
-    return boat;
-}
-
 void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const std::filesystem::path data =
         options.dataDir.empty() ? DataFolder::Resolve() : std::filesystem::path(options.dataDir);
@@ -109,16 +75,18 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     auto models = std::make_shared<engine::ModelLibrary>(data / "models");
     auto materials = std::make_shared<SharedMaterials>();
     auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
+    StaticHelper::gameController = &controller;
     controller.prefabCoin = PropTemplates::CoinTemplate(*models);
     // A seeded run draws its coin flights from the seed too, so a replay flies the same coins.
     if (options.seed) controller.random.Seed(*options.seed + 1u);
-    scene.CreateObject("Effects").AddComponent<Effects>();
-    engine::SceneObject& boat = BuildBoat(scene, tuning, models.get()).Object();
+    StaticHelper::effects = &scene.CreateObject("Effects").AddComponent<Effects>();
+    engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
+    StaticHelper::levelController = &levels;
     // Obstacles and scenery wear the shipped models; a kind without one keeps its placeholder.
     auto kit = std::make_shared<ModelKit>();
     kit->look = std::make_shared<LibraryModelLook>(models);
@@ -138,23 +106,12 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     // The screens' canvas and their director; the screens join it as they are written.
     engine::Canvas& canvas = UIBuilder::Canvas(scene, "UICanvas");
     UIDirector& director = scene.CreateObject("UIDirector").AddComponent<UIDirector>();
+    StaticHelper::uiDirector = &director;
     GameScreens::Build(director, canvas.Object());
     UIBuilder::Banner(scene);
     LevelTransitionAnimator::CreateOverlay(scene);
     // Headless runs take the ads' outcome from the command line; a window shows them.
     if (!options.headless) ObrikAdOverlay::Create(scene);
-    auto& screenshots = scene.CreateObject("SimpleScreenshot").AddComponent<SimpleScreenshot>();
-    if (!options.saveDir.empty()) screenshots.folder = std::filesystem::path(options.saveDir) / "screenshots";
-
-    if (options.autoplay) {
-        auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
-        bot.levelsToPlay = options.levels;
-        if (options.autoplayPolicy == "hold") bot.policy = std::make_unique<HoldPolicy>();
-        bot.handFromReplay = !options.replayFile.empty();
-        // The middle of the screen, clear of every button: the menu's play button sits low, and a finger
-        // that lands on a button never drives.
-        bot.fingerAt = {options.windowWidth * 0.5f, options.windowHeight * 0.5f};
-    }
 }
 
 } // namespace game

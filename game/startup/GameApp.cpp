@@ -23,6 +23,7 @@
 #include "engine/window/WindowInput.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
+#include "game/devtools/DeveloperTools.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/services/Obrik.h"
@@ -187,8 +188,10 @@ void GameApp::RegisterScenes() {
     const LaunchOptions& launch = options;
     engine->RegisterScene(LoadingScene::kName,
                           [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
-    engine->RegisterScene(GameScene::kName,
-                          [&launch](engine::Scene& scene) { GameScene::Build(scene, launch); });
+    engine->RegisterScene(GameScene::kName, [&launch](engine::Scene& scene) {
+        GameScene::Build(scene, launch);
+        DeveloperTools::Attach(scene, launch);
+    });
 }
 
 void GameApp::PreviewAdOnGameScene() {

@@ -29,9 +29,8 @@ void CanvasSetup::FixReferences() {
     engine::SceneObject* object = FindByName(Object(), DEBUG_BUTTON_NAME);
     debugButton = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!debugButton) return;
+    // The game has no debug menu to open, so the button is left with no listener at all.
     debugButton->OnClick.Clear();
-    // Opening the debug menu (activating StaticHelper::debugUI's object) is added with the debug menu; until
-    // then the button does nothing.
 }
 
 } // namespace game

@@ -1,7 +1,6 @@
 // Wires the canvas's debug button: once when created (and on FixReferences) it finds the child named
-// "DebugButton" below its object and replaces every listener of its click with one that opens the debug
-// menu. The debug menu (the registry's debugUI) is not part of the game yet, so for now the listeners are
-// only cleared. Hooks: OnCreate. Peers: engine::Button, StaticHelper::debugUI.
+// "DebugButton" below its object and clears every listener of its click; the game has no debug menu for it
+// to open. Hooks: OnCreate. Peers: engine::Button.
 #pragma once
 
 #include "engine/core/Component.h"

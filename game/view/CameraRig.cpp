@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/CameraViewController.h"
@@ -60,6 +61,12 @@ CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> prese
     rig.mainCamera->fieldOfView = framing.fov;
     rig.follow->_FollowSpeed = framing.followSpeed;
     rig.view->rotationSpeed = framing.rotationSpeed;
+
+    StaticHelper::cameraViewController = rig.view;
+    StaticHelper::uiCamera = rig.uiCamera;
+    // The boat it follows shakes this camera when it is wrecked.
+    if (Boat* boat = target ? target->GetComponent<Boat>() : nullptr)
+        boat->mainCamera = &mainObject.transform;
     return rig;
 }
 

@@ -9,9 +9,8 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "game/control/GameController.h"
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/view/CameraViewController.h"
 
 #include <limits>
@@ -74,7 +73,7 @@ void LevelTransitionAnimator::StartLevelTransition(bool advanceLevel) {
 
 void LevelTransitionAnimator::ExchangeBehindTheBlack(bool advanceLevel) {
     if (LevelController* levels = StaticHelper::levelController) levels->LoadLevelFromData();
-    if (GameController* game = StaticHelper::gameController) game->LoadMainMenuAfterGame(advanceLevel);
+    OnLevelExchanged.Raise(advanceLevel);
     OnFadedToBlack();
 }
 

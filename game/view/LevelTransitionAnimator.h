@@ -2,11 +2,13 @@
 // and hands the game back to the menu, then fades back (0.6 s in all). Developer keys: F starts a transition
 // as after a win, G one as after a failure.
 // Hooks: OnFirstFrame (takes the overlay's fader), OnFrame (developer keys).
-// Peers through the registry: levelController (LoadLevelFromData), gameController (LoadMainMenuAfterGame),
-// cameraViewController (the zoomed-in view behind the black). Started by the win and game-over screens.
+// Peers through the registry: levelController (LoadLevelFromData), cameraViewController (the zoomed-in view
+// behind the black). Started by the win and game-over screens; the game controller listens to
+// OnLevelExchanged to hand the game back to the menu.
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/tween/SequenceHandle.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ namespace game {
 
 class LevelTransitionAnimator : public engine::Component {
 public:
+    // Raised behind the black once the level is exchanged, with whether the transition follows a win.
+    engine::Event<bool> OnLevelExchanged;
+
     static constexpr float kFadeDuration = 0.25f; // seconds, each way
     static constexpr float kBlackHold = 0.1f;     // seconds the screen stays black after the exchange
     static constexpr int kSortOrder = 1000;       // the overlay's canvas draws over every other canvas

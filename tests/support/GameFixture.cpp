@@ -10,17 +10,18 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIScreen.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatBuilder.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
@@ -181,31 +182,24 @@ void GameFixture::Build() {
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
     if (withGameController) {
         gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();
+        game::StaticHelper::gameController = gameController;
         gameController->random.Seed(seed);
     }
     effects = &Scene().CreateObject("Effects").AddComponent<game::Effects>();
+    game::StaticHelper::effects = effects;
 
-    engine::SceneObject& boatObject = Scene().CreateObject("Boat");
-    boatObject.AddComponent<engine::KinematicBody>();
-    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
-    hull.direction = engine::CapsuleDirection::Z;
-    hull.radius = 0.4f;
-    hull.height = 1.6f;
-    boat = &boatObject.AddComponent<game::Boat>();
-    if (withBoatInput) boatObject.AddComponent<game::BoatInput>();
-    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
-    visual = &visualObject.AddComponent<game::BoatVisual>();
-    model = &visualObject.CreateChild("Model");
-    vfx = &boatObject.CreateChild("BoatVFX");
-    visual->boatVisual = model;
-    visual->boatVFX = vfx;
-    boat->boatVisual = visual;
-    boat->boatVFX = vfx;
+    // The game's own boat, with the boat's own driving values that the tests tune themselves.
+    boat = &game::BoatBuilder::Build(Scene(), {.withInput = withBoatInput});
+    engine::SceneObject& boatObject = boat->Object();
+    visual = boat->boatVisual;
+    model = visual->boatVisual;
+    vfx = boat->boatVFX;
     boat->explosionPrefab = EmptyTemplate("Explosion");
     boat->trashbagPrefab = EmptyTemplate("Trashbag");
     boat->waterSplashParticlesPrefab = EmptyTemplate("WaterSplash");
 
     levelController = &Scene().CreateObject("LevelController").AddComponent<game::LevelController>();
+    game::StaticHelper::levelController = levelController;
     levelController->tutorialLevels = tutorialLevels;
     levelController->mainLevels = mainLevels;
     levelController->trashPrefabs = trashPrefabs;
@@ -217,6 +211,7 @@ void GameFixture::Build() {
     if (withScreens) {
         canvas = &game::UIBuilder::Canvas(Scene(), "UICanvas");
         director = &Scene().CreateObject("UIDirector").AddComponent<game::UIDirector>();
+        game::StaticHelper::uiDirector = director;
         game::GameScreens::Build(*director, canvas->Object());
     }
     engine.EndBatch();

@@ -17,17 +17,17 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Prefs.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/BoatTuning.h"
+#include "game/campaign/LevelController.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
 #include "game/devtools/WinSearch.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/TrashSettings.h"
+#include "game/path/BezierSpline.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/PersistentData.h"
 
@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
         controller.trashDensity = trash.trashDensity;
         controller.trashPrefabs = trash.MakeTemplates();
         controller.random.seed(1);
+        game::StaticHelper::levelController = &controller;
         game::StaticHelper::Init(engine);
         engine.EndBatch();
 

@@ -9,7 +9,6 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
@@ -66,7 +65,7 @@ void GameOver::HideAnimation(bool) {
 }
 
 std::string GameOver::GetAdVideoId() const {
-    const int continues = StaticHelper::gameController ? StaticHelper::gameController->continuesAvailable : 1;
+    const int continues = continuesAvailable ? *continuesAvailable : 1;
     switch (std::clamp(continues, 1, 3)) {
     case 3:
         return ObrikApp::AD_VIDEO_REVIVE_3;
@@ -78,8 +77,7 @@ std::string GameOver::GetAdVideoId() const {
 }
 
 bool GameOver::ShouldShowContinue() const {
-    const GameController* controller = StaticHelper::gameController;
-    if (!controller || controller->continuesAvailable < 1) return false;
+    if (!continuesAvailable || *continuesAvailable < 1) return false;
     const Boat* boat = StaticHelper::boat;
     if (!boat || !(boat->progressOnPath > Obrik::gameConfig().continue_min_progress_required)) return false;
     return Obrik::isRewardedAvailable(GetAdVideoId());
@@ -121,7 +119,7 @@ void GameOver::PopIn(engine::UIRect* rect, float delay, float amplitude, float p
 
 void GameOver::SetContinueState(bool continueState, bool with_animation) {
     if (continueState) {
-        if (GameController* controller = StaticHelper::gameController) --controller->continuesAvailable;
+        if (continuesAvailable) --*continuesAvailable;
         ShowState(stateContinue);
         HideState(stateOver);
         if (noThanksButton) {
@@ -205,7 +203,7 @@ void GameOver::OnContinueButton() {
 }
 
 void GameOver::ContinueOK() {
-    if (GameController* controller = StaticHelper::gameController) controller->Respawn();
+    OnContinueEarned.Raise();
     if (owner) owner->EnterPanel<Gameplay>(true);
 }
 

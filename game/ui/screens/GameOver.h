@@ -6,7 +6,8 @@
 // showing of the continue state uses up one continue, whatever the player then does. The panel itself never
 // fades; only its parts animate.
 // Hooks: OnSetup (binds the buttons), the view overrides. Peers: UIDirector (progress header, Gameplay),
-// StaticHelper::gameController (continuesAvailable, Respawn), StaticHelper::boat (progressOnPath), Obrik
+// the game controller (wires `continuesAvailable` to its own count and listens to OnContinueEarned to respawn
+// the boat), StaticHelper::boat (progressOnPath), Obrik
 // (rewarded ads, the remote values), ObrikTracker (LevelFailed), StoredLevel, the scene's one
 // LevelTransitionAnimator, TweenManager. Click sounds and button haptics are played here once the game has
 // audio and haptics.
@@ -28,6 +29,12 @@ namespace game {
 
 class GameOver : public UIPanel {
 public:
+    // The game controller's count of continues left in the level, which this screen reads and uses up; no
+    // count: no continue is offered.
+    int* continuesAvailable = nullptr;
+    // A continue was paid for with an ad: the boat goes on from the crash point.
+    engine::Event<> OnContinueEarned;
+
     // The parts' pop-in: scale 0 to 1 with an out-elastic ease.
     static constexpr float POP_DURATION = 0.5f;
     static constexpr float CONTINUE_POP_AMPLITUDE = 1.0f;

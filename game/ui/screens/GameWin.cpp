@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UIScreen.h"
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
@@ -51,15 +51,15 @@ int GameWin::RewardForLength(float length, std::pair<int, int> range) {
     return static_cast<int>(std::ceil(value));
 }
 
-GameController::ScreenRect GameWin::CoinRect(const engine::UIRect& rect, const engine::Camera& uiCamera,
-                                             glm::vec2 screenSize) {
+ScreenRect GameWin::CoinRect(const engine::UIRect& rect, const engine::Camera& uiCamera,
+                             glm::vec2 screenSize) {
     const engine::Bounds2& pixels = rect.ScreenRect();
     const glm::vec2 size = glm::max(screenSize, glm::vec2(1.0f));
     // Screen pixels run down from the top; the viewport runs up from the bottom.
     auto at = [&](float x, float y) {
         return uiCamera.ViewportToWorldPoint({x / size.x, 1.0f - y / size.y, COIN_RECT_DEPTH});
     };
-    GameController::ScreenRect result{};
+    ScreenRect result{};
     result.corners[0] = at(pixels.min.x, pixels.max.y);
     result.corners[1] = at(pixels.min.x, pixels.min.y);
     result.corners[2] = at(pixels.max.x, pixels.min.y);
@@ -96,18 +96,12 @@ void GameWin::Show(bool with_animation) {
     rewardBasic = RewardForLength(length, ObrikConfigAccess::GetGameWinBasicRewardValues());
     rewardSpecial = RewardForLength(length, ObrikConfigAccess::GetGameWinSpecialRewardValues());
 
-    GameController* game = StaticHelper::gameController;
-    const bool meterFull = game && game->data.trashFill >= kFullMeter;
+    const bool meterFull = trashFill && *trashFill >= kFullMeter;
     SetReward(meterFull ? rewardSpecial : rewardBasic);
-    if (game) {
-        // Paid before any button is pressed, so leaving the game on this screen keeps it; the coin flight
-        // brings the header up to date later.
-        game->AddCoins(coinReward, false);
-        if (meterFull) {
-            game->data.trashFill = 0.0f;
-            game->SaveData();
-        }
-    }
+    // Paid before any button is pressed, so leaving the game on this screen keeps it; the coin flight brings
+    // the header up to date later.
+    OnCoinsPaid.Raise(coinReward);
+    if (meterFull) OnMeterEmptied.Raise();
     const bool adReady = Obrik::isRewardedAvailable(ObrikApp::AD_VIDEO_WIN_COIN_MULTIPLY);
     SetState(meterFull && adReady, true, STATE_DELAY);
 }
@@ -278,7 +272,7 @@ void GameWin::MultiplierOK() {
     }
     const int oldReward = coinReward;
     const int newReward = oldReward * multiplier;
-    if (GameController* game = StaticHelper::gameController) game->AddCoins(newReward - oldReward, false);
+    OnCoinsPaid.Raise(newReward - oldReward);
     coinReward = newReward;
     if (rewardLabel) rewardLabel->text = fmt::format(REWARD_FORMAT, newReward);
     if (rewardInfoLabel) rewardInfoLabel->text = TOTAL_REWARD_INFO;
@@ -292,13 +286,12 @@ void GameWin::MultiplierFail() {
 }
 
 void GameWin::PlayCoinFlight(float time) {
-    GameController* game = StaticHelper::gameController;
     const engine::Camera* camera = StaticHelper::uiCamera;
     // Without a UI camera the coins have nowhere to fly; the reward is paid all the same.
-    if (!game || !reward || !camera) return;
+    if (!reward || !camera) return;
     const auto* screen = GetEngine().GetSystem<engine::UIScreen>();
     const glm::vec2 screenSize = screen ? screen->Size() : glm::vec2(1.0f);
-    game->PlayCoinFlyAnimation(coinReward, CoinRect(*reward, *camera, screenSize), MAX_VISIBLE_COINS, time);
+    OnCoinFlight.Raise(coinReward, CoinRect(*reward, *camera, screenSize), MAX_VISIBLE_COINS, time);
 }
 
 void GameWin::StartLevelTransition() {

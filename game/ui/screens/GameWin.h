@@ -6,14 +6,14 @@
 // the level transition; from then on the panel takes no touches until it is shown again. The screen does not
 // fade: the top block slides in, the reward box and the buttons pop, the palms pop in one after another.
 // Hooks: OnSetup (binds the buttons), the view overrides. Peers: UIDirector (HeaderCurrency at the right,
-// the other headers hidden), StaticHelper::gameController (AddCoins, data.trashFill, SaveData,
-// PlayCoinFlyAnimation), StaticHelper::levelController (the stored index, the river's length),
+// the other headers hidden), the game controller (wires `trashFill` to its own and listens to OnCoinsPaid,
+// OnMeterEmptied and OnCoinFlight), StaticHelper::levelController (the stored index, the river's length),
 // StaticHelper::uiCamera (where the coins start), ObrikConfigAccess (reward ranges), Obrik (no_thanks_delay,
 // the rewarded ad), the scene's LevelTransitionAnimator.
 #pragma once
 
 #include "engine/core/Event.h"
-#include "game/control/GameController.h"
+#include "game/ui/ScreenRect.h"
 #include "game/ui/UIPanel.h"
 
 #include <glm/glm.hpp>
@@ -34,6 +34,16 @@ namespace game {
 
 class GameWin : public UIPanel {
 public:
+    // The game controller's stored trash fill, read at every showing; none: the meter counts as not full.
+    const float* trashFill = nullptr;
+    // The reward, or what a multiplier adds to it, is paid: the stored balance grows, the header waits for
+    // the coin flight.
+    engine::Event<int> OnCoinsPaid;
+    // A full meter paid the special reward and is emptied, and stored so.
+    engine::Event<> OnMeterEmptied;
+    // The coins of the reward fly from `from` to the coin header: amount, start, most coins seen, seconds.
+    engine::Event<int, const ScreenRect&, int, float> OnCoinFlight;
+
     static constexpr const char* LEVEL_FORMAT = "LEVEL {0}";
     static constexpr const char* REWARD_FORMAT = "{0}";
     static constexpr const char* REWARD_INFO = "REWARD";
@@ -109,8 +119,8 @@ public:
     static int RewardForLength(float length, std::pair<int, int> range);
     // `rect` as the game controller's coin-flight rectangle: its screen corners COIN_RECT_DEPTH in front of
     // `uiCamera`, on a screen of `screenSize` pixels.
-    static GameController::ScreenRect CoinRect(const engine::UIRect& rect, const engine::Camera& uiCamera,
-                                               glm::vec2 screenSize);
+    static ScreenRect CoinRect(const engine::UIRect& rect, const engine::Camera& uiCamera,
+                               glm::vec2 screenSize);
 
 private:
     void PlayCoinFlight(float time);

@@ -6,8 +6,6 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/control/GameController.h"
-#include "game/core/StaticHelper.h"
 
 #include <fmt/format.h>
 
@@ -15,8 +13,7 @@ namespace game {
 
 void HeaderCurrency::Show(bool with_animation, bool popover) {
     UIHeader::Show(with_animation, popover);
-    if (const GameController* controller = StaticHelper::gameController)
-        SetCurrency(controller->data.coins, false);
+    if (balance) SetCurrency(*balance, false);
 }
 
 void HeaderCurrency::SetCurrency(int currency, bool) {

@@ -1,8 +1,9 @@
 // The coin counter at the top right: the coin icon and the balance in a box that pops in with an elastic
-// scale when the header shows. Every show reads the game controller's balance again; the game controller sets
-// it after each change, and each flying coin that lands adds its value to what is shown.
-// Hooks: the header overrides. Peers: StaticHelper::gameController (the balance), UIDirector (registered in
-// the right header list), TweenManager.
+// scale when the header shows. Every show reads the game controller's balance again (`balance`, which the
+// game controller wires to its own); the game controller sets it after each change, and each flying coin that
+// lands adds its value to what is shown.
+// Hooks: the header overrides. Peers: the game controller, UIDirector (registered in the right header list),
+// TweenManager.
 #pragma once
 
 #include "game/ui/UIHeader.h"
@@ -26,6 +27,8 @@ public:
     engine::UIRect* coinBox = nullptr;
     // The amount last displayed.
     int lastAmount = 0;
+    // The stored coin balance, shown again at every show; none: the shown amount stays.
+    const int* balance = nullptr;
 
     // Base show (nothing when already visible), then the balance again, without animation.
     void Show(bool with_animation, bool popover) override;

@@ -140,16 +140,6 @@ struct CoinWorld : testsupport::GameFixture {
     glm::vec3 Target() const { return camera->ViewportToWorldPoint({0.92f, 0.96f, 18.0f}); }
 };
 
-class StandInCurrencyHeader : public game::UIHeader {
-public:
-    int lastAmount = 0;
-    std::vector<std::pair<int, bool>> calls;
-    void SetCurrency(int currency, bool with_animation) {
-        lastAmount = currency;
-        calls.emplace_back(currency, with_animation);
-    }
-};
-
 } // namespace
 
 TEST(Coin, AFlightMakesOneCoinPerShareUnderTheUICameraOnTheUILayer) {
@@ -286,18 +276,14 @@ TEST(Coin, ReturningToTheMenuRemovesTheCoinsStillInFlight) {
     EXPECT_TRUE(world.camera->Object().Children().empty());
 }
 
-TEST(Coin, ArrivalAddsToTheCurrencyHeaderOnlyWhenThereIsOne) {
+TEST(Coin, ArrivalReportsItsRewardOnceAndTheCoinGoes) {
     testsupport::SceneFixture scene;
-    auto& director = scene.Scene().CreateObject("UIDirector").AddComponent<game::UIDirector>();
-    EXPECT_FALSE(Coin::AddToHeader<StandInCurrencyHeader>(nullptr, 7)) << "no director: skipped";
-    EXPECT_FALSE(Coin::AddToHeader<StandInCurrencyHeader>(&director, 7)) << "no such header: skipped";
-
-    auto& header = scene.Scene().CreateObject("Currency").AddComponent<StandInCurrencyHeader>();
-    header.lastAmount = 5;
-    director.headersRight.push_back(&header);
-    EXPECT_TRUE(Coin::AddToHeader<StandInCurrencyHeader>(&director, 7));
-    EXPECT_TRUE(Coin::AddToHeader<StandInCurrencyHeader>(&director, 2));
-    EXPECT_EQ(header.lastAmount, 14);
-    EXPECT_EQ(header.calls, (std::vector<std::pair<int, bool>>{{12, false}, {14, false}}))
-        << "each arrival adds to the amount last shown, without animation";
+    auto& coin = scene.Scene().CreateObject("Coin").AddComponent<Coin>();
+    coin.rewardAmount = 7;
+    std::vector<int> arrived;
+    const engine::Subscription subscription =
+        coin.OnReachedHeader.Subscribe([&](int amount) { arrived.push_back(amount); });
+    coin.OnReachedUI();
+    EXPECT_EQ(arrived, std::vector<int>{7});
+    EXPECT_TRUE(coin.Object().IsDestroyed());
 }

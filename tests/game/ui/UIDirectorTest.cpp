@@ -660,9 +660,3 @@ TEST(UIDirector, BackKeyAndEscapeReachTheDirector) {
         EXPECT_EQ(s.Visible(), "Menu Coins Gems");
     }
 }
-
-TEST(UIDirector, RegistryFindsTheDirector) {
-    DirectorScene s;
-    game::StaticHelper::Init(s.engine);
-    EXPECT_EQ(game::StaticHelper::uiDirector, &s.director);
-}

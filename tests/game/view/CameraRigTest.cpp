@@ -3,13 +3,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "tests/game/view/CameraWorld.h"
 
 #include <cmath>
@@ -20,7 +20,7 @@ using game::StaticHelper;
 using testsupport::FixtureLevel;
 using viewtest::CameraWorld;
 
-TEST(CameraRig, RegistryFindsTheViewControllerAndTheUICameraBesideTheMainCamera) {
+TEST(CameraRig, FillsTheRegistrySlotsOfItsCamerasAndGivesTheBoatItsCameraToShake) {
     CameraWorld world;
     world.Start();
     const game::CameraRig& rig = world.cameraRig;
@@ -35,22 +35,12 @@ TEST(CameraRig, RegistryFindsTheViewControllerAndTheUICameraBesideTheMainCamera)
     EXPECT_EQ(rig.uiCamera->Object().Parent(), rig.mainCamera->Object().Parent());
     EXPECT_EQ(rig.view->cam, rig.mainCamera);
     EXPECT_EQ(rig.follow->Target, &world.boat->Object());
+    EXPECT_EQ(world.boat->mainCamera, &rig.mainCamera->GetTransform());
     // The UI layer's effects show on the UI camera only, over the scene.
     const unsigned ui = engine::Layers::Mask(game::CameraRig::kUILayer);
     EXPECT_EQ(rig.mainCamera->cullingMask & ui, 0u);
     EXPECT_EQ(rig.uiCamera->cullingMask, ui);
     EXPECT_GT(rig.uiCamera->depth, rig.mainCamera->depth);
-}
-
-TEST(CameraRig, UICameraSlotStaysEmptyWhenTheUICameraIsNotADirectChildOfTheMainCamerasParent) {
-    testsupport::GameFixture world;
-    world.engine.BeginBatch();
-    world.Scene().CreateObject("Runner").AddComponent<game::Runner>();
-    const game::CameraRig rig = game::CameraRig::Build(world.Scene(), viewtest::ShippedPresets());
-    rig.uiCamera->Object().SetParent(&rig.mainCamera->Object());
-    world.engine.EndBatch();
-    EXPECT_EQ(StaticHelper::cameraViewController, rig.view);
-    EXPECT_EQ(StaticHelper::uiCamera, nullptr);
 }
 
 // The framings a portrait phone sees: the boat in the lower third, at least 1.5 s of river ahead at top

@@ -1,4 +1,4 @@
-#include "game/ui/screens/Tutorial.h"
+#include "game/level/Tutorial.h"
 #include "engine/core/Clock.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Animator.h"

@@ -2,16 +2,16 @@
 // the boat reaches `stopAtProgress` on its path, time eases to a standstill and the gameplay hint tells the
 // player to let go; as soon as no finger touches the screen, time eases back and the boat, no longer driven,
 // coasts to a stop. A lesson runs at most once per component; a negative `stopAtProgress` keeps it idle.
-// Hooks: OnCreate (the boat from the registry), OnLateFrame (the lesson's steps, after every per-frame
-// update), OnDestroy (a lesson cut short gives time back). Peers: StaticHelper::boat, the Gameplay panel of
-// StaticHelper::uiDirector, the engine's clock (time scale) and TouchInput, TweenManager (real-time tweens).
+// Hooks: OnLateFrame (the lesson's steps, after every per-frame update), OnDestroy (a lesson cut short gives
+// time back). Peers: the level controller hands it the boat's progress; the game controller passes
+// OnStopPointReached and OnFingerLifted on to the Gameplay panel's hint; the engine's clock (time scale) and
+// TouchInput, TweenManager (real-time tweens).
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace game {
-
-class Boat;
 
 class Tutorial : public engine::Component {
 public:
@@ -24,9 +24,11 @@ public:
     bool tutorialEnabled = true;  // false: the object removes itself on its first late frame
     bool done = false;
     bool step0 = true; // waiting for the stop point; false while time is frozen until the finger lifts
-    Boat* boat = nullptr;
+    const float* boatProgress = nullptr; // the boat's progressOnPath; none: the lesson waits
+    // Time freezes at the stop point; time comes back once the finger is lifted.
+    engine::Event<> OnStopPointReached;
+    engine::Event<> OnFingerLifted;
 
-    void OnCreate() override;
     void OnLateFrame() override;
     void OnDestroy() override;
 

@@ -1,4 +1,4 @@
-#include "game/ui/screens/Tutorial.h"
+#include "game/level/Tutorial.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -6,27 +6,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/tween/TweenManager.h"
-#include "game/boat/Boat.h"
-#include "game/core/StaticHelper.h"
-#include "game/ui/UIDirector.h"
-#include "game/ui/screens/Gameplay.h"
 
 #include <cmath>
 #include <fmt/format.h>
 
 namespace game {
-
-namespace {
-
-Gameplay* GameplayPanel() {
-    return StaticHelper::uiDirector ? StaticHelper::uiDirector->GetPanel<Gameplay>() : nullptr;
-}
-
-} // namespace
-
-void Tutorial::OnCreate() {
-    boat = StaticHelper::boat;
-}
 
 void Tutorial::OnLateFrame() {
     if (!tutorialEnabled) {
@@ -35,8 +19,8 @@ void Tutorial::OnLateFrame() {
     }
     if (stopAtProgress < 0.0f || done) return;
     if (step0) {
-        if (!boat) return;
-        const float progress = boat->progressOnPath;
+        if (!boatProgress) return;
+        const float progress = *boatProgress;
         if (std::abs(progress - stopAtProgress) < precision || progress > stopAtProgress) ReachStopPoint();
     } else if (!ScreenTouched()) {
         FingerLifted();
@@ -49,14 +33,14 @@ void Tutorial::ReachStopPoint() {
     engine::Log::Info(fmt::format("[Tutorial] Stop point {} reached: time freezes until the finger lifts.",
                                   stopAtProgress));
     TweenTimeScale(1.0f, 0.0f);
-    if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseStart();
+    OnStopPointReached.Raise();
 }
 
 void Tutorial::FingerLifted() {
     engine::Log::Info("[Tutorial] Finger lifted: time resumes.");
     TweenTimeScale(0.0f, 1.0f);
     done = true;
-    if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseDone();
+    OnFingerLifted.Raise();
 }
 
 void Tutorial::TweenTimeScale(float from, float to) {

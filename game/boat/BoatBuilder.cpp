@@ -1,0 +1,46 @@
+#include "game/boat/BoatBuilder.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/KinematicBody.h"
+#include "engine/render/ModelLibrary.h"
+#include "game/boat/Boat.h"
+#include "game/boat/BoatInput.h"
+#include "game/boat/BoatTuning.h"
+#include "game/boat/BoatVisual.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/PropTemplates.h"
+
+namespace game {
+
+Boat& BoatBuilder::Build(engine::Scene& scene, const Options& options) {
+    const BoatTuning defaults;
+    const BoatTuning& hullFrom = options.tuning ? *options.tuning : defaults;
+    engine::SceneObject& boatObject = scene.CreateObject("Boat");
+    boatObject.AddComponent<engine::KinematicBody>();
+    // The hull along the boat's forward axis, as long and as wide as the boat.
+    auto& hull = boatObject.AddComponent<engine::CapsuleCollider>();
+    hull.direction = engine::CapsuleDirection::Z;
+    hull.radius = hullFrom.hullWidth * 0.5f;
+    hull.height = hullFrom.hullLength;
+    auto& boat = boatObject.AddComponent<Boat>();
+    if (options.tuning) options.tuning->ApplyTo(boat);
+    if (options.withInput) boatObject.AddComponent<BoatInput>();
+
+    engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
+    auto& visual = visualObject.AddComponent<BoatVisual>();
+    visual.boatVisual = &visualObject.CreateChild("Model");
+    if (options.models) options.models->Instantiate(kDefaultModel, *visual.boatVisual);
+    engine::SceneObject& wake = boatObject.CreateChild("Wake");
+    visual.boatVFX = &wake;
+    boat.boatVisual = &visual;
+    boat.boatVFX = &wake;
+    // Explosion and splash are optional and come with the effects.
+    boat.trashbagPrefab = options.models ? PropTemplates::TrashbagTemplate(*options.models)
+                                         : engine::Template("Trashbag", [](engine::SceneObject&) {});
+    StaticHelper::boat = &boat;
+    return boat;
+}
+
+} // namespace game
