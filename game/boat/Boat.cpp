@@ -322,7 +322,6 @@ void Boat::OnBoatCrashed(engine::Collider*) {
     if (boatVisual) boatVisual->Object().SetActive(false);
     ShakeMainCamera();
     OnCrashed.Raise();
-    // The crash haptic pulse (strength 2, place Crash) goes here once haptic feedback is part of the game.
 }
 
 void Boat::Reset() {

@@ -5,7 +5,6 @@
 namespace game {
 
 void BoatVisual::Init(Boat& t) {
-    // The event reactions of the look (animator, particles, trails) subscribe here once they exist.
     boat = &t;
 }
 

@@ -43,7 +43,6 @@ int GameController::ClampedContinueCount() {
 }
 
 void GameController::OnCreate() {
-    // The debug menu's stored values are loaded here once the game has a debug menu.
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
@@ -206,7 +205,7 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
     if (director)
         if (MainMenu* menu = director->GetPanel<MainMenu>()) menu->firstLaunch = false;
     if (levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup()) {
-        // The rate screen does not exist yet: the menu is entered instead, and the request is logged.
+        // The game has no rate screen: the menu is entered instead, and the request is logged.
         engine::Log::Info(
             "[GameController] The services asked for the rate screen; showing the menu instead.");
     }

@@ -10,7 +10,6 @@ namespace game {
 
 void Runner::OnCreate() {
     StaticHelper::Init(GetEngine());
-    // The unlock system's Setup() runs here once the game has one (its registry slot is empty until then).
     PersistentData::LoadInitialStates();
     if (disableMultitouch)
         if (auto* touch = GetEngine().GetSystem<engine::TouchInput>()) touch->SetMultitouchEnabled(false);

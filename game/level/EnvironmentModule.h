@@ -1,7 +1,6 @@
-// A scenery slot beside the river. Its `type` says which scenery template of the visual preset replaces it
-// when a preset is applied (Tree, Small, Medium, Large, Start, each a size class: a marker cube of edge 1 to
-// 5 world units standing on the slot's position); until then it shows one randomly chosen child of its own,
-// its pieces, when `randomize` is set.
+// A scenery slot beside the river. Its `type` is its size class (Tree, Small, Medium, Large, Start: a marker
+// cube of edge 1 to 5 world units standing on the slot's position); it shows one randomly chosen child of its
+// own, its pieces, when `randomize` is set.
 // Hooks: OnFirstFrame (picks the child to show). Peers: SceneryRegistry builds slots and their pieces;
 // the seeded generator of the level it stands in (its LevelLayout's supplies) makes the choice.
 #pragma once

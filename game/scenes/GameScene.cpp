@@ -103,7 +103,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     levels.trashPrefabs = TrashLooks(trash, *models);
     if (options.seed) levels.random.seed(*options.seed);
 
-    // The screens' canvas and their director; the screens join it as they are written.
+    // The screens' canvas and their director.
     engine::Canvas& canvas = UIBuilder::Canvas(scene, "UICanvas");
     UIDirector& director = scene.CreateObject("UIDirector").AddComponent<UIDirector>();
     StaticHelper::uiDirector = &director;

@@ -1,6 +1,6 @@
 // The publisher services' consent dialog as the local stand-in shows it in the loading scene. It stays open
 // until the player answers with a tap or the Return key; closing deactivates its object, which is what the
-// loading controller waits for. The look is drawn by the UI once it exists.
+// loading controller waits for. It draws nothing itself.
 #pragma once
 
 #include "engine/core/Component.h"

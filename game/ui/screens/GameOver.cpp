@@ -180,7 +180,6 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
 void GameOver::OnContinueButton() {
     // The advertisement of an earlier press is still up; its answer decides.
     if (adRequest) return;
-    PlayButtonFeedback();
     const std::string place = GetAdVideoId();
     if (!Obrik::isRewardedAvailable(place)) {
         ContinueBAD();
@@ -217,17 +216,10 @@ void GameOver::ContinueBAD() {
 
 void GameOver::OnNoThanksButton() {
     SetContinueState(false, true);
-    PlayButtonFeedback();
 }
 
 void GameOver::OnRestartButton() {
     ContinueBAD();
-    PlayButtonFeedback();
-}
-
-void GameOver::PlayButtonFeedback() const {
-    // The click sound (the audio service's uiClick) and a button haptic of strength 1 go here once the game
-    // has audio and haptics.
 }
 
 } // namespace game

@@ -7,10 +7,8 @@
 // fades; only its parts animate.
 // Hooks: OnSetup (binds the buttons), the view overrides. Peers: UIDirector (progress header, Gameplay),
 // the game controller (wires `continuesAvailable` to its own count and listens to OnContinueEarned to respawn
-// the boat), StaticHelper::boat (progressOnPath), Obrik
-// (rewarded ads, the remote values), ObrikTracker (LevelFailed), StoredLevel, the scene's one
-// LevelTransitionAnimator, TweenManager. Click sounds and button haptics are played here once the game has
-// audio and haptics.
+// the boat), StaticHelper::boat (progressOnPath), Obrik (rewarded ads, the remote values), ObrikTracker
+// (LevelFailed), StoredLevel, the scene's one LevelTransitionAnimator, TweenManager.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -84,7 +82,6 @@ private:
     void StopTweensOf(engine::UIRect* rect) const;
     // Scale 0 to 1 after `delay`, out-elastic.
     void PopIn(engine::UIRect* rect, float delay, float amplitude, float period) const;
-    void PlayButtonFeedback() const;
 
     engine::Subscription continueClicked;
     engine::Subscription noThanksClicked;

@@ -20,6 +20,7 @@ struct InputWorld : testsupport::GameFixture {
         Start();
         events.Record(boat->OnStartedMoving, "started");
         events.Record(boat->OnStoppedMoving, "stopped");
+        events.Record(boat->Object().GetComponent<game::BoatInput>()->OnFirstDriveAfterSpawn, "first drive");
     }
     testsupport::EventRecorder events;
 };
@@ -61,12 +62,15 @@ TEST(BoatInput, OnlyTheFirstTouchAfterASpawnReachesTheGameController) {
     }
     EXPECT_EQ(log.Count("Level 1 started."), 1);
     EXPECT_EQ(world.events.Count("started"), 3);
+    EXPECT_EQ(world.events.Count("first drive"), 1);
+    EXPECT_EQ(world.events.Entries().front(), "started") << "the boat's own event comes first";
     // A new spawn (a respawn after a continue) arms it again; the tracker skips it because a continue was
     // used.
     world.boat->Spawn(world.boat->progressOnPath, world.boat->path);
     world.Hold();
     world.Frames(1);
     EXPECT_TRUE(world.boat->Object().GetComponent<game::BoatInput>()->boatStarted);
+    EXPECT_EQ(world.events.Count("first drive"), 2);
 }
 
 TEST(BoatInput, AfterTheFinishLineFingersChangeNothing) {

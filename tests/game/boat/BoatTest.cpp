@@ -3,11 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DebugGraph.h"
 #include "engine/math/SpaceMath.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
 #include "game/campaign/LevelController.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
@@ -39,7 +39,9 @@ struct BoatGame {
         recorder.Record(boat->OnSpawn, "OnSpawn");
         recorder.Record(boat->OnFinishedSpawn, "OnFinishedSpawn");
         recorder.Record(boat->OnUpdatedDriving, "OnUpdatedDriving");
+        recorder.Record(boat->OnWrecked, "OnWrecked");
         recorder.Record(boat->OnCrashed, "OnCrashed");
+        recorder.Record(boat->OnPassedFinishLine, "OnPassedFinishLine");
         recorder.Record(boat->OnReset, "OnReset");
     }
     float RiverLength() const { return layout->path->GetAccurateDistance(); }
@@ -284,6 +286,13 @@ TEST(Boat, AnObstacleContactWrecksTheBoat) {
     // What the crash has done when OnCrashed is raised.
     bool hiddenWhenRaised = false;
     int explosionsWhenRaised = 0;
+    // What the crash has done when OnWrecked, which the game controller listens to, is raised: nothing yet.
+    bool shownWhenWrecked = false;
+    int explosionsWhenWrecked = -1;
+    engine::Subscription wreckProbe = game.boat->OnWrecked.Subscribe([&] {
+        shownWhenWrecked = game.world.visual->Object().ActiveSelf();
+        explosionsWhenWrecked = game.world.CountObjects("Explosion");
+    });
     engine::Subscription probe = game.boat->OnCrashed.Subscribe([&] {
         hiddenWhenRaised = !game.world.visual->Object().ActiveSelf();
         explosionsWhenRaised = game.world.CountObjects("Explosion");
@@ -294,8 +303,13 @@ TEST(Boat, AnObstacleContactWrecksTheBoat) {
     game.boat->accelerating = true;
     ASSERT_TRUE(game.world.RunUntil([&] { return !game.boat->alive; }, 600));
 
+    EXPECT_EQ(events.Count("OnWrecked"), 1);
     EXPECT_EQ(events.Count("OnCrashed"), 1);
+    ASSERT_GE(events.Entries().size(), 2u);
+    EXPECT_EQ(events.Entries()[events.Entries().size() - 2], "OnWrecked");
     EXPECT_EQ(events.Entries().back(), "OnCrashed");
+    EXPECT_TRUE(shownWhenWrecked);
+    EXPECT_EQ(explosionsWhenWrecked, 0);
     EXPECT_TRUE(hiddenWhenRaised);
     EXPECT_EQ(explosionsWhenRaised, 1);
     EXPECT_EQ(game.boat->currentSpeed, 0.0f);
@@ -322,6 +336,7 @@ TEST(Boat, ASecondCrashWhileWreckedIsIgnored) {
     testsupport::LogCapture log;
     game.boat->OnBoatCrashed(nullptr);
     game.boat->OnBoatCrashed(nullptr);
+    EXPECT_EQ(events.Count("OnWrecked"), 1);
     EXPECT_EQ(events.Count("OnCrashed"), 1);
     EXPECT_EQ(log.Count("Boat crashed"), 1);
 }
@@ -559,4 +574,23 @@ TEST(Boat, WithoutAPathNothingMovesAndNoDrivingEventIsRaised) {
     game.world.Steps(5);
     EXPECT_EQ(events.Count("OnUpdatedDriving"), 0);
     EXPECT_EQ(game.boat->currentSpeed, 0.0f);
+}
+
+TEST(Boat, PassingTheFinishLineIsReportedEveryFrameUntilTheFinishIsHandedOver) {
+    BoatGame game;
+    EventRecorder events;
+    game.Record(events);
+    game.boat->maxSpeed = 5.0f;
+    game.boat->acceleration = 50.0f;
+    game.boat->accelerating = true;
+    const float finishLine = game.layout->GetNormalizedFinishDistance();
+    ASSERT_TRUE(game.world.RunUntil([&] { return events.Count("OnPassedFinishLine") > 0; }, 3000));
+    EXPECT_GE(game.boat->progressOnPath, finishLine);
+    EXPECT_EQ(events.Count("OnPassedFinishLine"), 1);
+    // Nobody handed the finish over yet: the next frame reports it again.
+    game.world.Frames(1);
+    EXPECT_EQ(events.Count("OnPassedFinishLine"), 2);
+    game.HandOverAtFinish();
+    game.world.Frames(5);
+    EXPECT_EQ(events.Count("OnPassedFinishLine"), 2);
 }

@@ -18,7 +18,7 @@ TEST(CanvasSetup, DebugButtonLosesTheListenersTheLayoutGaveIt) {
     EXPECT_EQ(setup.DebugButton(), &debug);
     s.engine.Frame();
     s.Tap({540, 960});
-    // The debug menu it would open is not part of the game yet, so the button does nothing.
+    // The game has no debug menu for it to open, so the button does nothing.
     EXPECT_EQ(clicks, 0);
 }
 

@@ -7,8 +7,8 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/control/GameController.h"
 #include "game/campaign/LevelController.h"
+#include "game/control/GameController.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikStandIn.h"
@@ -72,6 +72,9 @@ TEST(LevelTransitionAnimator, FadesOutExchangesTheLevelReturnsToTheMenuZoomsInAn
     engine::Subscription reset = world.boat->OnReset.Subscribe([&] { timeline.Add(world, "unload"); });
     engine::Subscription loaded = world.levelController->OnLevelLoaded.Subscribe(
         [&] { timeline.Add(world, "loaded " + world.LevelName()); });
+    // Subscribed after the game controller, so it hears of the exchange once the menu is back.
+    engine::Subscription exchanged = world.transition->OnLevelExchanged.Subscribe(
+        [&](bool afterWin) { timeline.Add(world, afterWin ? "exchanged after a win" : "exchanged"); });
     const std::size_t listener = engine::Log::AddListener([&](const engine::LogLine& line) {
         if (line.text.find("ad_interstitial_level_completed") != std::string::npos)
             timeline.Add(world, "menu");
@@ -102,8 +105,9 @@ TEST(LevelTransitionAnimator, FadesOutExchangesTheLevelReturnsToTheMenuZoomsInAn
     // the screen turns black; 6 frames (0.1 s) of black, then 15 frames back: 36 frames, 0.6 s.
     const auto f = [&](int frame) { return fmt::format("f{}", start + frame); };
     const std::vector<std::string> expected = {
-        "unload " + f(15) + " a1.00",  "loaded SecondLevel " + f(15) + " a1.00",
-        "menu " + f(15) + " a1.00",    "zoomed in " + f(15) + " a1.00",
+        "unload " + f(15) + " a1.00",    "loaded SecondLevel " + f(15) + " a1.00",
+        "menu " + f(15) + " a1.00",      "exchanged after a win " + f(15) + " a1.00",
+        "zoomed in " + f(15) + " a1.00",
         "fade in " + f(21) + " a1.00", // the first frame past the 0.1 s of black
 
         "done " + f(36) + " a0.00",
