@@ -46,8 +46,7 @@ Figures Run(bool headless, int warmup, int frames) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (auto* renderer = app.GetEngine().GetSystem<engine::Renderer>()) {
             submit += renderer->Stats().submitSeconds * 1000.0;
-            out.drawCalls =
-                std::max(out.drawCalls, renderer->Stats().drawCalls + renderer->Stats().drawCalls2D);
+            out.drawCalls = std::max(out.drawCalls, renderer->Stats().drawCalls);
             out.triangles = std::max<long long>(out.triangles, renderer->Stats().triangles);
         }
     }

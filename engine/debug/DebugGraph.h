@@ -1,7 +1,7 @@
-// Named float series for the on-screen debug graph: each series keeps its most recent samples in a ring of
-// fixed capacity, so a value reported every physics step costs no allocation once its series exists (the
-// first sample under a new name creates it). The overlay that draws the series reads them through Find.
-// An engine system: install it once with DebugGraph::Install(engine); reporters that find none skip.
+// Named float series for debugging: each series keeps its most recent samples in a ring of fixed capacity,
+// so a value reported every physics step costs no allocation once its series exists (the first sample under a
+// new name creates it). Readers take the series through Find or AllSeries. An engine system: install it once
+// with DebugGraph::Install(engine); reporters that find none skip.
 #pragma once
 
 #include "engine/core/EngineSystem.h"

@@ -1,7 +1,6 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/TextLayout.h"
 #include "engine/render/Texture.h"
 
 // stb_rect_pack must come first: without it stb_truetype declares its own stand-in packer types.
@@ -70,7 +69,6 @@ bool Font::Bake(const FontBakeSettings& settings) {
     lineGap = static_cast<float>(fontGap) * perUnit;
     // One pixel of distance changes the value by kOnEdge / padding out of 255.
     const float perPixel = static_cast<float>(kOnEdge) / static_cast<float>(padding);
-    distancePerEm = perPixel / 255.0f * bakeSize;
     // Stop a little short of the padding so the outline never reaches the atlas value 0.
     maxOutline = static_cast<float>(padding) * 0.9f / bakeSize;
 
@@ -184,10 +182,6 @@ const Font::Glyph* Font::FindGlyph(char32_t codepoint) const {
     const int i = Index(codepoint);
     if (i >= 0) return &glyphs[static_cast<std::size_t>(i)];
     return fallback >= 0 ? &glyphs[static_cast<std::size_t>(fallback)] : nullptr;
-}
-
-glm::vec2 Font::MeasureText(std::string_view utf8, float size, float maxWidth) const {
-    return TextLayout::MeasureText(*this, utf8, size, maxWidth);
 }
 
 float Font::Advance(char32_t codepoint) const {

@@ -1,19 +1,16 @@
 // A TrueType font baked once into a signed-distance-field atlas: every glyph of the chosen ranges is drawn
 // at `bakeSize` pixels per em with `padding` pixels of distance around it, so one atlas serves every text
-// size with crisp edges (the 2D shader reads the distance with a one-pixel soft edge) and outlines come for
-// free up to the padding. Also the FontFaceMetrics of the font (advances, pair kerning, line metrics in em
+// size with crisp edges (the UI canvas shader reads the distance with a one-pixel soft edge) and outlines
+// come for free up to the padding. Also the font's metrics (advances, pair kerning, line metrics in em
 // units), so layout needs no GL. Loading is CPU only; the atlas is an ordinary Texture the renderer uploads
-// on first use. Peers: DrawList2D::AddText draws with it, TextLayout measures with it.
+// on first use. Peers: UIFontMetrics measures the UI's text with it and hands out its atlas.
 #pragma once
-
-#include "engine/render/FontFaceMetrics.h"
 
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -32,7 +29,7 @@ struct FontBakeSettings {
     int atlasWidth = 1024; // the height grows in powers of two until every glyph fits
 };
 
-class Font : public FontFaceMetrics {
+class Font {
 public:
     struct Glyph {
         glm::vec2 uvMin{0.0f}; // atlas texture coordinates of the quad's lower-left corner
@@ -46,7 +43,7 @@ public:
     static std::shared_ptr<Font> Load(const std::string& path, const FontBakeSettings& settings = {});
     static std::shared_ptr<Font> FromMemory(std::vector<unsigned char> data, std::string name,
                                             const FontBakeSettings& settings = {});
-    ~Font() override;
+    ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
@@ -58,24 +55,26 @@ public:
     // The glyph drawn for `codepoint`: its own, else the font's stand-in ('?'); null only for a font with
     // no glyphs at all.
     const Glyph* FindGlyph(char32_t codepoint) const;
-    int GlyphCount() const { return static_cast<int>(glyphs.size()); }
     const std::shared_ptr<Texture>& Atlas() const { return atlas; }
     float BakeSize() const { return bakeSize; }
-    // How much the atlas value (0..1) changes per em of distance from a glyph's edge.
-    float DistanceUnitsPerEm() const { return distancePerEm; }
     // The widest outline the baked padding allows, in em units.
     float MaxOutline() const { return maxOutline; }
-    // The size of `utf8` at `size` pixels per em, wrapped to `maxWidth` when it is above 0 (TextLayout).
-    glm::vec2 MeasureText(std::string_view utf8, float size, float maxWidth = 0.0f) const;
     // Pairs with a kerning adjustment among the baked glyphs.
     std::size_t KerningPairs() const { return kerning.size(); }
 
-    float Advance(char32_t codepoint) const override;
-    float Kerning(char32_t left, char32_t right) const override;
-    float Ascent() const override { return ascent; }
-    float Descent() const override { return descent; }
-    float LineGap() const override { return lineGap; }
-    bool HasGlyph(char32_t codepoint) const override { return Index(codepoint) >= 0; }
+    // Metrics in em units (multiply by the size in pixels). The pen's step from this glyph to the next; a
+    // codepoint the font lacks answers for its stand-in.
+    float Advance(char32_t codepoint) const;
+    // Extra distance between `left` and `right` side by side (usually negative or 0).
+    float Kerning(char32_t left, char32_t right) const;
+    // Height of the tallest glyphs above the baseline, and depth of the lowest below it (positive).
+    float Ascent() const { return ascent; }
+    float Descent() const { return descent; }
+    // Extra space between one line's descent and the next line's ascent.
+    float LineGap() const { return lineGap; }
+    // Baseline to baseline.
+    float LineHeight() const { return ascent + descent + lineGap; }
+    bool HasGlyph(char32_t codepoint) const { return Index(codepoint) >= 0; }
 
 private:
     Font() = default;
@@ -93,7 +92,6 @@ private:
     int fallback = -1;
     float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;
     float bakeSize = 0.0f;
-    float distancePerEm = 0.0f;
     float maxOutline = 0.0f;
     std::shared_ptr<Texture> atlas;
 };

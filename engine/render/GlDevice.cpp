@@ -6,7 +6,6 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
-#include "engine/render/SpriteBatch2D.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -39,9 +38,8 @@ GlDevice::~GlDevice() {
     }
     for (auto& [key, t] : textures)
         glDeleteTextures(1, &t.id);
-    for (unsigned* vao : {&stream.vao, &overlay.vao})
-        if (*vao) glDeleteVertexArrays(1, vao);
-    for (unsigned* buffer : {&stream.vbo, &stream.ibo, &overlay.vbo, &overlay.ibo})
+    if (stream.vao) glDeleteVertexArrays(1, &stream.vao);
+    for (unsigned* buffer : {&stream.vbo, &stream.ibo})
         if (*buffer) glDeleteBuffers(1, buffer);
     glDeleteTextures(1, &whiteTexture);
     glDeleteVertexArrays(1, &emptyVao);
@@ -459,7 +457,7 @@ void GlDevice::Scissor(const PixelRect& rect) {
     glScissor(rect.x, rect.y, std::max(rect.width, 0), std::max(rect.height, 0));
 }
 
-bool GlDevice::BeginExternal2D(const PixelRect& view, Shader& shader) {
+bool GlDevice::Begin2D(const PixelRect& view, Shader& shader) {
     if (!shader.IsValid()) return false;
     glViewport(view.x, view.y, view.width, view.height);
     glEnable(GL_SCISSOR_TEST);
@@ -483,88 +481,6 @@ void GlDevice::BindVertexArray(unsigned vao) {
 void GlDevice::BindTexture(const std::shared_ptr<Texture>& texture) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-}
-
-bool GlDevice::Begin2D(const PixelRect& view) {
-    overlayShader = GetShader(ShaderLibrary::kOverlay);
-    if (!overlayShader || !BeginExternal2D(view, *overlayShader)) {
-        overlayShader = nullptr;
-        return false;
-    }
-    overlayView = view;
-    const int viewSize = overlayShader->Location("uViewSize");
-    if (viewSize >= 0) glUniform2f(viewSize, static_cast<float>(view.width), static_cast<float>(view.height));
-    const int sampler = overlayShader->Location("_MainTex");
-    if (sampler >= 0) glUniform1i(sampler, 0);
-    if (!overlay.vao) {
-        glGenVertexArrays(1, &overlay.vao);
-        glGenBuffers(1, &overlay.vbo);
-        glGenBuffers(1, &overlay.ibo);
-        glBindVertexArray(overlay.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, overlay.vbo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlay.ibo);
-        const GLsizei stride = sizeof(Vertex2D);
-        const auto attribute = [stride](GLuint index, GLint size, std::size_t offset) {
-            glEnableVertexAttribArray(index);
-            glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset));
-        };
-        attribute(0, 2, offsetof(Vertex2D, position));
-        attribute(1, 2, offsetof(Vertex2D, uv));
-        attribute(2, 4, offsetof(Vertex2D, color));
-        attribute(3, 2, offsetof(Vertex2D, local));
-        attribute(4, 2, offsetof(Vertex2D, halfSize));
-        attribute(5, 4, offsetof(Vertex2D, params));
-        attribute(6, 4, offsetof(Vertex2D, outlineColor));
-    }
-    glBindVertexArray(overlay.vao);
-    currentVao = overlay.vao;
-    return true;
-}
-
-void GlDevice::Upload2D(std::span<const Vertex2D> vertices) {
-    if (!overlay.vao || vertices.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, overlay.vbo);
-    const std::size_t bytes = vertices.size_bytes();
-    // Orphaned every frame so the upload never waits for the GPU to finish reading the last one.
-    if (bytes > overlay.vertexCapacity) {
-        overlay.vertexCapacity = std::max(bytes, overlay.vertexCapacity * 2);
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlay.vertexCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
-    const int quads = static_cast<int>(vertices.size() / 4);
-    if (quads > overlay.quadCapacity) {
-        // Every quad is two triangles of its four corners; the pattern only grows.
-        int capacity = std::max(overlay.quadCapacity * 2, 256);
-        while (capacity < quads)
-            capacity *= 2;
-        std::vector<std::uint32_t> pattern(static_cast<std::size_t>(capacity) * 6);
-        for (int q = 0; q < capacity; ++q) {
-            const auto v = static_cast<std::uint32_t>(q * 4);
-            std::uint32_t* i = &pattern[static_cast<std::size_t>(q) * 6];
-            i[0] = v;
-            i[1] = v + 1;
-            i[2] = v + 2;
-            i[3] = v + 2;
-            i[4] = v + 1;
-            i[5] = v + 3;
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlay.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(std::uint32_t)),
-                     pattern.data(), GL_STATIC_DRAW);
-        overlay.quadCapacity = capacity;
-    }
-}
-
-void GlDevice::Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
-                      const PixelRect* clip) {
-    if (!overlayShader || quadCount <= 0 || firstQuad + quadCount > overlay.quadCapacity) return;
-    Scissor(clip ? *clip : overlayView);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureId(texture));
-    glDrawElements(
-        GL_TRIANGLES, quadCount * 6, GL_UNSIGNED_INT,
-        reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 * sizeof(std::uint32_t)));
 }
 
 void GlDevice::EndFrame() {

@@ -26,7 +26,6 @@ class ShaderGlobals;
 class ShaderLibrary;
 class Texture;
 struct ShaderSource;
-struct Vertex2D;
 
 // Everything a camera's draws share.
 struct CameraPass {
@@ -69,20 +68,11 @@ public:
     // material. The vertices are appended to a stream buffer that is renewed each frame and only grows.
     void DrawStream(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
 
-    // The 2D pass over the view rectangle: no depth, alpha blending, the "UI2D" shader. False when that
-    // shader cannot be built (nothing is drawn then).
-    bool Begin2D(const PixelRect& view);
-    // Every vertex of the pass, four per quad.
-    void Upload2D(std::span<const Vertex2D> vertices);
-    // Quads [firstQuad, firstQuad + quadCount) of the upload with `texture` (null: white), cut to `scissor`
-    // (GL pixels, origin bottom left) or to the view when null.
-    void Draw2D(const std::shared_ptr<Texture>& texture, int firstQuad, int quadCount,
-                const PixelRect* scissor);
     // For overlay stages of other layers (the UI canvas), which keep their own vertex buffers: the 2D state
     // over `view` (its viewport, scissor on and cut to it, no depth, straight alpha blending, no culling)
     // with `shader` in use. False when the shader is not usable. The calls below go through the device, so
     // its own draws find the state they expect afterwards.
-    bool BeginExternal2D(const PixelRect& view, Shader& shader);
+    bool Begin2D(const PixelRect& view, Shader& shader);
     // Binds a vertex array the caller made (0: none).
     void BindVertexArray(unsigned vao);
     // Binds `texture` to unit 0, uploading it on first use or after a change; null binds plain white.
@@ -123,11 +113,6 @@ private:
         std::size_t vertexCapacity = 0, indexCapacity = 0; // bytes
         std::size_t vertexUsed = 0, indexUsed = 0;         // bytes written this frame
     };
-    struct OverlayBuffer {
-        unsigned vao = 0, vbo = 0, ibo = 0;
-        std::size_t vertexCapacity = 0; // bytes
-        int quadCapacity = 0;           // quads the index pattern covers
-    };
 
     Shader* Resolve(std::string_view name);
     void Scissor(const PixelRect& rect);
@@ -150,9 +135,6 @@ private:
     std::vector<MeshVertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
     StreamBuffer stream;
-    OverlayBuffer overlay;
-    Shader* overlayShader = nullptr;
-    PixelRect overlayView;
     PixelRect scissor{-1, -1, -1, -1};
     unsigned whiteTexture = 0;
     unsigned emptyVao = 0;

@@ -1,7 +1,7 @@
-// A pass of another layer that the Renderer draws inside its frame (the UI canvas): after every camera and
-// before the renderer's own 2D list, which stays on top for developer overlays. Only the GL renderer calls
-// it; the headless renderer has nothing to draw with. Register it with Renderer::AddOverlayStage and remove
-// it before it goes away.
+// A pass of another layer that the Renderer draws inside its frame (the UI canvas): after the cameras and
+// before the cameras marked to draw over it (Camera::overOverlays). Only the GL renderer calls it; the
+// headless renderer has nothing to draw with. Register it with Renderer::AddOverlayStage and remove it before
+// it goes away.
 #pragma once
 
 namespace engine {
@@ -12,8 +12,8 @@ struct PixelRect;
 class OverlayStage {
 public:
     virtual ~OverlayStage() = default;
-    // `view` is the letterboxed view (GL pixels, origin bottom left). GlDevice::BeginExternal2D sets the
-    // usual 2D state; the device keeps track of what the stage changes through it.
+    // `view` is the letterboxed view (GL pixels, origin bottom left). GlDevice::Begin2D sets the 2D
+    // state; the device keeps track of what the stage changes through it.
     virtual void DrawOverlay(GlDevice& device, const PixelRect& view) = 0;
 };
 

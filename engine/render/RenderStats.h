@@ -5,8 +5,8 @@ namespace engine {
 
 struct RenderStats {
     int cameras = 0;
-    // One per mesh, particle system and trail drawn, summed over the cameras; the sky and the 2D pass are
-    // not counted.
+    // One per mesh, particle system and trail drawn, summed over the cameras; the sky and the overlay
+    // stages are not counted.
     int drawCalls = 0;
     long long triangles = 0;
     // Renderers, particle systems and trails a camera would have drawn but that lie wholly outside its view.
@@ -15,13 +15,8 @@ struct RenderStats {
     int stateChanges = 0;
     // Particles drawn (each a quad of two triangles), summed over the cameras.
     int particles = 0;
-    // The 2D pass: quads drawn and the draw calls they took (one per run of one texture and clip).
-    int quads2D = 0;
-    int drawCalls2D = 0;
     // Wall time spent collecting, sorting and submitting the scene, GL calls included.
     double submitSeconds = 0.0;
-    // The part of submitSeconds spent on the 2D pass.
-    double submit2DSeconds = 0.0;
 };
 
 } // namespace engine

@@ -169,9 +169,7 @@ void Renderer::Render(Engine& engine) {
             overlayStages[i]->DrawOverlay(*device, view);
         for (Camera* camera : cameras)
             if (camera->overOverlays) DrawCamera(engine, *camera);
-        Draw2D();
     }
-    overlay.Clear();
     if (device) device->EndFrame();
     stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -371,39 +369,6 @@ void Renderer::SubmitStream(const DrawItem& item) {
         device->DrawStream({streamVertices.data(), static_cast<std::size_t>(points) * 2},
                            {streamIndices.data(), static_cast<std::size_t>(triangles) * 3});
     }
-}
-
-void Renderer::Draw2D() {
-    const auto start = std::chrono::steady_clock::now();
-    const PixelRect view = View();
-    batch2D.Build(overlay, glm::vec2(view.width, view.height));
-    stats.quads2D = batch2D.QuadCount();
-    const std::vector<Run2D>& runs = batch2D.Runs();
-    if (!device) {
-        stats.drawCalls2D = static_cast<int>(runs.size());
-    } else if (!runs.empty() && device->Begin2D(view)) {
-        device->Upload2D(batch2D.Vertices());
-        for (const Run2D& run : runs) {
-            const std::shared_ptr<Texture> none;
-            const std::shared_ptr<Texture>& texture =
-                run.texture >= 0 ? overlay.textures[static_cast<std::size_t>(run.texture)] : none;
-            PixelRect scissor;
-            if (run.clip > 0) {
-                // A pixel belongs to the clip when its centre does; GL counts rows from the bottom.
-                const ClipRect2D& c = overlay.clips[static_cast<std::size_t>(run.clip)];
-                const auto x0 = std::clamp(static_cast<int>(std::lround(c.position.x)), 0, view.width);
-                const auto y0 = std::clamp(static_cast<int>(std::lround(c.position.y)), 0, view.height);
-                const auto x1 =
-                    std::clamp(static_cast<int>(std::lround(c.position.x + c.size.x)), x0, view.width);
-                const auto y1 =
-                    std::clamp(static_cast<int>(std::lround(c.position.y + c.size.y)), y0, view.height);
-                scissor = {view.x + x0, view.y + view.height - y1, x1 - x0, y1 - y0};
-            }
-            device->Draw2D(texture, run.firstQuad, run.quadCount, run.clip > 0 ? &scissor : nullptr);
-            ++stats.drawCalls2D;
-        }
-    }
-    stats.submit2DSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace engine

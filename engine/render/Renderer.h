@@ -2,8 +2,7 @@
 // with its opaque surfaces sorted by queue, shader and material (few state changes), then its transparent
 // ones (particle systems and trails among them, one draw each) from back to front with alpha blending.
 // Anything wholly outside a camera's view is skipped. Then the overlay stages of other layers draw (the UI
-// canvas), then the cameras marked to draw over them, and the 2D pass draws the Overlay() list over the whole
-// view, one call per run of quads sharing a texture and clip. At the end of the frame (EndFrame) it writes a
+// canvas), then the cameras marked to draw over them. At the end of the frame (EndFrame) it writes a
 // requested screenshot from the back buffer and swaps. The headless form runs the same collection, sorting,
 // batching and statistics with no GL at all. Reads Camera, MeshRenderer, ParticleSystem, TrailRenderer and
 // DirectionalLight components; owns the shader library, the global shader values, the default particle and
@@ -11,13 +10,11 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
-#include "engine/render/DrawList2D.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayStage.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
-#include "engine/render/SpriteBatch2D.h"
 #include "engine/window/Window.h"
 
 #include <glm/glm.hpp>
@@ -80,16 +77,10 @@ public:
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();
 
-    // The 2D pass of the coming frame, in view pixels (origin top left; View() gives the size). Fill it
-    // before the renderer runs: from a UI system added to the engine before the renderer, or from any hook of
-    // the frame. It is drawn over every camera and then emptied; its storage is kept.
-    DrawList2D& Overlay() { return overlay; }
-    // Passes of other layers drawn after the cameras and before the Overlay() list, in the order added. The
-    // stage must be removed before it goes away; the headless renderer never calls it.
+    // Passes of other layers drawn after the cameras and before the cameras marked to draw over them, in the
+    // order added. The stage must be removed before it goes away; the headless renderer never calls it.
     void AddOverlayStage(OverlayStage& stage);
     void RemoveOverlayStage(OverlayStage& stage);
-    // The last 2D pass as batched: its runs and vertices.
-    const SpriteBatch2D& Batch2D() const { return batch2D; }
     // What particle systems and trails without a material of their own are drawn with.
     const std::shared_ptr<Material>& DefaultParticleMaterial() const { return particleMaterial; }
     const std::shared_ptr<Material>& DefaultTrailMaterial() const { return trailMaterial; }
@@ -119,7 +110,6 @@ private:
 
     Renderer(Window* window, glm::ivec2 nullSize);
     void DrawCamera(Engine& engine, Camera& camera);
-    void Draw2D();
     const ShaderSource* ShaderFor(const Material& material);
     bool MeshUsable(const Mesh& mesh);
     void Submit(std::vector<DrawItem>& items);
@@ -152,8 +142,6 @@ private:
     std::vector<MeshVertex> streamVertices;
     std::vector<std::uint32_t> streamIndices;
     std::vector<std::uint32_t> quadIndices;
-    DrawList2D overlay;
-    SpriteBatch2D batch2D;
     std::vector<OverlayStage*> overlayStages;
 };
 

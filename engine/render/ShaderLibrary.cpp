@@ -223,121 +223,6 @@ void main() {
 }
 )";
 
-// The 2D pass: positions arrive in view pixels (origin top left) and every quad carries its own frame, so the
-// rounded corners, outlines and fills are worked out per pixel from the distance to the quad's edge.
-const std::string kOverlayVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aLocal;
-layout(location = 4) in vec2 aHalfSize;
-layout(location = 5) in vec4 aParams;
-layout(location = 6) in vec4 aOutlineColor;
-
-uniform vec2 uViewSize;
-
-out vec2 vUv;
-out vec4 vColor;
-out vec2 vLocal;
-flat out vec2 vHalfSize;
-flat out vec4 vParams;
-flat out vec4 vOutlineColor;
-
-void main() {
-    vec2 ndc = vec2(aPosition.x / uViewSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uViewSize.y * 2.0);
-    gl_Position = vec4(ndc, 0.0, 1.0);
-    vUv = aUv;
-    vColor = aColor;
-    vLocal = aLocal;
-    vHalfSize = aHalfSize;
-    vParams = aParams;
-    vOutlineColor = aOutlineColor;
-}
-)";
-
-// Fill methods 0 none, 1 horizontal, 2 vertical, 3 radial; origins 0 left, 1 right, 2 bottom, 3 top.
-const std::string kOverlayFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in vec2 vLocal;
-flat in vec2 vHalfSize;
-flat in vec4 vParams;
-flat in vec4 vOutlineColor;
-out vec4 fragColor;
-
-uniform sampler2D _MainTex;
-
-const float kTau = 6.28318530718;
-
-// Signed distance in pixels to a rounded box's edge: negative inside.
-float RoundedBox(vec2 p, vec2 halfSize, float radius) {
-    vec2 q = abs(p) - halfSize + radius;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
-
-// How much of this pixel the fill reveals, with a one-pixel soft edge.
-float FillCoverage(int method, int origin, bool clockwise, float amount) {
-    if (method == 0 || amount >= 1.0) return 1.0;
-    if (method == 1) {
-        float size = 2.0 * vHalfSize.x;
-        float fromStart = origin == 1 ? vHalfSize.x - vLocal.x : vLocal.x + vHalfSize.x;
-        return clamp(amount * size - fromStart + 0.5, 0.0, 1.0);
-    }
-    if (method == 2) {
-        float size = 2.0 * vHalfSize.y;
-        float fromStart = origin == 3 ? vLocal.y + vHalfSize.y : vHalfSize.y - vLocal.y;
-        return clamp(amount * size - fromStart + 0.5, 0.0, 1.0);
-    }
-    // Radial: the angle from the origin's direction, turning clockwise on screen or against it.
-    vec2 p = vec2(vLocal.x, -vLocal.y);
-    vec2 start = origin == 0 ? vec2(-1.0, 0.0) : origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, -1.0) : vec2(0.0, 1.0);
-    float turn = atan(start.x * p.y - start.y * p.x, dot(start, p));
-    if (clockwise) turn = -turn;
-    if (turn < 0.0) turn += kTau;
-    float radius = length(p);
-    float toEnd = (amount * kTau - turn) * radius;
-    float fromStart = turn * radius;
-    return clamp(min(toEnd, fromStart) + 0.5, 0.0, 1.0);
-}
-
-void main() {
-    int flags = int(vParams.w + 0.5);
-    int method = flags % 4;
-    int origin = (flags / 4) % 4;
-    bool clockwise = (flags / 16) % 2 == 1;
-    bool glyph = (flags / 32) % 2 == 1;
-    bool untextured = (flags / 64) % 2 == 1;
-    float coverage = FillCoverage(method, origin, clockwise, vParams.z);
-    // Plain quads share runs with sprites and glyphs, so they must not take the colour of whatever texture
-    // is bound. Sampled either way, outside any branch.
-    vec4 texel = texture(_MainTex, vUv);
-    if (untextured) texel = vec4(1.0);
-    float outline = vParams.y;
-    if (glyph) {
-        // The atlas holds the distance to the glyph's edge: 0.5 on it, rising inside.
-        float pixel = max(vParams.x, 1e-4);
-        float inside = clamp((texel.a - 0.5) / pixel + 0.5, 0.0, 1.0);
-        if (outline <= 0.0) {
-            fragColor = vec4(vColor.rgb, vColor.a * inside * coverage);
-            return;
-        }
-        float outer = clamp((texel.a - 0.5 + outline * pixel) / pixel + 0.5, 0.0, 1.0);
-        vec3 rgb = mix(vOutlineColor.rgb, vColor.rgb, inside);
-        float alpha = mix(vOutlineColor.a * outer, vColor.a, inside);
-        fragColor = vec4(rgb, alpha * coverage);
-        return;
-    }
-    vec4 base = vColor * texel;
-    float d = RoundedBox(vLocal, vHalfSize, vParams.x);
-    float shape = clamp(0.5 - d, 0.0, 1.0);
-    if (outline > 0.0) {
-        float inner = clamp(0.5 - (d + outline), 0.0, 1.0);
-        base = vec4(mix(vOutlineColor.rgb, base.rgb, inner), mix(vOutlineColor.a, base.a, inner));
-    }
-    fragColor = vec4(base.rgb, base.a * shape * coverage);
-}
-)";
-
 } // namespace
 
 const std::string& ShaderLibrary::CommonVertex() {
@@ -360,7 +245,6 @@ ShaderLibrary::ShaderLibrary() {
                FloatDefault("_FillAmount", 1.0f)}});
     // Particles and trails: vertex colours times the material's colour and texture, unlit, with fog.
     Register({kParticle, kLitVertex, kUnlitFragment, surface});
-    Register({kOverlay, kOverlayVertex, kOverlayFragment, {TextureDefault("_MainTex")}});
     Register({"Water",
               kWaterVertex,
               kWaterFragment,

@@ -2,8 +2,8 @@
 // context needs) plus the default of every material property the shader reads, which a material that lacks
 // the property gets. Built in: "Lit" (flat lambert + ambient + fog), "Unlit", "Water" (moving surface lit by
 // its own face normals), "Sky" (the background gradient), "Particle" (unlit vertex colour for particles and
-// trails), "UI2D" (the 2D pass: rounded rectangles, outlines, fills and distance-field glyphs) and
-// "Fallback" (magenta, drawn in place of a shader that failed to build). Game code may register more.
+// trails) and "Fallback" (magenta, drawn in place of a shader that failed to build). Game code may register
+// more.
 #pragma once
 
 #include "engine/render/Material.h"
@@ -27,7 +27,6 @@ public:
     static constexpr const char* kFallback = "Fallback";
     static constexpr const char* kSky = "Sky";
     static constexpr const char* kParticle = "Particle";
-    static constexpr const char* kOverlay = "UI2D";
 
     ShaderLibrary();
 

@@ -221,7 +221,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
     // A shader that fails to build is logged once by the device and leaves the UI undrawn.
     Shader* shader = device.GetShader(kShaderName);
-    if (!shader || !device.BeginExternal2D(view, *shader)) return;
+    if (!shader || !device.Begin2D(view, *shader)) return;
     const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
     glUniform2f(shader->Location("uScreenSize"), screen.x, screen.y);
     glUniform1i(shader->Location("uTexture"), 0);

@@ -1,5 +1,6 @@
 // A small offscreen window with an engine, a renderer and one camera looking down +Z from the origin, for
-// the GL tests of effects and of the 2D pass. Parameterised on the context: false GL 3.3 core, true GLES 3.0.
+// the GL tests of effects and of the UI canvas. Parameterised on the context: false GL 3.3 core, true
+// GLES 3.0.
 #pragma once
 
 #include "engine/core/Engine.h"

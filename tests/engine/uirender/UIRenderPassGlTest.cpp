@@ -1,6 +1,6 @@
 // The UI canvas drawn through a real GL context (offscreen), with GL 3.3 core and GLES 3.0: rounded
 // rectangles, sprites, radial fills, clips, text from the shipped font, one draw call per run, the order
-// against the 3D view and the renderer's own 2D list, and the letterboxed view's offset.
+// against the 3D view and the cameras drawn over the canvas, and the letterboxed view's offset.
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
@@ -302,7 +302,7 @@ TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexture
     EXPECT_TRUE(PixelIs(image, 72, 12, {0, 0, 0, 255}));
 }
 
-TEST_P(UIRenderGl, TheCanvasCoversThe3DViewAndTheRenderersOwn2DListCoversTheCanvas) {
+TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
@@ -310,11 +310,9 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DViewAndTheRenderersOwn2DListCoversTheCanv
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
     quad.transform.localPosition = {0, 0, 5};
     ImageBox(Root(), "Half", {0, 0}, {64, 128}, {0, 0, 1, 1});
-    renderer->Overlay().AddRect({0, 0}, {32, 32}, {0, 1, 0, 1});
     const engine::PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 70, 64, kRed)) << "the 3D quad beside the canvas";
     EXPECT_TRUE(PixelIs(image, 50, 64, kBlue)) << "the canvas over the 3D quad";
-    EXPECT_TRUE(PixelIs(image, 16, 16, kGreen)) << "the renderer's own 2D list on top";
 }
 
 TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {
