@@ -35,7 +35,13 @@ constexpr glm::vec4 kDarkStone{0.50f, 0.48f, 0.44f, 1.0f};
 constexpr glm::vec4 kRubber{0.15f, 0.15f, 0.16f, 1.0f};
 
 // Height of the booms' axis above the water: low enough that the boom meets every hull.
-constexpr float kBoomHeight = 0.25f;
+constexpr double kBoomHeight = 0.25;
+// Reach of the foot of a turning kind's post and of the ball's float, both drawn as discs on the water.
+constexpr double kFootReach = 0.3;
+
+float F(double value) {
+    return static_cast<float>(value);
+}
 
 Piece Solid(std::string node, Shape shape, glm::vec3 center, glm::vec3 size, glm::vec4 color,
             glm::vec3 rotation = glm::vec3(0.0f)) {
@@ -60,6 +66,17 @@ Piece Striped(Piece piece, int stripes, glm::vec4 second) {
     piece.stripes = stripes;
     piece.stripeColor = second;
     return piece;
+}
+
+AnimEntry Step(AnimAction action, float duration, glm::vec3 value, engine::Ease ease) {
+    return AnimEntry{action, duration, value, ease};
+}
+
+// A gentle side-to-side rock that ends where it began, so the endless loop has no seam.
+std::vector<AnimEntry> Sway() {
+    return {Step(AnimAction::LocalRotate, 1.0f, {0, 0, 6}, engine::Ease::InOutSine),
+            Step(AnimAction::LocalRotate, 2.0f, {0, 0, -12}, engine::Ease::InOutSine),
+            Step(AnimAction::LocalRotate, 1.0f, {0, 0, 6}, engine::Ease::InOutSine)};
 }
 
 PrimitiveModel Rock() {
@@ -95,42 +112,62 @@ PrimitiveModel Log() {
     return m;
 }
 
-void AddPost(PrimitiveModel& m) {
-    m.pieces.push_back(Solid("Post", Shape::Cylinder, {0, 0.45f, 0}, {0.24f, 0.96f, 0}, kCharcoal));
-    m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0, 0}, {0.6f, 0.16f, 0}, kLightGrey));
+void AddPost(PrimitiveModel& m, const ObstacleKind::Post& post) {
+    m.pieces.push_back(Solid("Post", Shape::Cylinder, {F(post.x), F(post.centre), 0},
+                             {F(post.diameter), F(post.height), 0}, kCharcoal));
+    m.pieces.push_back(
+        Decor("Post", Shape::Cylinder, {0, 0, 0}, {F(2.0 * kFootReach), 0.16f, 0}, kLightGrey));
     m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0.95f, 0}, {0.2f, 0.14f, 0}, kYellow));
     m.pieces.push_back(Decor("Post", Shape::Sphere, {0, 1.06f, 0}, glm::vec3(0.16f), kOrange));
     m.pieces.push_back(Decor("Pivot", Shape::Cylinder, {0, 0, 0}, {0.36f, 0.26f, 0}, kDarkGrey));
 }
 
-PrimitiveModel RotatingBar() {
-    PrimitiveModel m;
-    m.name = "obstacle_rotating_bar";
-    m.nodes = {{"Post"}, {"Pivot", "", {0, kBoomHeight, 0}}};
-    AddPost(m);
-    m.pieces.push_back(Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.6f, 0.14f, 0.14f}, kRed), 9, kWhite));
-    return m;
-}
-
-PrimitiveModel DoubleArm() {
-    PrimitiveModel m;
-    m.name = "obstacle_double_arm";
-    m.nodes = {{"Post"}, {"Pivot", "", {0, kBoomHeight, 0}}};
-    AddPost(m);
+// A post beside the line and `booms` striped booms crossed at right angles on a pivot that turns about up.
+ObstacleKind Turning(std::string_view name, std::string model, int booms, double boomLength, double thickness,
+                     int stripes, glm::vec4 color, float turnSeconds) {
+    ObstacleKind k;
+    k.name = name;
+    k.crossing = ObstacleKind::Crossing::Turn;
+    k.movingNode = "Pivot";
+    k.defaultAnims = {Step(AnimAction::LocalRotate, turnSeconds, {0, 360, 0}, engine::Ease::Linear)};
+    k.footReach = kFootReach;
+    k.parts.posts = {{.x = 0.0, .centre = 0.45, .diameter = 0.24, .height = 0.96}};
+    k.parts.pivotHeight = kBoomHeight;
+    k.parts.booms = booms;
+    k.parts.boomLength = boomLength;
+    k.parts.boomThickness = thickness;
+    PrimitiveModel& m = k.model;
+    m.name = std::move(model);
+    m.nodes = {{"Post"}, {"Pivot", "", {0, F(kBoomHeight), 0}}};
+    AddPost(m, k.parts.posts[0]);
+    const float length = F(boomLength), side = F(thickness);
     m.pieces.push_back(
-        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {3.0f, 0.13f, 0.13f}, kOrange), 10, kWhite));
+        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {length, side, side}, color), stripes, kWhite));
     // A hair higher, so the crossing boxes do not flicker where they overlap.
-    m.pieces.push_back(
-        Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {0.13f, 0.13f, 3.0f}, kOrange), 10, kWhite));
-    return m;
+    if (booms > 1)
+        m.pieces.push_back(Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {side, side, length}, color),
+                                   stripes, kWhite));
+    return k;
 }
 
-PrimitiveModel SpikyBall() {
-    PrimitiveModel m;
+ObstacleKind SpikyBall() {
+    ObstacleKind k;
+    k.name = ObstacleKinds::SPIKY_BALL;
+    k.crossing = ObstacleKind::Crossing::Pulse;
+    k.movingNode = "Ball";
+    // To 1.6 and back, 2.5 s a pulse.
+    k.defaultAnims = {Step(AnimAction::Scale, 0.5f, glm::vec3(1.6f), engine::Ease::InOutSine),
+                      Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear),
+                      Step(AnimAction::Scale, 0.5f, glm::vec3(1.0f), engine::Ease::InOutSine),
+                      Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear)};
+    k.footReach = kFootReach;
+    k.parts.pivotHeight = 0.45;
+    k.parts.ballDiameter = 0.8;
+    PrimitiveModel& m = k.model;
     m.name = "obstacle_spiky_ball";
-    m.nodes = {{"Float"}, {"Ball", "", {0, 0.45f, 0}}};
-    m.pieces = {Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.6f, 0.1f, 0}, kRubber),
-                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(0.8f), kPurple)};
+    m.nodes = {{"Float"}, {"Ball", "", {0, F(k.parts.pivotHeight), 0}}};
+    m.pieces = {Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {F(2.0 * kFootReach), 0.1f, 0}, kRubber),
+                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(F(k.parts.ballDiameter)), kPurple)};
     // Six spikes along the axes; the ball reaches 0.66 from its centre at their tips.
     const std::array<std::pair<glm::vec3, glm::vec3>, 6> spikes = {{{{0, 1, 0}, {0, 0, 0}},
                                                                     {{0, -1, 0}, {180, 0, 0}},
@@ -140,32 +177,46 @@ PrimitiveModel SpikyBall() {
                                                                     {{0, 0, -1}, {-90, 0, 0}}}};
     for (const auto& [axis, turn] : spikes)
         m.pieces.push_back(Decor("Ball", Shape::Cone, axis * 0.53f, {0.16f, 0.26f, 0}, kLemon, turn));
-    return m;
+    return k;
 }
 
-void AddDoor(PrimitiveModel& m, const std::string& door) {
+void AddDoor(PrimitiveModel& m, const std::string& door, const ObstacleKind::Parts& parts) {
     // The boom runs along the door's +x from the hinge to the middle of the river.
-    m.pieces.push_back(
-        Striped(Solid(door, Shape::Box, {0.975f, 0, 0}, {1.95f, 0.12f, 0.1f}, kRed), 6, kWhite));
+    m.pieces.push_back(Striped(Solid(door, Shape::Box, {F(parts.boomStart + 0.5 * parts.boomLength), 0, 0},
+                                     {F(parts.boomLength), F(parts.boomThickness), 0.1f}, kRed),
+                               6, kWhite));
     m.pieces.push_back(Decor(door, Shape::Cylinder, {0, 0, 0}, {0.22f, 0.24f, 0}, kDarkGrey, {90, 0, 0}));
 }
 
-PrimitiveModel Gate() {
-    PrimitiveModel m;
+ObstacleKind Gate() {
+    ObstacleKind k;
+    k.name = ObstacleKinds::GATE;
+    k.crossing = ObstacleKind::Crossing::Swing;
+    for (const double x : {-2.15, 2.15})
+        k.parts.posts.push_back({.x = x, .centre = 0.45, .diameter = 0.3, .height = 1.2});
+    k.parts.pivotHeight = kBoomHeight;
+    k.parts.booms = 2;
+    k.parts.boomLength = 1.95;
+    k.parts.boomThickness = 0.12;
+    k.parts.hinge = 2.0;
+    PrimitiveModel& m = k.model;
     m.name = "obstacle_gate";
     // The right door's hinge is turned round so both doors open with a positive turn about their own z.
+    const float hinge = F(k.parts.hinge), height = F(k.parts.pivotHeight);
     m.nodes = {{"Posts"},
-               {"LeftDoor", "", {-2.0f, kBoomHeight, 0}},
-               {"RightHinge", "", {2.0f, kBoomHeight, 0}, {0, 180, 0}},
+               {"LeftDoor", "", {-hinge, height, 0}},
+               {"RightHinge", "", {hinge, height, 0}, {0, 180, 0}},
                {"RightDoor", "RightHinge"}};
-    for (float x : {-2.15f, 2.15f}) {
-        m.pieces.push_back(Solid("Posts", Shape::Cylinder, {x, 0.45f, 0}, {0.3f, 1.2f, 0}, kWhite));
+    for (const ObstacleKind::Post& post : k.parts.posts) {
+        const float x = F(post.x);
+        m.pieces.push_back(Solid("Posts", Shape::Cylinder, {x, F(post.centre), 0},
+                                 {F(post.diameter), F(post.height), 0}, kWhite));
         m.pieces.push_back(Decor("Posts", Shape::Cylinder, {x, 0.75f, 0}, {0.32f, 0.2f, 0}, kRed));
         m.pieces.push_back(Decor("Posts", Shape::Sphere, {x, 1.07f, 0}, glm::vec3(0.14f), kOrange));
     }
-    AddDoor(m, "LeftDoor");
-    AddDoor(m, "RightDoor");
-    return m;
+    AddDoor(m, "LeftDoor", k.parts);
+    AddDoor(m, "RightDoor", k.parts);
+    return k;
 }
 
 PrimitiveModel BridgePillar() {
@@ -194,31 +245,52 @@ PrimitiveModel Barrel() {
     return m;
 }
 
-AnimEntry Step(AnimAction action, float duration, glm::vec3 value, engine::Ease ease) {
-    return AnimEntry{action, duration, value, ease};
+// A kind that stays beside the line.
+ObstacleKind Beside(std::string_view name, PrimitiveModel model, std::string_view movingNode,
+                    std::vector<AnimEntry> anims, double reach, bool turns = true) {
+    ObstacleKind k;
+    k.name = name;
+    k.model = std::move(model);
+    k.movingNode = movingNode;
+    k.defaultAnims = std::move(anims);
+    k.reach = reach;
+    k.turns = turns;
+    return k;
 }
 
-// A gentle side-to-side rock that ends where it began, so the endless loop has no seam.
-std::vector<AnimEntry> Sway() {
-    return {Step(AnimAction::LocalRotate, 1.0f, {0, 0, 6}, engine::Ease::InOutSine),
-            Step(AnimAction::LocalRotate, 2.0f, {0, 0, -12}, engine::Ease::InOutSine),
-            Step(AnimAction::LocalRotate, 1.0f, {0, 0, 6}, engine::Ease::InOutSine)};
+// The reaches beside the line are the shipped models', which are a little larger than the primitive ones.
+std::vector<ObstacleKind> MakeKinds() {
+    std::vector<ObstacleKind> kinds;
+    kinds.push_back(Beside(ObstacleKinds::ROCK, Rock(), "Model", {}, 0.95));
+    kinds.push_back(Beside(ObstacleKinds::BUOY, Buoy(), "Float", Sway(), 0.35));
+    // Not placed by the level generator: a trunk across the stream leaves no room beside the line.
+    kinds.push_back(Beside(ObstacleKinds::LOG, Log(), "Float", {}, 0.0));
+    kinds.push_back(
+        Turning(ObstacleKinds::ROTATING_BAR, "obstacle_rotating_bar", 1, 3.6, 0.14, 9, kRed, 4.0f));
+    kinds.push_back(
+        Turning(ObstacleKinds::DOUBLE_ARM, "obstacle_double_arm", 2, 3.0, 0.13, 10, kOrange, 6.0f));
+    kinds.push_back(SpikyBall());
+    kinds.push_back(Gate());
+    // Its reach holds across the stream only; the pier is longer along it.
+    kinds.push_back(Beside(ObstacleKinds::BRIDGE_PILLAR, BridgePillar(), "Model", {}, 0.6, false));
+    kinds.push_back(Beside(ObstacleKinds::BARREL, Barrel(), "Float", Sway(), 0.5));
+    return kinds;
 }
 
-void BuildKind(std::string_view type, engine::SceneObject& root, const ObstacleParams& params,
+void BuildKind(const ObstacleKind& kind, engine::SceneObject& root, const ObstacleParams& params,
                ModelKit& kit) {
-    const PrimitiveModel model = ObstacleKinds::Model(type);
-    kit.Build(model, root, ObstacleKinds::MaterialName(type));
+    const PrimitiveModel& model = kind.model;
+    kit.Build(model, root, ObstacleKinds::MaterialName(kind.name));
     model.AddColliders(root, ObstacleRegistry::TAG);
-    if (type == ObstacleKinds::GATE) {
+    if (kind.crossing == ObstacleKind::Crossing::Swing) {
         for (const char* door : {"LeftDoor", "RightDoor"})
             if (engine::SceneObject* node = model.FindNode(root, door))
                 node->AddComponent<GateMovement>().delay = params.delay;
         return;
     }
-    std::vector<AnimEntry> steps = params.anims ? *params.anims : ObstacleKinds::DefaultAnims(type);
+    std::vector<AnimEntry> steps = params.anims ? *params.anims : kind.defaultAnims;
     if (steps.empty() && !params.anims) return;
-    if (engine::SceneObject* node = model.FindNode(root, ObstacleKinds::MovingNode(type))) {
+    if (engine::SceneObject* node = model.FindNode(root, kind.movingNode)) {
         auto& script = node->AddComponent<ObstacleScript>();
         script.delay = params.delay;
         script.anims = std::move(steps);
@@ -227,48 +299,42 @@ void BuildKind(std::string_view type, engine::SceneObject& root, const ObstacleP
 
 } // namespace
 
+const std::vector<ObstacleKind>& ObstacleKinds::All() {
+    static const std::vector<ObstacleKind> kinds = MakeKinds();
+    return kinds;
+}
+
+const ObstacleKind* ObstacleKinds::Find(std::string_view type) {
+    for (const ObstacleKind& kind : All())
+        if (kind.name == type) return &kind;
+    return nullptr;
+}
+
 std::string ObstacleKinds::MaterialName(std::string_view type) {
     return "Obstacles/" + std::string(type);
 }
 
 PrimitiveModel ObstacleKinds::Model(std::string_view type) {
-    if (type == ROCK) return Rock();
-    if (type == BUOY) return Buoy();
-    if (type == LOG) return Log();
-    if (type == ROTATING_BAR) return RotatingBar();
-    if (type == DOUBLE_ARM) return DoubleArm();
-    if (type == SPIKY_BALL) return SpikyBall();
-    if (type == GATE) return Gate();
-    if (type == BRIDGE_PILLAR) return BridgePillar();
-    if (type == BARREL) return Barrel();
-    return {};
+    const ObstacleKind* kind = Find(type);
+    return kind ? kind->model : PrimitiveModel{};
 }
 
 std::string_view ObstacleKinds::MovingNode(std::string_view type) {
-    if (type == ROTATING_BAR || type == DOUBLE_ARM) return "Pivot";
-    if (type == SPIKY_BALL) return "Ball";
-    if (type == BUOY || type == LOG || type == BARREL) return "Float";
-    if (type == ROCK || type == BRIDGE_PILLAR) return "Model";
-    return {};
+    const ObstacleKind* kind = Find(type);
+    return kind ? kind->movingNode : std::string_view{};
 }
 
 std::vector<AnimEntry> ObstacleKinds::DefaultAnims(std::string_view type) {
-    if (type == ROTATING_BAR) return {Step(AnimAction::LocalRotate, 4.0f, {0, 360, 0}, engine::Ease::Linear)};
-    if (type == DOUBLE_ARM) return {Step(AnimAction::LocalRotate, 6.0f, {0, 360, 0}, engine::Ease::Linear)};
-    if (type == SPIKY_BALL)
-        return {Step(AnimAction::Scale, 0.5f, glm::vec3(1.6f), engine::Ease::InOutSine),
-                Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear),
-                Step(AnimAction::Scale, 0.5f, glm::vec3(1.0f), engine::Ease::InOutSine),
-                Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear)};
-    if (type == BUOY || type == BARREL) return Sway();
-    return {};
+    const ObstacleKind* kind = Find(type);
+    return kind ? kind->defaultAnims : std::vector<AnimEntry>{};
 }
 
 void ObstacleKinds::RegisterAll(ObstacleRegistry& registry) {
-    for (const char* type :
-         {ROCK, BUOY, LOG, ROTATING_BAR, DOUBLE_ARM, SPIKY_BALL, GATE, BRIDGE_PILLAR, BARREL})
-        registry.Register(type, [type](engine::SceneObject& root, const ObstacleParams& params,
-                                       ModelKit& kit) { BuildKind(type, root, params, kit); });
+    for (const ObstacleKind& kind : All())
+        registry.Register(std::string(kind.name),
+                          [&kind](engine::SceneObject& root, const ObstacleParams& params, ModelKit& kit) {
+                              BuildKind(kind, root, params, kit);
+                          });
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
-// The game's obstacle kinds, each a primitive model (the numbers its colliders and its placeholder look both
-// come from) and a factory in the obstacle registry. Every kind accepts the placement of ObstacleParams
+// The game's obstacle kinds, one ObstacleKind row each: a primitive model (the numbers its colliders and its
+// placeholder look both come from), what the level generator plans with, and a factory in the obstacle
+// registry. Every kind accepts the placement of ObstacleParams
 // (offset, rotation, scale); `delay` and `anims` drive the kind's moving node:
 //   "rock"          static boulders                      node Model
 //   "buoy"          channel marker, sways                node Float
@@ -13,10 +14,12 @@
 //   "barrel"        a barrel on its side, sways          node Float
 // Obstacles stand on the water at their origin; the boat drives at height 0 with a hull about 0.4 high, so
 // every solid part reaches below 0.4. A look that draws these models must keep the node names and places.
-// Peers: ObstacleRegistry, ModelKit, ObstacleScript, GateMovement.
+// Peers: ObstacleKind, ObstacleRegistry, ModelKit, ObstacleScript, GateMovement; tools/levelgen reads the
+// rows.
 #pragma once
 
 #include "game/level/AnimEntry.h"
+#include "game/level/ObstacleKind.h"
 #include "game/level/PrimitiveModel.h"
 
 #include <string>
@@ -39,6 +42,10 @@ public:
     static constexpr const char* BRIDGE_PILLAR = "bridge_pillar";
     static constexpr const char* BARREL = "barrel";
 
+    // Every kind, in the order above.
+    static const std::vector<ObstacleKind>& All();
+    // The kind called `type`, or null.
+    static const ObstacleKind* Find(std::string_view type);
     static void RegisterAll(ObstacleRegistry& registry);
     // The shared material a kind draws with: "Obstacles/" and the type.
     static std::string MaterialName(std::string_view type);

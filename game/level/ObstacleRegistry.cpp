@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/Obstacle.h"
 #include "game/level/ObstacleKinds.h"
+#include "game/path/BezierSpline.h"
 
 #include <fmt/format.h>
 
@@ -20,34 +20,18 @@ ObstacleRegistry ObstacleRegistry::WithDefaultKinds(std::shared_ptr<ModelKit> ki
     return registry;
 }
 
-void ObstacleRegistry::Register(std::string type, Factory factory) {
-    factories[std::move(type)] = std::move(factory);
-}
-
-bool ObstacleRegistry::Has(std::string_view type) const {
-    return factories.find(type) != factories.end();
-}
-
-std::vector<std::string> ObstacleRegistry::Types() const {
-    std::vector<std::string> types;
-    for (const auto& entry : factories)
-        types.push_back(entry.first);
-    return types;
-}
-
 engine::Template ObstacleRegistry::Make(const ObstacleParams& params, std::string_view where) const {
-    const auto it = factories.find(params.type);
-    if (it == factories.end()) {
+    const Factory* found = factories.Find(params.type);
+    if (!found) {
         engine::Log::Error(fmt::format("{}.type: \"{}\" is not an obstacle kind; the obstacle is skipped",
                                        where, params.type));
         return {};
     }
-    return engine::Template(params.type,
-                            [factory = it->second, params, kit = kit](engine::SceneObject& root) {
-                                root.AddComponent<Obstacle>();
-                                factory(root, params, *kit);
-                                root.transform.localScale = glm::vec3(params.scale);
-                            });
+    return engine::Template(params.type, [factory = *found, params, kit = kit](engine::SceneObject& root) {
+        root.AddComponent<Obstacle>();
+        factory(root, params, *kit);
+        root.transform.localScale = glm::vec3(params.scale);
+    });
 }
 
 engine::SceneObject* ObstacleRegistry::Create(const ObstacleParams& params, engine::SceneObject& parent,

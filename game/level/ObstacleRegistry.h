@@ -10,9 +10,9 @@
 #include "engine/core/Template.h"
 #include "game/level/ModelKit.h"
 #include "game/level/ObstacleParams.h"
+#include "game/level/TypeRegistry.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,9 +39,11 @@ public:
     // A registry with every kind of ObstacleKinds.
     static ObstacleRegistry WithDefaultKinds(std::shared_ptr<ModelKit> kit = nullptr);
 
-    void Register(std::string type, Factory factory);
-    bool Has(std::string_view type) const;
-    std::vector<std::string> Types() const;
+    void Register(std::string type, Factory factory) {
+        factories.Register(std::move(type), std::move(factory));
+    }
+    bool Has(std::string_view type) const { return factories.Has(type); }
+    std::vector<std::string> Types() const { return factories.Types(); }
     ModelKit& Kit() const { return *kit; }
     const std::shared_ptr<ModelKit>& SharedKit() const { return kit; }
 
@@ -58,7 +60,7 @@ public:
 
 private:
     std::shared_ptr<ModelKit> kit;
-    std::map<std::string, Factory, std::less<>> factories;
+    TypeRegistry<Factory> factories;
 };
 
 } // namespace game

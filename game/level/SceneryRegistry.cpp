@@ -18,30 +18,14 @@ SceneryRegistry SceneryRegistry::WithDefaultPieces(std::shared_ptr<ModelKit> kit
     return registry;
 }
 
-void SceneryRegistry::Register(std::string type, Factory factory) {
-    factories[std::move(type)] = std::move(factory);
-}
-
-bool SceneryRegistry::Has(std::string_view type) const {
-    return factories.find(type) != factories.end();
-}
-
-std::vector<std::string> SceneryRegistry::Types() const {
-    std::vector<std::string> types;
-    for (const auto& entry : factories)
-        types.push_back(entry.first);
-    return types;
-}
-
 engine::Template SceneryRegistry::MakePiece(std::string_view type, std::string_view where) const {
-    const auto it = factories.find(type);
-    if (it == factories.end()) {
+    const Factory* found = factories.Find(type);
+    if (!found) {
         engine::Log::Error(fmt::format("{}: \"{}\" is not a scenery piece; it is left out", where, type));
         return {};
     }
-    return engine::Template(std::string(type), [factory = it->second, kit = kit](engine::SceneObject& root) {
-        factory(root, *kit);
-    });
+    return engine::Template(
+        std::string(type), [factory = *found, kit = kit](engine::SceneObject& root) { factory(root, *kit); });
 }
 
 engine::Template SceneryRegistry::MakeSlot(EnvironmentModule::TYPE slotType, std::vector<std::string> pieces,

@@ -8,9 +8,9 @@
 #include "engine/core/Template.h"
 #include "game/level/EnvironmentModule.h"
 #include "game/level/ModelKit.h"
+#include "game/level/TypeRegistry.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,9 +30,11 @@ public:
     // A registry with every piece of SceneryPieces.
     static SceneryRegistry WithDefaultPieces(std::shared_ptr<ModelKit> kit = nullptr);
 
-    void Register(std::string type, Factory factory);
-    bool Has(std::string_view type) const;
-    std::vector<std::string> Types() const;
+    void Register(std::string type, Factory factory) {
+        factories.Register(std::move(type), std::move(factory));
+    }
+    bool Has(std::string_view type) const { return factories.Has(type); }
+    std::vector<std::string> Types() const { return factories.Types(); }
     ModelKit& Kit() const { return *kit; }
 
     // One piece, named after its type; an unknown type logs "<where>: ..." and gives an invalid template.
@@ -46,7 +48,7 @@ public:
 
 private:
     std::shared_ptr<ModelKit> kit;
-    std::map<std::string, Factory, std::less<>> factories;
+    TypeRegistry<Factory> factories;
 };
 
 } // namespace game

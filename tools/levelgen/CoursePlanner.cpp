@@ -1,10 +1,11 @@
 #include "tools/levelgen/CoursePlanner.h"
+#include "tools/levelgen/RiverGenerator.h"
 
-#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"
+#include "game/path/BezierSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,15 +53,6 @@ float F(double value) {
     return static_cast<float>(value);
 }
 
-// How far a static kind's drawn shape reaches from its origin, seen from above, at scale 1 and any turn.
-double StaticReach(const std::string& type) {
-    if (type == game::ObstacleKinds::ROCK) return 0.95;
-    if (type == game::ObstacleKinds::BUOY) return 0.35;
-    if (type == game::ObstacleKinds::BARREL) return 0.5;
-    if (type == game::ObstacleKinds::BRIDGE_PILLAR) return 0.6; // across the stream; it stands unturned
-    return 1.0;
-}
-
 struct CentreLine {
     std::vector<glm::dvec3> points;
     std::vector<double> headings; // degrees
@@ -78,7 +70,7 @@ struct CentreLine {
         }
         const glm::vec3 end = river.GetAccuratePoint(1.0f);
         const glm::vec3 d = river.GetAccurateDirection(1.0f);
-        circleCentre = glm::dvec3(end) + glm::dvec3(d.z, 0.0, -d.x) * 5.07;
+        circleCentre = glm::dvec3(end) + glm::dvec3(d.z, 0.0, -d.x) * RiverGenerator::kFinishCircleRadius;
     }
 
     // World place `offset` right of the line, `distance` units along it.
@@ -185,15 +177,16 @@ std::optional<Mover> DrawMover(std::mt19937& random, const std::string& type, co
 
 game::ObstacleParams DrawStatic(std::mt19937& random, const CourseParams& course, const BoatMotion& boat,
                                 double& reach) {
+    // Rocks come twice as often as the other kinds beside the line.
     static const char* const kinds[] = {game::ObstacleKinds::ROCK, game::ObstacleKinds::ROCK,
                                         game::ObstacleKinds::BUOY, game::ObstacleKinds::BARREL,
                                         game::ObstacleKinds::BRIDGE_PILLAR};
     game::ObstacleParams p;
     p.type = kinds[Pick(random, 5)];
-    const bool turns = p.type != game::ObstacleKinds::BRIDGE_PILLAR;
+    const game::ObstacleKind& kind = *game::ObstacleKinds::Find(p.type);
     p.scale = p.type == game::ObstacleKinds::ROCK ? F(Round(Uniform(random, 0.8, 1.15), 0.05)) : 1.0f;
-    p.rotation = turns ? F(Round(Uniform(random, 0.0, 360.0), 1.0)) : 0.0f;
-    reach = StaticReach(p.type) * p.scale;
+    p.rotation = kind.turns ? F(Round(Uniform(random, 0.0, 360.0), 1.0)) : 0.0f;
+    reach = kind.reach * p.scale;
     const double least = reach + 0.5 * boat.hullWidth + course.staticMargin;
     const double most = std::max(least, kWaterEdge - 0.5 * reach);
     const double side = Uniform(random) < 0.5 ? -1.0 : 1.0;
@@ -294,8 +287,8 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 }
             }
             at[i] = cursor;
-            // The kinds that stand beside the line must clear it everywhere, bends included.
-            const double reachBeside = movers[i].params.type == game::ObstacleKinds::GATE ? 0.0 : 0.3;
+            // The parts that stand beside the line must clear it everywhere, bends included.
+            const double reachBeside = game::ObstacleKinds::Find(movers[i].params.type)->footReach;
             if (reachBeside > 0.0 && line.Nearest(line.Place(river, cursor, movers[i].params.offset)) <
                                          reachBeside + 0.5 * boat.hullWidth - 1e-3) {
                 placed = false;
@@ -373,7 +366,9 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 const double where = Uniform(random, 0.02, 0.97) * line.length;
                 const glm::dvec3 p = line.Place(river, where, offset);
                 if (line.Nearest(p) < 3.4 + 0.5 * edge) continue;
-                if (glm::distance(p, line.circleCentre) < 5.07 + 3.4 + 0.5 * edge) continue;
+                if (glm::distance(p, line.circleCentre) <
+                    RiverGenerator::kFinishCircleRadius + 3.4 + 0.5 * edge)
+                    continue;
                 course.scenery.push_back({type,
                                           F(Round(where / line.length, 0.0001)),
                                           F(offset),

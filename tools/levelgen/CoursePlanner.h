@@ -1,7 +1,8 @@
 // Places a level's obstacles, scenery slots and river layers on a generated river from a seed and the level's
 // course parameters. The boat cannot steer (it keeps to the river's centre line), so:
-//   - static kinds (rocks, buoys, barrels, pillars) stand beside the line, their drawn reach plus the hull's
-//     half-width plus `staticMargin` clear of every point of it, bends included;
+//   - static kinds (rocks, buoys, barrels, pillars) stand beside the line, their drawn reach (their
+//     ObstacleKind row) plus the hull's half-width plus `staticMargin` clear of every point of it, bends
+//     included;
 //   - only crossing kinds (rotating bar, double arm, pulsing ball, gate) reach across the line, each drawn
 //     until its wait-and-go window (ObstacleWindows) is at least `minWindow`;
 //   - after each crossing obstacle the boat has room to be released and stop (the stop distance of a boat at

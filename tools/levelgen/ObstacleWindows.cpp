@@ -1,6 +1,7 @@
 #include "tools/levelgen/ObstacleWindows.h"
 
 #include "engine/tween/Ease.h"
+#include "game/level/GateMovement.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/PrimitiveModel.h"
 
@@ -16,17 +17,11 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kShrink = game::PrimitiveModel::COLLIDER_SHRINK;
-// Sizes of the crossing kinds' solid pieces as ObstacleKinds describes them (drawn sizes; the colliders are
-// kShrink of them).
-constexpr double kBoomHeight = 0.25;
-constexpr double kBarLength = 3.6, kBarThickness = 0.14;
-constexpr double kArmLength = 3.0, kArmThickness = 0.13;
-constexpr double kPostDiameter = 0.24, kPostHeight = 0.96, kPostCentre = 0.45;
-constexpr double kBallHeight = 0.45, kBallDiameter = 0.8;
-constexpr double kHinge = 2.0, kDoorStart = 0.0, kDoorLength = 1.95, kDoorThickness = 0.12;
-constexpr double kGatePost = 2.15, kGatePostDiameter = 0.3;
-// The fixed swing of GateMovement: up in 0.5 s, held 1 s, down in 0.5 s, held 1 s.
-constexpr double kGateSwing = 0.5, kGateHold = 1.0, kGateCycle = 3.0;
+// The fixed swing of GateMovement: up, held, down, held.
+constexpr double kGateSwing = game::GateMovement::SWING_SECONDS;
+constexpr double kGateHold = game::GateMovement::HOLD_SECONDS;
+constexpr double kGateOpen = game::GateMovement::OPEN_DEGREES;
+constexpr double kGateCycle = 2.0 * (kGateSwing + kGateHold);
 
 struct Capsule {
     glm::dvec3 a, b;
@@ -98,10 +93,10 @@ double GateLift(double time) {
     const auto ease = [](double share) {
         return engine::EvaluateEase(engine::kDefaultEase, static_cast<float>(share));
     };
-    if (t < kGateSwing) return 90.0 * ease(t / kGateSwing);
-    if (t < kGateSwing + kGateHold) return 90.0;
+    if (t < kGateSwing) return kGateOpen * ease(t / kGateSwing);
+    if (t < kGateSwing + kGateHold) return kGateOpen;
     if (t < 2.0 * kGateSwing + kGateHold)
-        return 90.0 * (1.0 - ease((t - kGateSwing - kGateHold) / kGateSwing));
+        return kGateOpen * (1.0 - ease((t - kGateSwing - kGateHold) / kGateSwing));
     return 0.0;
 }
 
@@ -114,16 +109,16 @@ glm::dvec3 Heading(double degrees) {
 class Model {
 public:
     Model(const game::ObstacleParams& params, const BoatMotion& boat) : params(params), boat(boat) {
-        type = params.type;
-        steps = params.anims ? *params.anims : game::ObstacleKinds::DefaultAnims(type);
-        period = type == game::ObstacleKinds::GATE ? kGateCycle : CycleLength(steps);
+        const game::ObstacleKind* kind = game::ObstacleKinds::Find(params.type);
+        if (kind) {
+            crossing = kind->crossing;
+            shape = kind->parts;
+            steps = params.anims ? *params.anims : kind->defaultAnims;
+        }
+        period = crossing == Crossing::Swing ? kGateCycle : CycleLength(steps);
     }
 
-    bool Crosses() const {
-        return period > 0.0 &&
-               (type == game::ObstacleKinds::ROTATING_BAR || type == game::ObstacleKinds::DOUBLE_ARM ||
-                type == game::ObstacleKinds::SPIKY_BALL || type == game::ObstacleKinds::GATE);
-    }
+    bool Crosses() const { return period > 0.0 && crossing != Crossing::None; }
 
     double period = 0.0;
 
@@ -139,30 +134,32 @@ public:
             parts.push_back({at + glm::dvec3(x * s, centre * s - half, 0),
                              at + glm::dvec3(x * s, centre * s + half, 0), radius});
         };
-        if (type == game::ObstacleKinds::ROTATING_BAR || type == game::ObstacleKinds::DOUBLE_ARM) {
-            const bool bar = type == game::ObstacleKinds::ROTATING_BAR;
-            post(0.0, kPostDiameter, kPostCentre, kPostHeight);
-            const double half = 0.5 * (bar ? kBarLength : kArmLength) * kShrink * s;
+        if (crossing == Crossing::Turn) {
+            for (const Post& p : shape.posts)
+                post(p.x, p.diameter, p.centre, p.height);
+            const double half = 0.5 * shape.boomLength * kShrink * s;
             // A box of square section; the capsule round it reaches its edges' corners.
-            const double radius = 0.5 * std::sqrt(2.0) * (bar ? kBarThickness : kArmThickness) * kShrink * s;
+            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * kShrink * s;
             const double turn = PoseAt(steps, time).turn + params.rotation;
-            const glm::dvec3 pivot = at + glm::dvec3(0, kBoomHeight * s, 0);
-            for (int arm = 0; arm < (bar ? 1 : 2); ++arm) {
+            const glm::dvec3 pivot = at + glm::dvec3(0, shape.pivotHeight * s, 0);
+            for (int arm = 0; arm < shape.booms; ++arm) {
                 const glm::dvec3 along = Heading(turn + 90.0 * arm) * half;
                 parts.push_back({pivot - along, pivot + along, radius});
             }
-        } else if (type == game::ObstacleKinds::SPIKY_BALL) {
-            const glm::dvec3 centre = at + glm::dvec3(0, kBallHeight * s, 0);
-            parts.push_back({centre, centre, 0.5 * kBallDiameter * kShrink * s * PoseAt(steps, time).scale});
-        } else if (type == game::ObstacleKinds::GATE) {
-            for (double x : {-kGatePost, kGatePost})
-                post(x, kGatePostDiameter, 0.45, 1.2);
+        } else if (crossing == Crossing::Pulse) {
+            const glm::dvec3 centre = at + glm::dvec3(0, shape.pivotHeight * s, 0);
+            parts.push_back(
+                {centre, centre, 0.5 * shape.ballDiameter * kShrink * s * PoseAt(steps, time).scale});
+        } else if (crossing == Crossing::Swing) {
+            for (const Post& p : shape.posts)
+                post(p.x, p.diameter, p.centre, p.height);
             const double lift = GateLift(time) * kPi / 180.0;
-            const double radius = 0.5 * std::sqrt(2.0) * kDoorThickness * kShrink * s;
-            const double first = (kDoorStart + kDoorLength * (1.0 - kShrink) * 0.5) * s;
-            const double last = (kDoorStart + kDoorLength * (1.0 + kShrink) * 0.5) * s;
+            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * kShrink * s;
+            const double start = shape.boomStart, length = shape.boomLength;
+            const double first = (start + length * (1.0 - kShrink) * 0.5) * s;
+            const double last = (start + length * (1.0 + kShrink) * 0.5) * s;
             for (double side : {-1.0, 1.0}) {
-                const glm::dvec3 hinge = at + glm::dvec3(side * kHinge * s, kBoomHeight * s, 0);
+                const glm::dvec3 hinge = at + glm::dvec3(side * shape.hinge * s, shape.pivotHeight * s, 0);
                 const glm::dvec3 along(-side * std::cos(lift), std::sin(lift), 0.0);
                 parts.push_back({hinge + along * first, hinge + along * last, radius});
             }
@@ -220,9 +217,13 @@ public:
     }
 
 private:
+    using Crossing = game::ObstacleKind::Crossing;
+    using Post = game::ObstacleKind::Post;
+
     game::ObstacleParams params;
     BoatMotion boat;
-    std::string_view type;
+    Crossing crossing = Crossing::None; // an unknown type crosses nothing
+    game::ObstacleKind::Parts shape;    // its solid parts
     std::vector<game::AnimEntry> steps;
 };
 

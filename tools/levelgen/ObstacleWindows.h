@@ -41,7 +41,7 @@ public:
     // Seconds between the samples of time; the windows are good to about this.
     static constexpr double kTimeStep = 0.005;
 
-    // The timing of a crossing kind (rotating_bar, double_arm, spiky_ball, gate); nothing for a kind that
+    // The timing of a crossing kind (one whose ObstacleKind crosses the line); nothing for a kind that
     // does not move across the line, or for one that never opens it.
     static std::optional<ObstacleTiming> Measure(const game::ObstacleParams& params, const BoatMotion& boat);
     // Whether a boat waiting `waitAt` units before the obstacle that sets off at full throttle `start`

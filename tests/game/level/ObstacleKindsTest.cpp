@@ -9,15 +9,16 @@
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ProceduralMesh.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
-#include "game/level/GateMovement.h"
 #include "game/campaign/LevelController.h"
+#include "game/level/GateMovement.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LibraryModelLook.h"
 #include "game/level/Obstacle.h"
+#include "game/level/ObstacleKind.h"
 #include "game/level/ObstacleRegistry.h"
 #include "game/level/ObstacleScript.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -337,5 +338,57 @@ TEST(ObstacleKinds, ABoatDrivingIntoAnyKindCrashesAndOnePassingBesideItDoesNot) 
             EXPECT_TRUE(run.world.boat->alive);
             EXPECT_GE(run.world.boat->progressOnPath, 30.0f / 60.0f);
         }
+    }
+}
+
+namespace {
+
+// How far `object`'s drawn vertices reach from `origin` seen from above: any way round, or across (x) only.
+float DrawnReach(const engine::SceneObject& object, const engine::SceneObject& origin, bool acrossOnly) {
+    std::vector<engine::MeshRenderer*> renderers;
+    object.GetComponentsInChildren(renderers);
+    float reach = 0.0f;
+    for (const engine::MeshRenderer* renderer : renderers) {
+        const glm::mat4 toOrigin =
+            origin.transform.WorldToLocal() * renderer->Object().transform.LocalToWorld();
+        for (const glm::vec3& p : renderer->mesh->Positions()) {
+            const glm::vec3 q = glm::vec3(toOrigin * glm::vec4(p, 1.0f));
+            reach = std::max(reach, acrossOnly ? std::abs(q.x) : glm::length(glm::vec2(q.x, q.z)));
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
+// The level generator keeps a kind beside the line clear of it by its row's reach, so that may not fall short
+// of what the player sees, placeholder or shipped model. A crossing kind's foot reach covers its placeholder
+// foot; the shipped ball's float is drawn a little wider (0.33), which the shipped levels were made with.
+TEST(ObstacleKinds, TheReachesOfEachRowCoverWhatIsDrawn) {
+    engine::Engine engine{true};
+    auto shipped = std::make_shared<game::ModelKit>();
+    shipped->look = std::make_shared<game::LibraryModelLook>(std::make_shared<engine::ModelLibrary>(
+        std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data" / "models"));
+    for (const bool useShipped : {false, true}) {
+        SCOPED_TRACE(useShipped ? "shipped models" : "placeholders");
+        const ObstacleRegistry registry =
+            ObstacleRegistry::WithDefaultKinds(useShipped ? shipped : std::make_shared<game::ModelKit>());
+        engine::SceneObject& level = engine.ActiveScene().CreateObject("Level");
+        for (const game::ObstacleKind& kind : ObstacleKinds::All()) {
+            SCOPED_TRACE(std::string(kind.name));
+            engine::SceneObject& root = *registry.Create(Params(std::string(kind.name).c_str()), level);
+            if (kind.crossing == game::ObstacleKind::Crossing::None) {
+                if (kind.reach > 0.0) {
+                    EXPECT_LE(DrawnReach(root, root, !kind.turns), kind.reach + 1e-4);
+                }
+            } else if (kind.footReach > 0.0 && !useShipped) {
+                // The node that stays where it stands: the post, or the ball's float.
+                const engine::SceneObject* foot = kind.model.FindNode(root, kind.model.nodes[0].name);
+                ASSERT_NE(foot, nullptr);
+                EXPECT_LE(DrawnReach(*foot, root, false), kind.footReach + 1e-4);
+            }
+        }
+        level.Destroy();
+        engine.RunFrames(1);
     }
 }
