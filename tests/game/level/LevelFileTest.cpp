@@ -2,12 +2,12 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/Obstacle.h"
+#include "game/path/BezierSpline.h"
 #include "game/ui/screens/Tutorial.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
@@ -331,8 +331,7 @@ TEST(LevelFile, ABadObstacleSlotOrLayerLogsOneErrorAndOnlyThatEntryIsLeftOut) {
         {"a place as text", "obstacles", [](auto& e) { e["at"] = "half"; },
          "levels/bad.json: obstacles[0].at:"},
         {"a negative delay", "obstacles", [](auto& e) { e["delay"] = -1; },
-         "levels/bad.json: obstacles[0].delay: expected seconds, a finite number not below 0; the obstacle "
-         "is "
+         "levels/bad.json: obstacles[0].delay: expected a number of at least 0, got -1; the obstacle is "
          "skipped"},
         {"a zero scale", "obstacles", [](auto& e) { e["scale"] = 0; },
          "levels/bad.json: obstacles[0].scale:"},
