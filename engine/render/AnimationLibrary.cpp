@@ -1,14 +1,12 @@
 #include "engine/render/AnimationLibrary.h"
 
-#include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 
 #include <algorithm>
 #include <array>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace engine {
@@ -58,77 +56,65 @@ template <typename E, std::size_t N> std::string Choices(const Names<E, N>& name
     return out;
 }
 
-// Reads one file: every field in one place with its default, every problem logged with the file and the
-// path to the field.
+// The fields of this format read through the checked reader: a bad optional field is logged and keeps the
+// default beside its read; a bad name skips its item.
 class Reader {
 public:
-    explicit Reader(const std::string& file) : file(file) {}
+    explicit Reader(DataReader& data) : data(data) {}
 
-    void Problem(const std::string& path, std::string_view what) const {
-        Log::Error(fmt::format("{}: {}: {}", file, path, what));
-    }
-    static std::string Join(const std::string& path, const char* key) {
-        return path.empty() ? key : path + "." + key;
-    }
-
-    // The member `key` of `object` when it has one of the wanted kind; logs when it is there but not usable.
-    const json* Field(const json& object, const char* key, const std::string& path,
-                      json::value_t kind) const {
-        auto it = object.find(key);
-        if (it == object.end() || it->is_null()) return nullptr;
-        const bool ok = kind == json::value_t::number_float ? it->is_number() : it->type() == kind;
-        if (!ok) {
-            Problem(Join(path, key), fmt::format("expected {}, found {}", KindName(kind), it->type_name()));
-            return nullptr;
-        }
-        return &*it;
-    }
+    void Problem(const std::string& path, std::string_view what) const { data.Error(path, what); }
     float Number(const json& object, const char* key, const std::string& path, float fallback) const {
-        const json* v = Field(object, key, path, json::value_t::number_float);
-        return v ? v->get<float>() : fallback;
+        float value = fallback;
+        data.Number(object, path, key, value, DataReader::Range::Any());
+        return value;
+    }
+    // A number the item cannot do without; false (logged, with `skipped`) when it is missing or bad.
+    bool Needed(const json& object, const char* key, const std::string& path, float& out,
+                std::string_view skipped) const {
+        const DataReader::Outcome outcome(data, std::string(skipped));
+        return data.Number(object, path, key, out, DataReader::Range::Any(), DataReader::Need::Required);
     }
     bool Flag(const json& object, const char* key, const std::string& path, bool fallback) const {
-        const json* v = Field(object, key, path, json::value_t::boolean);
-        return v ? v->get<bool>() : fallback;
+        bool value = fallback;
+        data.Bool(object, path, key, value);
+        return value;
     }
     std::optional<std::string> Text(const json& object, const char* key, const std::string& path) const {
-        const json* v = Field(object, key, path, json::value_t::string);
-        if (!v) return std::nullopt;
-        return v->get<std::string>();
+        std::string text;
+        if (!object.contains(key) || !data.String(object, path, key, text, DataReader::Need::Optional, true))
+            return std::nullopt;
+        return text;
     }
-    // A required, non-empty text; logs when it is missing.
-    std::optional<std::string> Name(const json& object, const char* key, const std::string& path) const {
-        auto it = object.find(key);
-        if (it == object.end() || it->is_null()) {
-            Problem(Join(path, key), "missing");
-            return std::nullopt;
-        }
-        std::optional<std::string> name = Text(object, key, path);
-        if (name && name->empty()) {
-            Problem(Join(path, key), "must not be empty");
-            return std::nullopt;
-        }
+    // A required, non-empty text; logs, with `skipped`, when it is missing or bad.
+    std::optional<std::string> Name(const json& object, const char* key, const std::string& path,
+                                    std::string_view skipped) const {
+        const DataReader::Outcome outcome(data, std::string(skipped));
+        std::string name;
+        if (!data.String(object, path, key, name, DataReader::Need::Required)) return std::nullopt;
         return name;
     }
     template <typename E, std::size_t N>
     E Choice(const json& object, const char* key, const std::string& path, const Names<E, N>& names,
              E fallback) const {
-        const std::optional<std::string> text = Text(object, key, path);
-        if (!text) return fallback;
-        if (std::optional<E> value = Lookup(names, *text)) return *value;
-        Problem(Join(path, key), fmt::format("unknown value '{}' (one of: {})", *text, Choices(names)));
+        const auto it = object.find(key);
+        if (it == object.end()) return fallback;
+        if (it->is_string())
+            if (std::optional<E> value = Lookup(names, it->get<std::string>())) return *value;
+        const std::string shown = it->is_string() ? fmt::format("'{}'", it->get<std::string>()) : it->dump();
+        Problem(DataReader::Member(path, key), fmt::format("unknown value {} (one of: {}); keeping {}", shown,
+                                                           Choices(names), NameOf(names, fallback)));
         return fallback;
     }
     // Each element of the array `key`, as an object, with its path; other elements are logged and skipped.
     template <typename F>
     void Each(const json& object, const char* key, const std::string& path, F&& read) const {
-        const std::string base = Join(path, key);
-        const json* list = Field(object, key, path, json::value_t::array);
+        const json* list = data.Array(object, path, key);
         if (!list) return;
+        const std::string base = DataReader::Member(path, key);
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const std::string at = fmt::format("{}[{}]", base, i);
+            const std::string at = DataReader::Item(base, i);
             if (!(*list)[i].is_object() && !(*list)[i].is_array()) {
-                Problem(at, fmt::format("expected an object, found {}", (*list)[i].type_name()));
+                Problem(at, fmt::format("expected an object, got {}", (*list)[i].type_name()));
                 continue;
             }
             read((*list)[i], at);
@@ -136,44 +122,24 @@ public:
     }
 
 private:
-    static std::string_view KindName(json::value_t kind) {
-        switch (kind) {
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::boolean:
-            return "true or false";
-        case json::value_t::string:
-            return "a text";
-        case json::value_t::array:
-            return "a list";
-        default:
-            return "an object";
-        }
-    }
-
-    const std::string& file;
+    DataReader& data;
 };
 
-std::optional<FloatCurve::Key> ReadKey(const Reader& r, const json& k, const std::string& path, Mode mode) {
+std::optional<FloatCurve::Key> ReadKey(Reader& r, const json& k, const std::string& path, Mode mode) {
     FloatCurve::Key key;
     key.mode = mode;
     if (k.is_array()) {
         if (k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
-            r.Problem(path, "a short key is [time, value]");
+            r.Problem(path, "a short key is [time, value]; the key is skipped");
             return std::nullopt;
         }
         key.time = k[0].get<float>();
         key.value = k[1].get<float>();
         return key;
     }
-    const json* time = r.Field(k, "time", path, json::value_t::number_float);
-    const json* value = r.Field(k, "value", path, json::value_t::number_float);
-    if (!time || !value) {
-        r.Problem(path, "a key needs a number \"time\" and \"value\"");
+    if (!r.Needed(k, "time", path, key.time, "the key is skipped") ||
+        !r.Needed(k, "value", path, key.value, "the key is skipped"))
         return std::nullopt;
-    }
-    key.time = time->get<float>();
-    key.value = value->get<float>();
     key.mode = r.Choice(k, "tangent", path, kTangents, mode);
     if (k.contains("inTangent") || k.contains("outTangent")) key.mode = Mode::Free;
     key.inTangent = r.Number(k, "inTangent", path, 0.0f);
@@ -181,14 +147,14 @@ std::optional<FloatCurve::Key> ReadKey(const Reader& r, const json& k, const std
     return key;
 }
 
-std::optional<ClipCurve> ReadCurve(const Reader& r, const json& c, const std::string& path) {
+std::optional<ClipCurve> ReadCurve(Reader& r, const json& c, const std::string& path) {
     if (!c.is_object()) {
         r.Problem(path, "expected an object");
         return std::nullopt;
     }
     ClipCurve curve;
     curve.path = r.Text(c, "path", path).value_or("");
-    const std::optional<std::string> property = r.Name(c, "property", path);
+    const std::optional<std::string> property = r.Name(c, "property", path, "the curve is skipped");
     if (!property) return std::nullopt;
     if (!AnimationClip::ParseProperty(*property, curve.property, curve.materialProperty)) {
         r.Problem(path + ".property", fmt::format("unknown property '{}'", *property));
@@ -209,12 +175,12 @@ std::optional<ClipCurve> ReadCurve(const Reader& r, const json& c, const std::st
     return curve;
 }
 
-std::shared_ptr<AnimationClip> ReadClip(const Reader& r, const json& c, const std::string& path) {
+std::shared_ptr<AnimationClip> ReadClip(Reader& r, const json& c, const std::string& path) {
     if (!c.is_object()) {
         r.Problem(path, "expected an object");
         return nullptr;
     }
-    std::optional<std::string> name = r.Name(c, "name", path);
+    std::optional<std::string> name = r.Name(c, "name", path, "the clip is skipped");
     if (!name) return nullptr;
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(*name);
@@ -228,33 +194,32 @@ std::shared_ptr<AnimationClip> ReadClip(const Reader& r, const json& c, const st
         if (std::optional<ClipCurve> read = ReadCurve(r, curve, at)) clip->curves.push_back(std::move(*read));
     });
     r.Each(c, "events", path, [&](const json& e, const std::string& at) {
-        const json* time = e.is_object() ? r.Field(e, "time", at, json::value_t::number_float) : nullptr;
-        const std::optional<std::string> callback = e.is_object() ? r.Name(e, "callback", at) : std::nullopt;
-        if (!time || !callback) {
-            if (!time) r.Problem(at, "an event needs a number \"time\"");
-            return;
-        }
-        clip->events.push_back({time->get<float>(), *callback});
+        if (!e.is_object()) return r.Problem(at, "expected an object");
+        float time = 0.0f;
+        if (!r.Needed(e, "time", at, time, "the event is skipped")) return;
+        const std::optional<std::string> callback = r.Name(e, "callback", at, "the event is skipped");
+        if (!callback) return;
+        clip->events.push_back({time, *callback});
     });
     std::stable_sort(clip->events.begin(), clip->events.end(),
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
     return clip;
 }
 
-std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& c, const std::string& path,
+std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, const std::string& path,
                                                    const AnimationLibrary& library) {
     if (!c.is_object()) {
         r.Problem(path, "expected an object");
         return nullptr;
     }
-    std::optional<std::string> name = r.Name(c, "name", path);
+    std::optional<std::string> name = r.Name(c, "name", path, "the controller is skipped");
     if (!name) return nullptr;
     auto controller = std::make_shared<AnimatorController>();
     controller->name = std::move(*name);
 
     r.Each(c, "parameters", path, [&](const json& p, const std::string& at) {
         if (!p.is_object()) return r.Problem(at, "expected an object");
-        const std::optional<std::string> parameter = r.Name(p, "name", at);
+        const std::optional<std::string> parameter = r.Name(p, "name", at, "the parameter is skipped");
         if (!parameter) return;
         if (controller->FindParameter(*parameter) >= 0)
             return r.Problem(at + ".name", fmt::format("a parameter '{}' is already defined", *parameter));
@@ -275,7 +240,7 @@ std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& 
 
     r.Each(c, "states", path, [&](const json& s, const std::string& at) {
         if (!s.is_object()) return r.Problem(at, "expected an object");
-        const std::optional<std::string> state = r.Name(s, "name", at);
+        const std::optional<std::string> state = r.Name(s, "name", at, "the state is skipped");
         if (!state) return;
         if (*state == kAnyState)
             return r.Problem(at + ".name", "'any' stands for every state and cannot name one");
@@ -309,15 +274,18 @@ std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& 
         transition.from = from == kAnyState ? AnimatorController::kAnyState : controller->FindState(from);
         if (from != kAnyState && transition.from < 0)
             return r.Problem(at + ".from", fmt::format("no state '{}'; the transition is skipped", from));
-        const std::optional<std::string> to = r.Name(t, "to", at);
+        const std::optional<std::string> to = r.Name(t, "to", at, "the transition is skipped");
         if (!to) return;
         transition.to = controller->FindState(*to);
         if (transition.to < 0)
             return r.Problem(at + ".to", fmt::format("no state '{}'; the transition is skipped", *to));
         transition.duration = std::max(r.Number(t, "duration", at, 0.0f), 0.0f);
-        if (const json* exit = r.Field(t, "exitTime", at, json::value_t::number_float)) {
-            transition.hasExitTime = true;
-            transition.exitTime = exit->get<float>();
+        if (t.contains("exitTime")) {
+            float exitTime = 0.0f;
+            if (r.Needed(t, "exitTime", at, exitTime, "the transition has none")) {
+                transition.hasExitTime = true;
+                transition.exitTime = exitTime;
+            }
         }
         transition.canTransitionToSelf = r.Flag(t, "canTransitionToSelf", at, false);
         bool usable = true;
@@ -326,7 +294,8 @@ std::shared_ptr<AnimatorController> ReadController(const Reader& r, const json& 
                 usable = false;
                 return r.Problem(where, "expected an object");
             }
-            const std::optional<std::string> parameter = r.Name(k, "parameter", where);
+            const std::optional<std::string> parameter =
+                r.Name(k, "parameter", where, "the transition is skipped");
             const int index = parameter ? controller->FindParameter(*parameter) : -1;
             if (index < 0) {
                 usable = false;
@@ -363,39 +332,31 @@ json KeyToJson(const FloatCurve::Key& k) {
 
 } // namespace
 
+namespace {
+
+AnimationLibrary Read(DataReader& data, const std::optional<json>& root) {
+    if (!root) return {};
+    return AnimationLibrary::FromJson(*root, data.File());
+}
+
+} // namespace
+
 AnimationLibrary AnimationLibrary::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error(fmt::format("{}: the file cannot be read", path));
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    DataReader data(path);
+    return Read(data, data.ReadFile(path));
 }
 
 AnimationLibrary AnimationLibrary::Parse(std::string_view text, const std::string& file) {
-    json root = json::parse(text, nullptr, false, true);
-    if (root.is_discarded()) {
-        Log::Error(fmt::format("{}: not valid JSON; nothing is loaded", file));
-        return {};
-    }
-    return FromJson(root, file);
+    DataReader data(file);
+    return Read(data, data.Parse(text));
 }
 
 AnimationLibrary AnimationLibrary::FromJson(const json& root, const std::string& file) {
     AnimationLibrary library;
-    const Reader r(file);
-    if (!root.is_object()) {
-        r.Problem("(top)", fmt::format("expected an object, found {}", root.type_name()));
-        return library;
-    }
-    const json* version = r.Field(root, "version", "", json::value_t::number_float);
-    if (!version)
-        r.Problem("version", fmt::format("missing; read as version {}", kVersion));
-    else if (version->get<double>() > kVersion)
-        r.Problem("version", fmt::format("{} is newer than this game reads ({}); what it knows is read",
-                                         version->dump(), kVersion));
+    DataReader data(file);
+    Reader r(data);
+    if (!data.IsObject(root)) return library;
+    data.Version(root, kVersion, DataReader::Newer::ReadKnown);
     r.Each(root, "clips", "", [&](const json& c, const std::string& at) {
         std::shared_ptr<AnimationClip> clip = ReadClip(r, c, at);
         if (!clip) return;

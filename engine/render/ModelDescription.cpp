@@ -1,6 +1,6 @@
 #include "engine/render/ModelDescription.h"
 
-#include "engine/render/ModelJsonReader.h"
+#include "engine/data/DataReader.h"
 
 #include <algorithm>
 #include <array>
@@ -23,7 +23,7 @@ constexpr float kMinSize = 1e-4f;
 constexpr float kMaxSize = 1000.0f;
 
 struct Context {
-    ModelJsonReader& reader;
+    DataReader& reader;
     const ModelPalette& shared;
     const std::map<std::string, std::string>& local;
     std::set<std::string> names;
@@ -52,21 +52,23 @@ float Area(const std::vector<glm::vec2>& points) {
 
 // Reads the members only `shape` uses; false after one logged error.
 bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPart& p) {
-    ModelJsonReader& r = c.reader;
+    DataReader& r = c.reader;
     auto required = [&](const char* key) {
         if (j.contains(key)) return true;
-        r.Error(ModelJsonReader::Member(at, key),
+        r.Error(DataReader::Member(at, key),
                 fmt::format("missing (a {} needs it)", ModelDescription::ShapeName(p.shape)));
         return false;
     };
-    auto positive = [&](const char* key, float& out) { return r.Float(j, at, key, out, kMinSize, kMaxSize); };
+    auto positive = [&](const char* key, float& out) {
+        return r.Number(j, at, key, out, DataReader::Range::Closed(kMinSize, kMaxSize));
+    };
     switch (p.shape) {
     case ModelShape::Box:
     case ModelShape::Wedge:
     case ModelShape::Prism:
         if (!required("size") || !r.Vec3(j, at, "size", p.size)) return false;
         if (p.size.x < kMinSize || p.size.y < kMinSize || p.size.z < kMinSize) {
-            r.Error(ModelJsonReader::Member(at, "size"), "every edge must be longer than 0");
+            r.Error(DataReader::Member(at, "size"), "every edge must be longer than 0");
             return false;
         }
         return true;
@@ -84,27 +86,28 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
         return true;
     case ModelShape::Extrude: {
         if (!required("outline") || !required("height") || !r.Points(j, at, "outline", p.outline, 3) ||
-            !r.Float(j, at, "height", p.height, -kMaxSize, kMaxSize) || !r.String(j, at, "axis", p.axis) ||
-            !r.Vec2(j, at, "startScale", p.startScale) || !r.Vec2(j, at, "endScale", p.endScale))
+            !r.Number(j, at, "height", p.height, DataReader::Range::Closed(-kMaxSize, kMaxSize)) ||
+            !r.String(j, at, "axis", p.axis) || !r.Vec2(j, at, "startScale", p.startScale) ||
+            !r.Vec2(j, at, "endScale", p.endScale))
             return false;
         if (std::abs(Area(p.outline)) < 1e-8f) {
-            r.Error(ModelJsonReader::Member(at, "outline"), "the outline encloses no area");
+            r.Error(DataReader::Member(at, "outline"), "the outline encloses no area");
             return false;
         }
         if (std::abs(p.height) < kMinSize) {
-            r.Error(ModelJsonReader::Member(at, "height"), "must not be 0");
+            r.Error(DataReader::Member(at, "height"), "must not be 0");
             return false;
         }
         if (p.axis != "x" && p.axis != "y" && p.axis != "z") {
-            r.Error(ModelJsonReader::Member(at, "axis"), fmt::format("\"{}\" is not one of x, y, z", p.axis));
+            r.Error(DataReader::Member(at, "axis"), fmt::format("\"{}\" is not one of x, y, z", p.axis));
             return false;
         }
         if (p.startScale.x <= 0.0f || p.startScale.y <= 0.0f) {
-            r.Error(ModelJsonReader::Member(at, "startScale"), "both factors must be above 0");
+            r.Error(DataReader::Member(at, "startScale"), "both factors must be above 0");
             return false;
         }
         if (p.endScale.x <= 0.0f || p.endScale.y <= 0.0f) {
-            r.Error(ModelJsonReader::Member(at, "endScale"), "both factors must be above 0");
+            r.Error(DataReader::Member(at, "endScale"), "both factors must be above 0");
             return false;
         }
         return true;
@@ -115,7 +118,7 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
             return false;
         for (std::size_t i = 0; i < p.profile.size(); ++i)
             if (p.profile[i].x < 0.0f) {
-                r.Error(ModelJsonReader::Item(ModelJsonReader::Member(at, "profile"), i),
+                r.Error(DataReader::Item(DataReader::Member(at, "profile"), i),
                         "a radius must not be negative");
                 return false;
             }
@@ -157,21 +160,22 @@ std::vector<std::string_view> PartMembers(ModelShape shape) {
 }
 
 std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& at) {
-    ModelJsonReader& r = c.reader;
+    DataReader& r = c.reader;
     if (!j.is_object()) {
         r.Error(at, "expected an object");
         return std::nullopt;
     }
+    const DataReader::Outcome skipped(r, "the part is skipped");
     ModelPart p;
     const auto shape = j.find("shape");
     if (shape == j.end()) {
-        r.Error(ModelJsonReader::Member(at, "shape"), fmt::format("missing; one of {}", ShapeList()));
+        r.Error(DataReader::Member(at, "shape"), fmt::format("missing; one of {}", ShapeList()));
         return std::nullopt;
     }
     const auto kind = shape->is_string() ? ModelDescription::ShapeFromName(shape->get<std::string>())
                                          : std::optional<ModelShape>{};
     if (!kind) {
-        r.Error(ModelJsonReader::Member(at, "shape"),
+        r.Error(DataReader::Member(at, "shape"),
                 fmt::format("{} is not a shape; one of {}", shape->dump(), ShapeList()));
         return std::nullopt;
     }
@@ -188,14 +192,14 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
     if (!p.color.empty()) {
         const auto paint = c.Resolve(p.color);
         if (!paint) {
-            r.Error(ModelJsonReader::Member(at, "color"),
+            r.Error(DataReader::Member(at, "color"),
                     fmt::format("\"{}\" is neither a palette colour nor \"#rrggbb\"", p.color));
             return std::nullopt;
         }
         p.paint = *paint;
     }
     if (const auto colors = j.find("colors"); colors != j.end()) {
-        const std::string where = ModelJsonReader::Member(at, "colors");
+        const std::string where = DataReader::Member(at, "colors");
         if (!colors->is_array() || colors->empty()) {
             r.Error(where, "expected a list of colours");
             return std::nullopt;
@@ -205,7 +209,7 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
             const auto paint =
                 entry.is_string() ? c.Resolve(entry.get<std::string>()) : std::optional<glm::vec4>{};
             if (!paint) {
-                r.Error(ModelJsonReader::Item(where, i),
+                r.Error(DataReader::Item(where, i),
                         fmt::format("{} is neither a palette colour nor \"#rrggbb\"", entry.dump()));
                 return std::nullopt;
             }
@@ -214,12 +218,12 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
         }
     }
     if (!p.uvAxis.empty() && std::find(kUvAxes.begin(), kUvAxes.end(), p.uvAxis) == kUvAxes.end()) {
-        r.Error(ModelJsonReader::Member(at, "uvAxis"),
+        r.Error(DataReader::Member(at, "uvAxis"),
                 fmt::format("\"{}\" is not one of x, -x, y, -y, z, -z", p.uvAxis));
         return std::nullopt;
     }
     if (!p.slot.empty() && !c.shared.FindSlot(p.slot))
-        r.Warning(ModelJsonReader::Member(at, "slot"),
+        r.Warning(DataReader::Member(at, "slot"),
                   fmt::format("\"{}\" has no default in the palette; it draws white until the game sets it",
                               p.slot));
     r.WarnUnknown(j, at, PartMembers(p.shape));
@@ -227,7 +231,7 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
 }
 
 std::optional<ModelNode> ReadNode(Context& c, const Json& j, const std::string& at, int depth) {
-    ModelJsonReader& r = c.reader;
+    DataReader& r = c.reader;
     if (!j.is_object()) {
         r.Error(at, "expected an object");
         return std::nullopt;
@@ -237,67 +241,56 @@ std::optional<ModelNode> ReadNode(Context& c, const Json& j, const std::string& 
         return std::nullopt;
     }
     ModelNode node;
-    if (!j.contains("name")) {
-        r.Error(ModelJsonReader::Member(at, "name"), "missing");
-        return std::nullopt;
+    {
+        const DataReader::Outcome skipped(r, "the node is skipped");
+        if (!r.String(j, at, "name", node.name, DataReader::Need::Required) ||
+            !r.Vec3(j, at, "position", node.position) || !r.Vec3(j, at, "rotation", node.rotation) ||
+            !r.Scale(j, at, "scale", node.scale))
+            return std::nullopt;
     }
-    if (!r.String(j, at, "name", node.name) || !r.Vec3(j, at, "position", node.position) ||
-        !r.Vec3(j, at, "rotation", node.rotation) || !r.Scale(j, at, "scale", node.scale))
-        return std::nullopt;
     r.WarnUnknown(j, at, {"name", "position", "rotation", "scale", "parts", "children"});
     if (!c.names.insert(node.name).second)
         r.Warning(
-            ModelJsonReader::Member(at, "name"),
+            DataReader::Member(at, "name"),
             fmt::format("\"{}\" is used by an earlier node too; lookups by name find the first", node.name));
 
     if (const auto parts = j.find("parts"); parts != j.end()) {
-        const std::string where = ModelJsonReader::Member(at, "parts");
+        const std::string where = DataReader::Member(at, "parts");
         if (!parts->is_array())
             r.Error(where, "expected a list of parts");
         else
             for (std::size_t i = 0; i < parts->size(); ++i)
-                if (auto part = ReadPart(c, (*parts)[i], ModelJsonReader::Item(where, i)))
+                if (auto part = ReadPart(c, (*parts)[i], DataReader::Item(where, i)))
                     node.parts.push_back(std::move(*part));
     }
     if (const auto children = j.find("children"); children != j.end()) {
-        const std::string where = ModelJsonReader::Member(at, "children");
+        const std::string where = DataReader::Member(at, "children");
         if (!children->is_array())
             r.Error(where, "expected a list of nodes");
         else
             for (std::size_t i = 0; i < children->size(); ++i)
-                if (auto child = ReadNode(c, (*children)[i], ModelJsonReader::Item(where, i), depth + 1))
+                if (auto child = ReadNode(c, (*children)[i], DataReader::Item(where, i), depth + 1))
                     node.children.push_back(std::move(*child));
     }
     return node;
 }
 
-std::optional<ModelDescription> Read(ModelJsonReader& r, const std::optional<Json>& document,
+std::optional<ModelDescription> Read(DataReader& r, const std::optional<Json>& document,
                                      std::string_view file, const ModelPalette& shared) {
     if (!document) return std::nullopt;
     const Json& root = *document;
-    if (!root.is_object()) {
-        r.Error("", "expected an object with \"version\" and \"nodes\"");
-        return std::nullopt;
-    }
+    if (!r.IsObject(root)) return std::nullopt;
     ModelDescription d;
     d.name = std::filesystem::path(file).stem().string();
     r.WarnUnknown(root, "", {"version", "palette", "nodes"});
-    if (!root.contains("version")) {
-        r.Error("version", fmt::format("missing; read as {}", ModelDescription::kVersion));
-    } else if (!r.Int(root, "", "version", d.version, 1, 1000000)) {
-        d.version = ModelDescription::kVersion;
-    } else if (d.version > ModelDescription::kVersion) {
-        r.Error("version", fmt::format("{} is newer than this game reads ({}); the model is left out",
-                                       d.version, ModelDescription::kVersion));
-        return std::nullopt;
-    }
+    if (!r.Version(root, ModelDescription::kVersion, DataReader::Newer::Refuse)) return std::nullopt;
     if (const auto palette = root.find("palette"); palette != root.end()) {
         if (!palette->is_object())
             r.Error("palette", "expected an object of name: \"#rrggbb\"");
         else
             for (const auto& [key, value] : palette->items()) {
                 if (!value.is_string() || !ModelPalette::ParseHex(value.get<std::string>()))
-                    r.Error(ModelJsonReader::Member("palette", key), "expected \"#rrggbb\" or \"#rrggbbaa\"");
+                    r.Error(DataReader::Member("palette", key), "expected \"#rrggbb\" or \"#rrggbbaa\"");
                 else
                     d.palette[key] = value.get<std::string>();
             }
@@ -309,7 +302,7 @@ std::optional<ModelDescription> Read(ModelJsonReader& r, const std::optional<Jso
         return d;
     }
     for (std::size_t i = 0; i < nodes->size(); ++i)
-        if (auto node = ReadNode(c, (*nodes)[i], ModelJsonReader::Item("nodes", i), 0))
+        if (auto node = ReadNode(c, (*nodes)[i], DataReader::Item("nodes", i), 0))
             d.nodes.push_back(std::move(*node));
     return d;
 }
@@ -429,19 +422,19 @@ std::optional<ModelShape> ModelDescription::ShapeFromName(std::string_view text)
 std::optional<ModelDescription> ModelDescription::Load(const std::filesystem::path& path,
                                                        const ModelPalette& shared) {
     const std::string file = path.generic_string();
-    ModelJsonReader reader(file);
+    DataReader reader(file);
     return Read(reader, reader.ReadFile(path), file, shared);
 }
 
 std::optional<ModelDescription> ModelDescription::Parse(std::string_view text, std::string_view file,
                                                         const ModelPalette& shared) {
-    ModelJsonReader reader{std::string(file)};
+    DataReader reader{std::string(file)};
     return Read(reader, reader.Parse(text), file, shared);
 }
 
 std::optional<ModelDescription> ModelDescription::FromJson(const nlohmann::json& root, std::string_view file,
                                                            const ModelPalette& shared) {
-    ModelJsonReader reader{std::string(file)};
+    DataReader reader{std::string(file)};
     return Read(reader, root, file, shared);
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/ModelPalette.h"
 
-#include "engine/render/ModelJsonReader.h"
+#include "engine/data/DataReader.h"
 
 #include <fmt/format.h>
 
@@ -14,28 +14,20 @@ int HexDigit(char c) {
     return -1;
 }
 
-ModelPalette Read(ModelJsonReader& reader, const std::optional<nlohmann::json>& document) {
+ModelPalette Read(DataReader& reader, const std::optional<nlohmann::json>& document) {
     ModelPalette palette;
     if (!document) return palette;
     const nlohmann::json& root = *document;
-    if (!root.is_object()) {
-        reader.Error("", "expected an object");
-        return palette;
-    }
+    if (!reader.IsObject(root)) return palette;
     reader.WarnUnknown(root, "", {"version", "colors", "slots"});
-    int version = 0;
-    if (!root.contains("version"))
-        reader.Error("version", "missing");
-    else if (reader.Int(root, "", "version", version, 1, 1000) && version > ModelPalette::kVersion)
-        reader.Error("version",
-                     fmt::format("{} is newer than this game reads ({})", version, ModelPalette::kVersion));
+    reader.Version(root, ModelPalette::kVersion, DataReader::Newer::ReadKnown);
 
     if (const auto colors = root.find("colors"); colors != root.end()) {
         if (!colors->is_object())
             reader.Error("colors", "expected an object of name: colour");
         else
             for (const auto& [name, value] : colors->items()) {
-                const std::string at = ModelJsonReader::Member("colors", name);
+                const std::string at = DataReader::Member("colors", name);
                 const auto color = value.is_string() ? ModelPalette::ParseHex(value.get<std::string>())
                                                      : std::optional<glm::vec4>{};
                 if (!color)
@@ -49,12 +41,13 @@ ModelPalette Read(ModelJsonReader& reader, const std::optional<nlohmann::json>& 
             reader.Error("slots", "expected an object of name: {shader, color}");
         else
             for (const auto& [name, value] : slots->items()) {
-                const std::string at = ModelJsonReader::Member("slots", name);
+                const std::string at = DataReader::Member("slots", name);
                 if (!value.is_object()) {
                     reader.Error(at, "expected an object with \"shader\" and \"color\"");
                     continue;
                 }
                 reader.WarnUnknown(value, at, {"shader", "color"});
+                const DataReader::Outcome leftOut(reader, "the slot is left out");
                 ModelPalette::Slot slot;
                 std::string colorText;
                 if (!reader.String(value, at, "shader", slot.shader) ||
@@ -64,7 +57,7 @@ ModelPalette Read(ModelJsonReader& reader, const std::optional<nlohmann::json>& 
                     const auto color = palette.Resolve(colorText);
                     if (!color) {
                         reader.Error(
-                            ModelJsonReader::Member(at, "color"),
+                            DataReader::Member(at, "color"),
                             fmt::format("\"{}\" is neither a palette colour nor \"#rrggbb\"", colorText));
                         continue;
                     }
@@ -119,12 +112,12 @@ std::vector<std::string> ModelPalette::SlotNames() const {
 }
 
 ModelPalette ModelPalette::Load(const std::filesystem::path& path) {
-    ModelJsonReader reader(path.generic_string());
+    DataReader reader(path.generic_string());
     return Read(reader, reader.ReadFile(path));
 }
 
 ModelPalette ModelPalette::Parse(std::string_view text, std::string_view file) {
-    ModelJsonReader reader{std::string(file)};
+    DataReader reader{std::string(file)};
     return Read(reader, reader.Parse(text));
 }
 

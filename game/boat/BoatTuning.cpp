@@ -1,5 +1,6 @@
 #include "game/boat/BoatTuning.h"
 
+#include "engine/data/DataReader.h"
 #include "game/boat/Boat.h"
 #include "game/util/DataFile.h"
 
@@ -9,23 +10,20 @@ namespace game {
 
 BoatTuning BoatTuning::Load(const std::filesystem::path& file, std::string_view shown) {
     BoatTuning tuning;
-    const std::optional<nlohmann::json> root = DataFile::Read(file, shown);
-    if (!root) return tuning;
-    if (!root->is_object()) {
-        DataFile::Error(shown, "", "expected a JSON object; the boat keeps its default tuning");
-        return tuning;
-    }
-    if (!DataFile::CheckVersion(*root, kFormatVersion, shown)) return tuning;
-    DataFile::ReadNumber(*root, "maxSpeed", tuning.maxSpeed, 0.01f, 100.0f, shown);
-    DataFile::ReadNumber(*root, "acceleration", tuning.acceleration, 0.01f, 10000.0f, shown);
-    DataFile::ReadNumber(*root, "deceleration", tuning.deceleration, 0.01f, 10000.0f, shown);
-    DataFile::ReadNumber(*root, "finishSpeed", tuning.finishSpeed, 0.01f, 4.0f, shown);
-    DataFile::ReadNumber(*root, "advanceDirection", tuning.advanceDirection, 0.0f, 0.5f, shown);
-    DataFile::ReadNumber(*root, "rollAmount", tuning.rollAmount, 0.0f, 20.0f, shown);
-    DataFile::ReadNumber(*root, "rollLimit", tuning.rollLimit, 0.0f, 90.0f, shown);
-    DataFile::ReadNumber(*root, "pitchAmount", tuning.pitchAmount, -45.0f, 45.0f, shown);
-    DataFile::ReadNumber(*root, "hullLength", tuning.hullLength, 0.05f, 20.0f, shown);
-    DataFile::ReadNumber(*root, "hullWidth", tuning.hullWidth, 0.05f, 10.0f, shown);
+    engine::DataReader reader{std::string(shown)};
+    const std::optional<nlohmann::json> root = reader.ReadFile(file);
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return tuning;
+    using Range = engine::DataReader::Range;
+    reader.Number(*root, "", "maxSpeed", tuning.maxSpeed, Range::Closed(0.01, 100.0));
+    reader.Number(*root, "", "acceleration", tuning.acceleration, Range::Closed(0.01, 10000.0));
+    reader.Number(*root, "", "deceleration", tuning.deceleration, Range::Closed(0.01, 10000.0));
+    reader.Number(*root, "", "finishSpeed", tuning.finishSpeed, Range::Closed(0.01, 4.0));
+    reader.Number(*root, "", "advanceDirection", tuning.advanceDirection, Range::Closed(0.0, 0.5));
+    reader.Number(*root, "", "rollAmount", tuning.rollAmount, Range::Closed(0.0, 20.0));
+    reader.Number(*root, "", "rollLimit", tuning.rollLimit, Range::Closed(0.0, 90.0));
+    reader.Number(*root, "", "pitchAmount", tuning.pitchAmount, Range::Closed(-45.0, 45.0));
+    reader.Number(*root, "", "hullLength", tuning.hullLength, Range::Closed(0.05, 20.0));
+    reader.Number(*root, "", "hullWidth", tuning.hullWidth, Range::Closed(0.05, 10.0));
     return tuning;
 }
 

@@ -1,30 +1,13 @@
 #include "game/level/AnimEntry.h"
 
-#include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 
-#include <cmath>
 #include <fmt/format.h>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace game {
-
-namespace {
-
-void Problem(std::string_view where, std::string_view field, std::string_view what) {
-    engine::Log::Error(fmt::format("{}.{}: {}", where, field, what));
-}
-
-bool ReadFinite(const nlohmann::json& value, float& out) {
-    if (!value.is_number()) return false;
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(number);
-    return true;
-}
-
-} // namespace
 
 std::string_view AnimEntry::ActionName(AnimAction action) {
     switch (action) {
@@ -57,29 +40,23 @@ nlohmann::json AnimEntry::ToJson() const {
     return json;
 }
 
-std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::string_view where, bool strict,
-                                             std::string_view skipped) {
-    // A strict reader drops the step at its first problem; a lenient one keeps the field's default.
-    const auto outcome = [&](std::string_view kept) { return strict ? skipped : kept; };
-    if (!data.is_object()) {
-        engine::Log::Error(fmt::format("{}: expected an object with \"action\", \"duration\", \"value\" and "
-                                       "\"ease\"; {}",
-                                       where, skipped));
-        return std::nullopt;
-    }
+std::optional<AnimEntry> AnimEntry::Read(engine::DataReader& reader, const nlohmann::json& data,
+                                         const std::string& path) {
+    using engine::DataReader;
+    if (!reader.IsObject(data, path)) return std::nullopt;
     AnimEntry entry;
 
     const auto action = data.find("action");
+    const std::string actionPath = DataReader::Member(path, "action");
     if (action == data.end()) {
-        Problem(where, "action", fmt::format("missing; {}", skipped));
+        reader.Error(actionPath, "missing");
         return std::nullopt;
     }
     if (action->is_string()) {
         const auto parsed = ParseAction(action->get<std::string>());
         if (!parsed) {
-            Problem(where, "action",
-                    fmt::format("\"{}\" is not Wait, LocalRotate or Scale; {}", action->get<std::string>(),
-                                skipped));
+            reader.Error(actionPath,
+                         fmt::format("\"{}\" is not Wait, LocalRotate or Scale", action->get<std::string>()));
             return std::nullopt;
         }
         entry.action = *parsed;
@@ -88,76 +65,40 @@ std::optional<AnimEntry> AnimEntry::FromJson(const nlohmann::json& data, std::st
                action->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
         entry.action = static_cast<AnimAction>(action->get<std::int32_t>());
     } else {
-        Problem(where, "action",
-                fmt::format("expected an action name or a 32-bit whole number; {}", skipped));
+        reader.Error(actionPath,
+                     fmt::format("expected an action name or a 32-bit whole number, got {}", action->dump()));
         return std::nullopt;
     }
 
-    if (const auto duration = data.find("duration"); duration != data.end()) {
-        float seconds = 0.0f;
-        if (!ReadFinite(*duration, seconds) || seconds < 0.0f) {
-            Problem(where, "duration",
-                    fmt::format("expected seconds, a finite number not below 0; {}", outcome("0 is used")));
-            if (strict) return std::nullopt;
-        } else {
-            entry.duration = seconds;
-        }
-    }
-
-    if (const auto value = data.find("value"); value != data.end()) {
-        glm::vec3 read(0.0f);
-        bool ok = value->is_array() && value->size() == 3;
-        for (int c = 0; ok && c < 3; ++c)
-            ok = ReadFinite((*value)[static_cast<std::size_t>(c)], read[c]);
-        if (!ok) {
-            Problem(where, "value",
-                    fmt::format("expected [x, y, z] of finite numbers; {}", outcome("[0, 0, 0] is used")));
-            if (strict) return std::nullopt;
-        } else {
-            entry.value = read;
-        }
-    }
+    if (!reader.Number(data, path, "duration", entry.duration, DataReader::Range::AtLeast(0.0)) ||
+        !reader.Vec3(data, path, "value", entry.value))
+        return std::nullopt;
 
     if (const auto ease = data.find("ease"); ease != data.end()) {
         const auto parsed = ease->is_string() ? engine::ParseEase(ease->get<std::string>()) : std::nullopt;
         if (!parsed) {
-            const std::string kept = fmt::format("{} is used", engine::EaseName(engine::kDefaultEase));
-            Problem(where, "ease",
-                    fmt::format("{} is not an ease name (Linear, InSine, OutQuad ...); {}", ease->dump(),
-                                outcome(kept)));
-            if (strict) return std::nullopt;
-        } else {
-            entry.ease = *parsed;
+            reader.Error(DataReader::Member(path, "ease"),
+                         fmt::format("{} is not an ease name (Linear, InSine, OutQuad ...)", ease->dump()));
+            return std::nullopt;
         }
+        entry.ease = *parsed;
     }
     return entry;
 }
 
 std::optional<std::vector<AnimEntry>>
-AnimEntry::StrictListFromJson(const nlohmann::json& data, std::string_view where, std::string_view skipped) {
+AnimEntry::ReadList(engine::DataReader& reader, const nlohmann::json& data, const std::string& path) {
     if (!data.is_array()) {
-        engine::Log::Error(fmt::format("{}: expected an array of animation steps; {}", where, skipped));
+        reader.Error(path, fmt::format("expected an array of animation steps, got {}", data.type_name()));
         return std::nullopt;
     }
     std::vector<AnimEntry> entries;
     entries.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
-        auto entry = FromJson(data[i], fmt::format("{}[{}]", where, i), true, skipped);
+        auto entry = Read(reader, data[i], engine::DataReader::Item(path, i));
         if (!entry) return std::nullopt;
         entries.push_back(*entry);
     }
-    return entries;
-}
-
-std::vector<AnimEntry> AnimEntry::ListFromJson(const nlohmann::json& data, std::string_view where) {
-    std::vector<AnimEntry> entries;
-    if (!data.is_array()) {
-        engine::Log::Error(fmt::format("{}: expected an array of animation steps; no steps are used", where));
-        return entries;
-    }
-    entries.reserve(data.size());
-    for (std::size_t i = 0; i < data.size(); ++i)
-        if (auto entry = FromJson(data[i], fmt::format("{}[{}]", where, i))) entries.push_back(*entry);
     return entries;
 }
 

@@ -8,10 +8,15 @@
 
 #include "engine/tween/Ease.h"
 
+namespace engine {
+class DataReader;
+}
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,18 +41,14 @@ struct AnimEntry {
     static std::optional<AnimAction> ParseAction(std::string_view name);
 
     nlohmann::json ToJson() const;
-    // Reads one step. A missing or malformed `action` logs "<where>.action: ..." and gives nullopt (the step
-    // is skipped); any other malformed field logs "<where>.<field>: ..." and keeps that field's default.
-    // With `strict`, any malformed field gives nullopt after its one error, which ends with `skipped`.
-    static std::optional<AnimEntry> FromJson(const nlohmann::json& data, std::string_view where,
-                                             bool strict = false,
-                                             std::string_view skipped = "the step is skipped");
-    // Reads an array of steps, skipping the ones that cannot be read; a value that is not an array logs one
-    // error and gives no steps. With `strict`, the first step that cannot be read whole gives nullopt after
-    // its one error, which ends with `skipped`.
-    static std::vector<AnimEntry> ListFromJson(const nlohmann::json& data, std::string_view where);
+    // Reads one step at `path`; nothing after one error on its first malformed field. A missing "duration",
+    // "value" or "ease" keeps its default. The caller's outcome says what is skipped.
+    static std::optional<AnimEntry> Read(engine::DataReader& reader, const nlohmann::json& data,
+                                         const std::string& path);
+    // Reads an array of steps at `path`; nothing after one error when it is not an array or a step cannot
+    // be read whole.
     static std::optional<std::vector<AnimEntry>>
-    StrictListFromJson(const nlohmann::json& data, std::string_view where, std::string_view skipped);
+    ReadList(engine::DataReader& reader, const nlohmann::json& data, const std::string& path);
     static nlohmann::json ListToJson(const std::vector<AnimEntry>& entries);
 };
 

@@ -1,7 +1,10 @@
 #include "game/level/LevelFile.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+<<<<<<< HEAD
+=======
+#include "engine/data/DataReader.h"
+>>>>>>> json
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/ObstacleKinds.h"
@@ -9,8 +12,13 @@
 #include "game/level/SceneryPieces.h"
 #include "game/level/SceneryRegistry.h"
 #include "game/level/SharedMaterials.h"
+<<<<<<< HEAD
 #include "game/level/Tutorial.h"
 #include "game/path/BezierSpline.h"
+=======
+#include "game/path/BezierSpline.h"
+#include "game/ui/screens/Tutorial.h"
+>>>>>>> json
 #include "game/util/DataFile.h"
 
 #include <array>
@@ -28,20 +36,20 @@ constexpr std::array<std::string_view, 10> kKnownMembers = {
     "trackFrom", "obstacles", "scenery",   "riverLayers", "lesson"};
 
 // A path member: present, a readable BezierSpline, and open (the river) or closed (the finish circle).
-bool ReadSpline(const nlohmann::json& root, std::string_view key, bool closed, std::string_view shown,
+bool ReadSpline(engine::DataReader& reader, const nlohmann::json& root, std::string_view key, bool closed,
                 nlohmann::json& out) {
     const auto member = root.find(key);
     if (member == root.end()) {
-        DataFile::Error(shown, key, "missing (expected a path with \"points\", \"modes\" and \"loop\")");
+        reader.Error(key, "missing (expected a path with \"points\", \"modes\" and \"loop\")");
         return false;
     }
     // The path's own reader checks the points and modes and names the bad one.
     BezierSpline probe;
-    if (!probe.FromJson(*member, fmt::format("{}: {}", shown, key))) return false;
+    if (!probe.FromJson(*member, fmt::format("{}: {}", reader.File(), key))) return false;
     if (probe.Loop() != closed) {
-        DataFile::Error(shown, DataFile::FieldPath(key, "loop"),
-                        closed ? "expected true: the boat laps the finish circle"
-                               : "expected false: the river runs from its start to its end");
+        reader.Error(engine::DataReader::Member(key, "loop"),
+                     closed ? "expected true: the boat laps the finish circle"
+                            : "expected false: the river runs from its start to its end");
         return false;
     }
     out = *member;
@@ -69,51 +77,33 @@ nlohmann::ordered_json TidyVector(glm::vec3 v) {
     return nlohmann::ordered_json::array({Tidy(v.x), Tidy(v.y), Tidy(v.z)});
 }
 
-// A finite number within [low, high] at `key` of `entry`; false after one error naming `field`.
-bool ReadPlace(const nlohmann::json& entry, const char* key, bool required, float low, float high, float& out,
-               std::string_view shown, const std::string& field, std::string_view skipped) {
-    const auto member = entry.find(key);
-    if (member == entry.end()) {
-        if (!required) return true;
-        DataFile::Error(shown, DataFile::FieldPath(field, key), fmt::format("missing; {}", skipped));
-        return false;
-    }
-    const bool ok = member->is_number() && std::isfinite(member->get<double>()) &&
-                    member->get<double>() >= low && member->get<double>() <= high;
-    if (!ok) {
-        DataFile::Error(shown, DataFile::FieldPath(field, key),
-                        fmt::format("expected a number from {} to {}; {}", low, high, skipped));
-        return false;
-    }
-    out = static_cast<float>(member->get<double>());
-    return true;
-}
+using Need = engine::DataReader::Need;
+using Range = engine::DataReader::Range;
 
 constexpr float kFarAway = 1000.0f; // world units; any sideways place or turn beyond it is a mistake
 
-std::optional<LevelFile::PlacedObstacle> ReadObstacle(const nlohmann::json& entry, std::string_view shown,
+std::optional<LevelFile::PlacedObstacle> ReadObstacle(engine::DataReader& reader, const nlohmann::json& entry,
                                                       const std::string& field) {
-    constexpr const char* skipped = "the obstacle is skipped";
-    const std::string where = fmt::format("{}: {}", shown, field);
-    std::optional<ObstacleParams> params = ObstacleParams::FromJson(entry, where, true);
+    std::optional<ObstacleParams> params = ObstacleParams::Read(reader, entry, field);
     if (!params) return std::nullopt;
+    const engine::DataReader::Outcome skipped(reader, "the obstacle is skipped");
     if (ObstacleKinds::Model(params->type).name.empty()) {
-        DataFile::Error(shown, field + ".type",
-                        fmt::format("\"{}\" is not an obstacle kind; {}", params->type, skipped));
+        reader.Error(field + ".type", fmt::format("\"{}\" is not an obstacle kind", params->type));
         return std::nullopt;
     }
     LevelFile::PlacedObstacle placed;
     placed.params = std::move(*params);
-    if (!ReadPlace(entry, "at", true, 0.0f, 1.0f, placed.at, shown, field, skipped)) return std::nullopt;
+    if (!reader.Number(entry, field, "at", placed.at, Range::Closed(0.0, 1.0), Need::Required))
+        return std::nullopt;
     return placed;
 }
 
-std::optional<LevelFile::SceneSlot> ReadSceneSlot(const nlohmann::json& entry, std::string_view shown,
+std::optional<LevelFile::SceneSlot> ReadSceneSlot(engine::DataReader& reader, const nlohmann::json& entry,
                                                   const std::string& field) {
-    constexpr const char* skipped = "the slot is skipped";
+    const engine::DataReader::Outcome skipped(reader, "the slot is skipped");
     if (!entry.is_object()) {
-        DataFile::Error(shown, field,
-                        fmt::format("expected an object with \"slot\" and \"at\"; {}", skipped));
+        reader.Error(field,
+                     fmt::format("expected an object with \"slot\" and \"at\", got {}", entry.type_name()));
         return std::nullopt;
     }
     LevelFile::SceneSlot slot;
@@ -127,62 +117,53 @@ std::optional<LevelFile::SceneSlot> ReadSceneSlot(const nlohmann::json& entry, s
                 known = true;
             }
     if (!known) {
-        DataFile::Error(shown, field + ".slot",
-                        fmt::format("expected Tree, Small, Medium, Large or Start; {}", skipped));
+        reader.Error(field + ".slot", "expected Tree, Small, Medium, Large or Start");
         return std::nullopt;
     }
-    if (!ReadPlace(entry, "at", true, 0.0f, 1.0f, slot.at, shown, field, skipped) ||
-        !ReadPlace(entry, "offset", false, -kFarAway, kFarAway, slot.offset, shown, field, skipped) ||
-        !ReadPlace(entry, "rotation", false, -kFarAway, kFarAway, slot.rotation, shown, field, skipped))
+    if (!reader.Number(entry, field, "at", slot.at, Range::Closed(0.0, 1.0), Need::Required) ||
+        !reader.Number(entry, field, "offset", slot.offset, Range::Closed(-kFarAway, kFarAway)) ||
+        !reader.Number(entry, field, "rotation", slot.rotation, Range::Closed(-kFarAway, kFarAway)))
         return std::nullopt;
     if (const auto pieces = entry.find("pieces"); pieces != entry.end()) {
         if (!pieces->is_array()) {
-            DataFile::Error(shown, field + ".pieces",
-                            fmt::format("expected an array of scenery piece names; {}", skipped));
+            reader.Error(field + ".pieces", "expected an array of scenery piece names");
             return std::nullopt;
         }
         for (std::size_t i = 0; i < pieces->size(); ++i) {
             const nlohmann::json& piece = (*pieces)[i];
             if (!piece.is_string() || SceneryPieces::Model(piece.get<std::string>()).name.empty()) {
-                DataFile::Error(shown, fmt::format("{}.pieces[{}]", field, i),
-                                fmt::format("{} is not a scenery piece; {}", piece.dump(), skipped));
+                reader.Error(fmt::format("{}.pieces[{}]", field, i),
+                             fmt::format("{} is not a scenery piece", piece.dump()));
                 return std::nullopt;
             }
             slot.pieces.push_back(piece.get<std::string>());
         }
     }
-    if (const auto randomize = entry.find("randomize"); randomize != entry.end()) {
-        if (!randomize->is_boolean()) {
-            DataFile::Error(shown, field + ".randomize", fmt::format("expected true or false; {}", skipped));
-            return std::nullopt;
-        }
-        slot.randomize = randomize->get<bool>();
-    }
+    if (!reader.Bool(entry, field, "randomize", slot.randomize)) return std::nullopt;
     return slot;
 }
 
-std::optional<RiverLayer> ReadRiverLayer(const nlohmann::json& entry, std::string_view shown,
+std::optional<RiverLayer> ReadRiverLayer(engine::DataReader& reader, const nlohmann::json& entry,
                                          const std::string& field) {
-    constexpr const char* skipped = "the layer is skipped";
+    const engine::DataReader::Outcome skipped(reader, "the layer is skipped");
     if (!entry.is_object()) {
-        DataFile::Error(
-            shown, field,
-            fmt::format("expected an object with \"name\", \"radius\", \"height\" and \"material\"; {}",
-                        skipped));
+        reader.Error(
+            field,
+            fmt::format("expected an object with \"name\", \"radius\", \"height\" and \"material\", got {}",
+                        entry.type_name()));
         return std::nullopt;
     }
     RiverLayer layer;
     const auto name = entry.find("name");
     if (name == entry.end() || !name->is_string() || name->get<std::string>().empty() ||
         name->get<std::string>().find('/') != std::string::npos) {
-        DataFile::Error(shown, field + ".name",
-                        fmt::format("expected a non-empty name without '/'; {}", skipped));
+        reader.Error(field + ".name", "expected a non-empty name without '/'");
         return std::nullopt;
     }
     layer.name = name->get<std::string>();
     // Wider than the ground a river is drawn on, a layer would cover the neighbouring stretches.
-    if (!ReadPlace(entry, "radius", true, 0.1f, 20.0f, layer.radius, shown, field, skipped) ||
-        !ReadPlace(entry, "height", false, -1.0f, 1.0f, layer.height, shown, field, skipped))
+    if (!reader.Number(entry, field, "radius", layer.radius, Range::Closed(0.1, 20.0), Need::Required) ||
+        !reader.Number(entry, field, "height", layer.height, Range::Closed(-1.0, 1.0)))
         return std::nullopt;
     const auto material = entry.find("material");
     bool known = false;
@@ -191,8 +172,7 @@ std::optional<RiverLayer> ReadRiverLayer(const nlohmann::json& entry, std::strin
                                       SharedMaterials::SAND, SharedMaterials::GROUND})
             known = known || material->get<std::string>() == candidate;
     if (!known) {
-        DataFile::Error(shown, field + ".material",
-                        fmt::format("expected DirtWater, Water, Sand or Ground; {}", skipped));
+        reader.Error(field + ".material", "expected DirtWater, Water, Sand or Ground");
         return std::nullopt;
     }
     layer.material = material->get<std::string>();
@@ -273,99 +253,91 @@ nlohmann::ordered_json LevelFile::ToJson() const {
     return out;
 }
 
-std::optional<LevelFile> LevelFile::FromJson(const nlohmann::json& root, std::string_view shown) {
-    if (!root.is_object()) {
-        DataFile::Error(shown, "", "expected a JSON object");
-        return std::nullopt;
-    }
-    if (!DataFile::CheckVersion(root, kFormatVersion, shown)) return std::nullopt;
+namespace {
+
+std::optional<LevelFile> Read(engine::DataReader& reader, const nlohmann::json& root) {
+    if (!reader.IsObject(root) || !reader.ExactVersion(root, LevelFile::kFormatVersion)) return std::nullopt;
     LevelFile level;
 
     const auto name = root.find("name");
     if (name == root.end() || !name->is_string() || name->get<std::string>().empty()) {
-        DataFile::Error(shown, "name", "expected the level's name as a non-empty string");
+        reader.Error("name", "expected the level's name as a non-empty string");
         return std::nullopt;
     }
     level.name = name->get<std::string>();
     // The name becomes the root object's name, and '/' separates names in object paths.
     if (level.name.find('/') != std::string::npos) {
-        DataFile::Error(shown, "name", "must not contain '/'");
+        reader.Error("name", "must not contain '/'");
         return std::nullopt;
     }
 
     const auto generator = root.find("generator");
     if (generator == root.end() || !generator->is_object()) {
-        DataFile::Error(
-            shown, "generator",
+        reader.Error(
+            "generator",
             "expected an object with the generator's seed and parameters ({} for a hand-made level)");
         return std::nullopt;
     }
     if (const auto seed = generator->find("seed"); seed != generator->end() && !seed->is_number_unsigned()) {
-        DataFile::Error(shown, "generator.seed", "expected a whole number of zero or more");
+        reader.Error("generator.seed", "expected a whole number of zero or more");
         return std::nullopt;
     }
     level.generator = *generator;
 
-    if (!ReadSpline(root, "river", false, shown, level.river)) return std::nullopt;
-    if (!ReadSpline(root, "finishCircle", true, shown, level.finishCircle)) return std::nullopt;
+    if (!ReadSpline(reader, root, "river", false, level.river)) return std::nullopt;
+    if (!ReadSpline(reader, root, "finishCircle", true, level.finishCircle)) return std::nullopt;
 
-    if (const auto trackFrom = root.find("trackFrom"); trackFrom != root.end()) {
-        const bool ok = trackFrom->is_number() && std::isfinite(trackFrom->get<double>()) &&
-                        trackFrom->get<double>() >= 0.0 && trackFrom->get<double>() <= 1.0;
-        if (!ok) {
-            DataFile::Error(shown, "trackFrom", "expected a length fraction from 0 to 1");
+    {
+        const engine::DataReader::Outcome skipped(reader, "the level is left out");
+        if (!reader.Number(root, "", "trackFrom", level.trackFrom, Range::Closed(0.0, 1.0)))
             return std::nullopt;
-        }
-        level.trackFrom = static_cast<float>(trackFrom->get<double>());
     }
 
     if (const auto lesson = root.find("lesson"); lesson != root.end()) {
-        const auto stopAt = lesson->is_object() ? lesson->find("stopAt") : lesson->end();
-        const bool ok = lesson->is_object() && stopAt != lesson->end() && stopAt->is_number() &&
-                        std::isfinite(stopAt->get<double>()) && stopAt->get<double>() > 0.0 &&
-                        stopAt->get<double>() < 1.0;
         // A level is still worth playing without its lesson.
-        if (ok)
-            level.lessonStopAt = stopAt->get<double>();
-        else
-            DataFile::Error(shown, "lesson.stopAt",
-                            "expected a length fraction between 0 and 1; the level has no lesson");
+        const engine::DataReader::Outcome skipped(reader, "the level has no lesson");
+        double stopAt = 0.0;
+        if (!lesson->is_object())
+            reader.Error("lesson.stopAt",
+                         fmt::format("expected a length fraction in an object, got {}", lesson->type_name()));
+        else if (reader.Number(*lesson, "lesson", "stopAt", stopAt, Range::Open(0.0, 1.0), Need::Required))
+            level.lessonStopAt = stopAt;
     }
 
     for (const char* key : {"obstacles", "scenery", "riverLayers"}) {
-        const auto member = root.find(key);
-        if (member == root.end()) continue;
-        if (!member->is_array()) {
-            DataFile::Error(shown, key, "expected an array");
-            return std::nullopt;
-        }
+        if (!root.contains(key)) continue;
+        const nlohmann::json* member = reader.Array(root, "", key);
+        if (!member) return std::nullopt;
         // One bad entry costs only itself: the level is still worth playing without it.
         for (std::size_t i = 0; i < member->size(); ++i) {
-            const std::string field = fmt::format("{}[{}]", key, i);
+            const std::string field = engine::DataReader::Item(key, i);
             const nlohmann::json& entry = (*member)[i];
             if (std::string_view(key) == "obstacles") {
-                if (auto obstacle = ReadObstacle(entry, shown, field)) level.obstacles.push_back(*obstacle);
+                if (auto obstacle = ReadObstacle(reader, entry, field)) level.obstacles.push_back(*obstacle);
             } else if (std::string_view(key) == "scenery") {
-                if (auto slot = ReadSceneSlot(entry, shown, field)) level.scenery.push_back(*slot);
-            } else if (auto layer = ReadRiverLayer(entry, shown, field)) {
+                if (auto slot = ReadSceneSlot(reader, entry, field)) level.scenery.push_back(*slot);
+            } else if (auto layer = ReadRiverLayer(reader, entry, field)) {
                 level.riverLayers.push_back(*layer);
             }
         }
     }
 
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        bool known = false;
-        for (std::string_view member : kKnownMembers)
-            known = known || it.key() == member;
-        if (!known) engine::Log::Warning(fmt::format("{}: {}: unknown member, ignored", shown, it.key()));
-    }
+    reader.WarnUnknown(root, "", std::vector<std::string_view>(kKnownMembers.begin(), kKnownMembers.end()));
     return level;
 }
 
+} // namespace
+
+std::optional<LevelFile> LevelFile::FromJson(const nlohmann::json& root, std::string_view shown) {
+    engine::DataReader reader{std::string(shown)};
+    return Read(reader, root);
+}
+
 std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& file, std::string_view shown) {
-    const std::optional<nlohmann::json> root = DataFile::Read(file, shown);
+    engine::DataReader reader{std::string(shown)};
+    const std::optional<nlohmann::json> root = reader.ReadFile(file);
     if (!root) return std::nullopt;
-    return FromJson(*root, shown);
+    return Read(reader, *root);
 }
 
 bool LevelFile::Save(const std::filesystem::path& file, std::string_view shown) const {

@@ -1,9 +1,8 @@
 #include "game/level/LevelListFile.h"
 
-#include "game/level/LevelFile.h"
-#include "game/util/DataFile.h"
+#include "engine/data/DataReader.h"
 
-#include <fmt/format.h>
+#include "game/level/LevelFile.h"
 
 namespace game {
 
@@ -24,32 +23,19 @@ LevelList LevelListFile::Load(const std::filesystem::path& dataDir, const std::s
     LevelList list(relative.stem().string());
     if (files) files->clear();
 
-    const std::optional<nlohmann::json> root = DataFile::Read(dataDir / relative, file);
-    if (!root) return list;
-    if (!root->is_object()) {
-        DataFile::Error(file, "", "expected a JSON object");
-        return list;
-    }
-    if (!DataFile::CheckVersion(*root, kFormatVersion, file)) return list;
-    if (const auto name = root->find("name"); name != root->end()) {
-        if (name->is_string() && !name->get<std::string>().empty())
-            list.name = name->get<std::string>();
-        else
-            DataFile::Error(file, "name",
-                            fmt::format("expected a non-empty string; using \"{}\"", list.name));
-    }
-    const auto levels = root->find("levels");
-    if (levels == root->end() || !levels->is_array()) {
-        DataFile::Error(file, "levels", "expected an array of level file names");
-        return list;
-    }
+    engine::DataReader reader(file);
+    const std::optional<nlohmann::json> root = reader.ReadFile(dataDir / relative);
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return list;
+    reader.String(*root, "", "name", list.name);
+    const nlohmann::json* levels = reader.Array(*root, "", "levels", engine::DataReader::Need::Required);
+    if (!levels) return list;
 
     const std::filesystem::path folder = relative.parent_path();
     for (std::size_t i = 0; i < levels->size(); ++i) {
         const nlohmann::json& entry = (*levels)[i];
-        const std::string field = fmt::format("levels[{}]", i);
         if (!entry.is_string() || !IsPlainFileName(entry.get<std::string>())) {
-            DataFile::Error(file, field, "expected the file name of a level beside the list");
+            reader.Error(engine::DataReader::Item("levels", i),
+                         "expected the file name of a level beside the list");
             list.levels.emplace_back();
             if (files) files->emplace_back();
             continue;

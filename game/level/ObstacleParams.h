@@ -7,6 +7,10 @@
 
 #include "game/level/AnimEntry.h"
 
+namespace engine {
+class DataReader;
+}
+
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -27,11 +31,10 @@ struct ObstacleParams {
     bool operator==(const ObstacleParams&) const = default;
 
     nlohmann::json ToJson() const;
-    // A missing or empty "type" logs "<where>.type: ..." and gives nullopt; any other malformed field logs
-    // "<where>.<field>: ..." and keeps its default. With `strict` (level files) a malformed field, its
-    // animation steps' fields included, gives nullopt after one error ending "the obstacle is skipped".
-    static std::optional<ObstacleParams> FromJson(const nlohmann::json& data, std::string_view where,
-                                                  bool strict = false);
+    // Reads the record at `path`: nothing after one error ending "the obstacle is skipped" when "type" is
+    // missing or empty or any field, its animation steps' included, is malformed.
+    static std::optional<ObstacleParams> Read(engine::DataReader& reader, const nlohmann::json& data,
+                                              const std::string& path);
 };
 
 } // namespace game

@@ -1,48 +1,43 @@
 #include "game/level/TrashSettings.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/data/DataReader.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/util/DataFile.h"
 
-#include <cmath>
-#include <fmt/format.h>
 #include <optional>
 
 namespace game {
 
+namespace {
+using Range = engine::DataReader::Range;
+} // namespace
+
 TrashSettings TrashSettings::Load(const std::filesystem::path& file, std::string_view shown) {
     TrashSettings settings;
-    const std::optional<nlohmann::json> root = DataFile::Read(file, shown);
-    if (!root) return settings;
-    if (!root->is_object()) {
-        DataFile::Error(shown, "", "expected a JSON object; the default trash is used");
-        return settings;
-    }
-    if (!DataFile::CheckVersion(*root, kFormatVersion, shown)) return settings;
-    DataFile::ReadNumber(*root, "trashDensity", settings.trashDensity, 0.1f, 1000.0f, shown);
+    engine::DataReader reader{std::string(shown)};
+    const std::optional<nlohmann::json> root = reader.ReadFile(file);
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return settings;
+    reader.Number(*root, "", "trashDensity", settings.trashDensity, Range::Closed(0.1, 1000.0));
 
-    const auto kinds = root->find("kinds");
-    if (kinds == root->end()) return settings;
-    if (!kinds->is_array()) {
-        DataFile::Error(shown, "kinds",
-                        "expected an array of {\"name\", \"radius\"}; the default kinds are used");
-        return settings;
+    const nlohmann::json* kinds = nullptr;
+    {
+        const engine::DataReader::Outcome kept(reader, "the default kinds are used");
+        kinds = reader.Array(*root, "", "kinds");
     }
+    if (!kinds) return settings;
     settings.kinds.clear();
     for (std::size_t i = 0; i < kinds->size(); ++i) {
         const nlohmann::json& entry = (*kinds)[i];
-        const std::string field = fmt::format("kinds[{}]", i);
-        if (!entry.is_object()) {
-            DataFile::Error(shown, field, "expected an object {\"name\", \"radius\"}; left out");
-            continue;
+        const std::string field = engine::DataReader::Item("kinds", i);
+        Kind kind{""};
+        {
+            const engine::DataReader::Outcome leftOut(reader, "left out");
+            if (!reader.IsObject(entry, field) ||
+                !reader.String(entry, field, "name", kind.name, engine::DataReader::Need::Required))
+                continue;
         }
-        const auto name = entry.find("name");
-        if (name == entry.end() || !name->is_string() || name->get<std::string>().empty()) {
-            DataFile::Error(shown, field + ".name", "expected a non-empty string; left out");
-            continue;
-        }
-        Kind kind{name->get<std::string>()};
-        DataFile::ReadNumber(entry, "radius", kind.radius, 0.01f, 5.0f, shown, field);
+        reader.Number(entry, field, "radius", kind.radius, Range::Closed(0.01, 5.0));
         settings.kinds.push_back(std::move(kind));
     }
     return settings;

@@ -1,14 +1,9 @@
 #include "game/services/ObrikGameConfig.h"
 
-#include "engine/core/Log.h"
+#include "engine/data/DataReader.h"
 
-#include <cmath>
-#include <cstdint>
-#include <fmt/format.h>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <variant>
 
 namespace game {
@@ -48,87 +43,44 @@ const RemoteKey* FindKey(std::string_view name) {
     return nullptr;
 }
 
-bool Read(const nlohmann::json& value, int& out) {
-    if (value.is_number_unsigned()) {
-        const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return false;
-        out = static_cast<int>(u);
-        return true;
+bool Read(engine::DataReader& reader, const nlohmann::json& remote, const char* key, int& out) {
+    return reader.Int(remote, "", key, out);
+}
+
+bool Read(engine::DataReader& reader, const nlohmann::json& remote, const char* key, float& out) {
+    return reader.Number(remote, "", key, out, engine::DataReader::Range::Any());
+}
+
+bool Read(engine::DataReader& reader, const nlohmann::json& remote, const char* key, std::string& out) {
+    return reader.String(remote, "", key, out, engine::DataReader::Need::Optional, true);
+}
+
+// A remote value of the wrong kind only warns: the record keeps its default and the game goes on.
+void Overlay(ObrikGameConfig& config, engine::DataReader& reader, const nlohmann::json& remote) {
+    if (!reader.IsObject(remote)) return;
+    for (const auto& [name, value] : remote.items()) {
+        const RemoteKey* key = FindKey(name);
+        if (!key) {
+            reader.Warning(name, "unknown remote key, ignored");
+            continue;
+        }
+        std::visit([&](auto member) { Read(reader, remote, key->name, config.*member); }, key->field);
     }
-    if (!value.is_number_integer()) return false;
-    const auto i = value.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
-    out = static_cast<int>(i);
-    return true;
-}
-
-bool Read(const nlohmann::json& value, float& out) {
-    if (!value.is_number()) return false;
-    const double d = value.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(d);
-    return true;
-}
-
-bool Read(const nlohmann::json& value, std::string& out) {
-    if (!value.is_string()) return false;
-    out = value.get<std::string>();
-    return true;
-}
-
-const char* Expected(int ObrikGameConfig::*) {
-    return "a 32-bit integer";
-}
-const char* Expected(float ObrikGameConfig::*) {
-    return "a number";
-}
-const char* Expected(std::string ObrikGameConfig::*) {
-    return "a string";
 }
 
 } // namespace
 
 void ObrikGameConfig::Overlay(const nlohmann::json& remote, std::string_view origin) {
-    if (!remote.is_object()) {
-        engine::Log::Error(fmt::format("{}: expected a JSON object of remote keys, got {}; nothing changed",
-                                       origin, remote.type_name()));
-        return;
-    }
-    for (const auto& [name, value] : remote.items()) {
-        const RemoteKey* key = FindKey(name);
-        if (!key) {
-            engine::Log::Warning(fmt::format("{}: {}: unknown remote key, ignored", origin, name));
-            continue;
-        }
-        std::visit(
-            [&](auto member) {
-                if (!Read(value, this->*member))
-                    engine::Log::Warning(fmt::format("{}: {}: expected {}, got {}; keeping {}", origin, name,
-                                                     Expected(member), value.dump(),
-                                                     nlohmann::json(this->*member).dump()));
-            },
-            key->field);
-    }
+    engine::DataReader reader(std::string(origin), engine::LogLevel::Warning);
+    game::Overlay(*this, reader, remote);
 }
 
 bool ObrikGameConfig::OverlayFromFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error(
-            fmt::format("{}: cannot open the remote configuration file; defaults are used", file.string()));
-        return false;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::Error(
-            fmt::format("{}: not valid JSON ({}); defaults are used", file.string(), e.what()));
-        return false;
-    }
-    Overlay(doc, file.string());
-    return doc.is_object();
+    engine::DataReader reader(file.string(), engine::LogLevel::Warning);
+    const std::optional<nlohmann::json> doc = reader.ReadFile(file);
+    if (!doc) return false;
+    game::Overlay(*this, reader, *doc);
+    return doc->is_object();
 }
 
 nlohmann::json ObrikGameConfig::ToJson() const {

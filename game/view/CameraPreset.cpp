@@ -3,116 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/DataReader.h"
 #include "engine/render/Camera.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/CameraViewController.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fmt/format.h>
 #include <fstream>
-#include <iterator>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 namespace game {
-
-namespace {
-
-// Reads the fields of one preset file; every problem names the file and the field and keeps the default.
-class FieldReader {
-public:
-    FieldReader(const nlohmann::json& json, std::string_view file) : json(json), file(file) {}
-
-    void Problem(std::string_view field, const std::string& what) const {
-        engine::Log::Error(fmt::format("{}: {}: {}", file, field, what));
-    }
-
-    const nlohmann::json* Find(const char* field, const std::string& fallback) const {
-        const auto it = json.find(field);
-        if (it == json.end()) {
-            Problem(field, "missing; using " + fallback);
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    // A finite number within [min, max] (exclusive ends where asked).
-    float Number(const char* field, float fallback, float min, float max, bool exclusive = false) const {
-        const nlohmann::json* value = Find(field, fmt::format("{}", fallback));
-        if (!value) return fallback;
-        if (!value->is_number()) {
-            Problem(field, fmt::format("expected a number, got {}; using {}", value->dump(), fallback));
-            return fallback;
-        }
-        const double d = value->get<double>();
-        const bool inside = exclusive ? d > min && d < max : d >= min && d <= max;
-        if (!std::isfinite(d) || !inside) {
-            Problem(field, fmt::format("{} is outside {}{}, {}{}; using {}", value->dump(),
-                                       exclusive ? "(" : "[", min, max, exclusive ? ")" : "]", fallback));
-            return fallback;
-        }
-        return static_cast<float>(d);
-    }
-
-    glm::vec3 Vector(const char* field, glm::vec3 fallback) const {
-        const std::string fallbackText = fmt::format("[{}, {}, {}]", fallback.x, fallback.y, fallback.z);
-        const nlohmann::json* value = Find(field, fallbackText);
-        if (!value) return fallback;
-        glm::vec3 out(0.0f);
-        bool ok = value->is_array() && value->size() == 3;
-        for (int i = 0; ok && i < 3; ++i) {
-            const nlohmann::json& c = (*value)[static_cast<std::size_t>(i)];
-            ok = c.is_number() && std::isfinite(c.get<double>()) &&
-                 std::fabs(c.get<double>()) <= std::numeric_limits<float>::max();
-            if (ok) out[i] = static_cast<float>(c.get<double>());
-        }
-        if (!ok) {
-            Problem(field, fmt::format("expected [x, y, z] of finite numbers, got {}; using {}",
-                                       value->dump(), fallbackText));
-            return fallback;
-        }
-        return out;
-    }
-
-    bool Bool(const char* field, bool fallback) const {
-        const nlohmann::json* value = Find(field, fallback ? "true" : "false");
-        if (!value) return fallback;
-        if (!value->is_boolean()) {
-            Problem(field, fmt::format("expected true or false, got {}; using {}", value->dump(),
-                                       fallback ? "true" : "false"));
-            return fallback;
-        }
-        return value->get<bool>();
-    }
-
-    void Version() const {
-        const nlohmann::json* value = Find("version", fmt::format("{}", CameraPreset::kVersion));
-        if (!value) return;
-        if (!value->is_number_integer() || value->get<std::int64_t>() < 1) {
-            Problem("version", fmt::format("expected a whole number from 1, got {}; read as version {}",
-                                           value->dump(), CameraPreset::kVersion));
-            return;
-        }
-        if (value->get<std::int64_t>() > CameraPreset::kVersion)
-            engine::Log::Warning(fmt::format("{}: version: {} is newer than {}; reading the fields it knows",
-                                             file, value->dump(), CameraPreset::kVersion));
-    }
-
-    // `known`: an object with every field the format has.
-    void UnknownFields(const nlohmann::json& known) const {
-        for (const auto& [key, value] : json.items())
-            if (!known.contains(key))
-                engine::Log::Warning(fmt::format("{}: {}: unknown field, ignored", file, key));
-    }
-
-private:
-    const nlohmann::json& json;
-    std::string_view file;
-};
-
-} // namespace
 
 void CameraPreset::Apply(engine::Engine& engine) const {
     CameraViewController* view = engine.FindFirst<CameraViewController>();
@@ -178,28 +80,35 @@ nlohmann::json CameraPreset::ToJson() const {
     };
 }
 
-CameraPreset CameraPreset::FromJson(const nlohmann::json& json, std::string_view file) {
+namespace {
+
+// Each field is read with the record's default beside it; a bad or missing one is logged and keeps it.
+CameraPreset Read(engine::DataReader& reader, const nlohmann::json& json) {
+    using engine::DataReader;
+    using Range = DataReader::Range;
+    constexpr DataReader::Need kNeeded = DataReader::Need::Required;
     CameraPreset preset;
-    if (!json.is_object()) {
-        engine::Log::Error(
-            fmt::format("{}: expected a JSON object of preset fields, got {}; using the defaults", file,
-                        json.type_name()));
-        preset.fov = kFallbackFov;
-        return preset;
-    }
-    const FieldReader read(json, file);
-    constexpr float kHuge = std::numeric_limits<float>::max();
-    read.Version();
-    // `preset` holds the record's defaults until each field is read over it.
-    preset.camPosition = read.Vector("camPosition", preset.camPosition);
-    preset.camRotation = read.Vector("camRotation", preset.camRotation);
-    preset.fov = read.Number("fov", kFallbackFov, 0.0f, 180.0f, true);
-    preset.thirdPerson = read.Bool("thirdPerson", preset.thirdPerson);
-    preset.rotationSpeed = read.Number("rotationSpeed", preset.rotationSpeed, 0.0f, kHuge);
-    preset.followSpeed = read.Number("followSpeed", preset.followSpeed, 0.0f, kHuge);
-    preset.rotationLookAhead = read.Number("rotationLookAhead", preset.rotationLookAhead, 0.0f, kHuge);
-    read.UnknownFields(CameraPreset().ToJson());
+    preset.fov = CameraPreset::kFallbackFov;
+    if (!reader.IsObject(json)) return preset;
+    reader.Version(json, CameraPreset::kVersion, DataReader::Newer::ReadKnown);
+    reader.Vec3(json, "", "camPosition", preset.camPosition, kNeeded);
+    reader.Vec3(json, "", "camRotation", preset.camRotation, kNeeded);
+    reader.Number(json, "", "fov", preset.fov, Range::Open(0.0, 180.0), kNeeded);
+    reader.Bool(json, "", "thirdPerson", preset.thirdPerson, kNeeded);
+    reader.Number(json, "", "rotationSpeed", preset.rotationSpeed, Range::AtLeast(0.0), kNeeded);
+    reader.Number(json, "", "followSpeed", preset.followSpeed, Range::AtLeast(0.0), kNeeded);
+    reader.Number(json, "", "rotationLookAhead", preset.rotationLookAhead, Range::AtLeast(0.0), kNeeded);
+    reader.WarnUnknown(json, "",
+                       {"version", "camPosition", "camRotation", "fov", "thirdPerson", "rotationSpeed",
+                        "followSpeed", "rotationLookAhead"});
     return preset;
+}
+
+} // namespace
+
+CameraPreset CameraPreset::FromJson(const nlohmann::json& json, std::string_view file) {
+    engine::DataReader reader{std::string(file)};
+    return Read(reader, json);
 }
 
 bool CameraPreset::Save(const std::filesystem::path& file) const {
@@ -214,28 +123,10 @@ bool CameraPreset::Save(const std::filesystem::path& file) const {
 }
 
 std::optional<CameraPreset> CameraPreset::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error(fmt::format("{}: cannot open the camera preset; it is left out", file.string()));
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        engine::Log::Error(
-            fmt::format("{}: not valid JSON ({}); the camera preset is left out", file.string(), e.what()));
-        return std::nullopt;
-    }
-    if (!doc.is_object()) {
-        engine::Log::Error(
-            fmt::format("{}: expected a JSON object of preset fields, got {}; the camera preset is "
-                        "left out",
-                        file.string(), doc.type_name()));
-        return std::nullopt;
-    }
-    CameraPreset preset = FromJson(doc, file.string());
+    engine::DataReader reader(file.string());
+    const std::optional<nlohmann::json> doc = reader.ReadFile(file);
+    if (!doc || !reader.IsObject(*doc)) return std::nullopt;
+    CameraPreset preset = Read(reader, *doc);
     preset.name = file.stem().string();
     return preset;
 }

@@ -109,7 +109,7 @@ TEST(AnimationLibrary, ProblemsNameTheFileAndFieldAndSkipOnlyTheItem) {
          "bad.json: clips[1].name: a clip 'A' is already defined; this one is skipped", 1, 1, -1},
         {"a wrongly typed field keeps its default",
          R"({"version": 1, "clips": [{"name": "A", "loop": "yes"}]})",
-         "bad.json: clips[0].loop: expected true or false, found string", 1, 0, -1},
+         "bad.json: clips[0].loop: expected true or false, got \"yes\"; keeping false", 1, 0, -1},
         {"an unknown tangent",
          R"({"version": 1, "clips": [{"name": "A", "curves": [{"property": "localScale", "tangent": "wobbly", "keys": [[0, 1]]}]}]})",
          "bad.json: clips[0].curves[0].tangent: unknown value 'wobbly' (one of: smooth, linear, flat, "
@@ -141,8 +141,8 @@ TEST(AnimationLibrary, ProblemsNameTheFileAndFieldAndSkipOnlyTheItem) {
          R"({"version": 1, "controllers": [{"name": "C", "states": [{"name": "S", "clip": "Gone"}, {"name": "T"}],
              "transitions": [{"from": "S", "to": "T", "exitTime": 1}]}]})",
          "bad.json: controllers[0].states[0].clip: no clip named 'Gone'; the state is skipped", 0, -1, 0},
-        {"not JSON at all", "{ this is not json", "bad.json: not valid JSON; nothing is loaded", 0, -1, -1},
-        {"not an object", "[1, 2]", "bad.json: (top): expected an object, found array", 0, -1, -1},
+        {"not JSON at all", "{ this is not json", "bad.json: not valid JSON", 0, -1, -1},
+        {"not an object", "[1, 2]", "bad.json: expected a JSON object, got array", 0, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,7 +163,7 @@ TEST(AnimationLibrary, AMissingFileIsLoggedAndGivesAnEmptyLibrary) {
     testsupport::LogCapture log;
     const std::string path = (dir / "absent.json").string();
     EXPECT_TRUE(AnimationLibrary::Load(path).Clips().empty());
-    EXPECT_TRUE(log.Contains(path + ": the file cannot be read"));
+    EXPECT_TRUE(log.Contains(path + ": file not found"));
     testsupport::TempDir::WriteFile(dir / "good.json", kGood);
     EXPECT_EQ(AnimationLibrary::Load((dir / "good.json").string()).Controllers().size(), 1u);
 }

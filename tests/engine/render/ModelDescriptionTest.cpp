@@ -184,7 +184,7 @@ TEST(ModelDescription, AFileThatCannotBeReadGivesNothingAndOneError) {
     };
     const Case cases[] = {
         {"NotJson", "{\"version\": 1, \"nodes\": [", "broken.json: not valid JSON"},
-        {"NotAnObject", "[1, 2]", "broken.json: expected an object"},
+        {"NotAnObject", "[1, 2]", "broken.json: expected a JSON object"},
         {"NewerVersion", R"({"version": 2, "nodes": []})", "broken.json: version: 2 is newer"},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,7 @@ TEST(ModelDescription, AFileThatCannotBeReadGivesNothingAndOneError) {
     }
     testsupport::LogCapture log;
     EXPECT_FALSE(ModelDescription::Load("no/such/model.json", TestPalette()).has_value());
-    EXPECT_EQ(log.Count(LogLevel::Error, "no/such/model.json: the file cannot be read"), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, "no/such/model.json: file not found"), 1) << log.Dump();
 }
 
 TEST(ModelDescription, DoubtfulButUsableMembersWarnAndKeepTheItem) {

@@ -72,9 +72,9 @@ TEST_F(ModelLibraryTest, AMissingOrBrokenModelIsReportedOnceAndGivesNothing) {
         const char* name;
         const char* problem;
     };
-    for (const Case c : {Case{"missing", "missing.json: the file cannot be read"},
-                         Case{"broken", "broken.json: not valid JSON"},
-                         Case{"../palette", "Model \"../palette\" is not a plain file name"}}) {
+    for (const Case c :
+         {Case{"missing", "missing.json: file not found"}, Case{"broken", "broken.json: not valid JSON"},
+          Case{"../palette", "Model \"../palette\" is not a plain file name"}}) {
         SCOPED_TRACE(c.name);
         testsupport::LogCapture log;
         EXPECT_EQ(library.Get(c.name), nullptr);
@@ -94,7 +94,7 @@ TEST_F(ModelLibraryTest, AFolderWithoutAPaletteSaysSoAndPaintsWhite) {
         R"({"version": 1, "nodes": [{"name": "Model", "parts": [{"shape": "box", "size": [1, 1, 1]}]}]})");
     testsupport::LogCapture log;
     ModelLibrary library(empty.Path());
-    EXPECT_EQ(log.Count(LogLevel::Error, "palette.json: the file cannot be read"), 1) << log.Dump();
+    EXPECT_EQ(log.Count(LogLevel::Error, "palette.json: file not found"), 1) << log.Dump();
     ASSERT_NE(library.Get("plain"), nullptr);
 }
 

@@ -331,8 +331,7 @@ TEST(LevelFile, ABadObstacleSlotOrLayerLogsOneErrorAndOnlyThatEntryIsLeftOut) {
         {"a place as text", "obstacles", [](auto& e) { e["at"] = "half"; },
          "levels/bad.json: obstacles[0].at:"},
         {"a negative delay", "obstacles", [](auto& e) { e["delay"] = -1; },
-         "levels/bad.json: obstacles[0].delay: expected seconds, a finite number not below 0; the obstacle "
-         "is "
+         "levels/bad.json: obstacles[0].delay: expected a number of at least 0, got -1; the obstacle is "
          "skipped"},
         {"a zero scale", "obstacles", [](auto& e) { e["scale"] = 0; },
          "levels/bad.json: obstacles[0].scale:"},

@@ -60,14 +60,16 @@ TEST(ObrikGameConfig, FileOverlaysKnownKeysAndWarnsAboutTheRest) {
     const std::string origin = file.string() + ": ";
     EXPECT_EQ(log.Count(LogLevel::Warning), 5) << log.Dump();
     EXPECT_EQ(log.Count(LogLevel::Warning, origin + "colour_of_the_day: unknown remote key, ignored"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning,
-                        origin + "rate_us_after_level: expected a 32-bit integer, got \"five\"; keeping 2"),
-              1);
     EXPECT_EQ(
-        log.Count(LogLevel::Warning, origin + "camera_index: expected a 32-bit integer, got 2.5; keeping 0"),
+        log.Count(LogLevel::Warning,
+                  origin + "rate_us_after_level: expected a 32-bit whole number, got \"five\"; keeping 2"),
         1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, origin + "customize_prices_firstpage: expected a string"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, origin + "reward_gamewinbasic_max: expected a 32-bit integer"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        origin + "camera_index: expected a 32-bit whole number, got 2.5; keeping 0"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, origin + "customize_prices_firstpage: expected a text"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, origin + "reward_gamewinbasic_max: expected a 32-bit whole number"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 

@@ -120,7 +120,7 @@ TEST_F(ObrikStandInTest, GameConfigIsTheDefaultsOverlaidByTheConfigFile) {
     EXPECT_EQ(Obrik::gameConfig().continue_count, 2);
     EXPECT_EQ(Obrik::gameConfig().camera_index, 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, "mystery: unknown remote key"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "camera_index: expected a 32-bit integer"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "camera_index: expected a 32-bit whole number"), 1);
 }
 
 TEST_F(ObrikStandInTest, MalformedConfigFileGivesOneErrorAndTheDefaults) {

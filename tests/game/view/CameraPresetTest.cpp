@@ -84,17 +84,17 @@ TEST(CameraPreset, BadFieldsAreLoggedWithFileAndFieldAndKeepTheirDefaults) {
         std::string message;
     };
     const Case cases[] = {
-        {"fov", nullptr, "bad.json: fov: missing; using 60"},
+        {"fov", nullptr, "bad.json: fov: missing; keeping 60"},
         {"fov", "wide", "bad.json: fov: expected a number"},
-        {"fov", 0, "bad.json: fov: 0 is outside (0, 180)"},
-        {"fov", 180.0, "bad.json: fov: 180.0 is outside (0, 180)"},
+        {"fov", 0, "bad.json: fov: expected a number in (0, 180), got 0; keeping 60"},
+        {"fov", 180.0, "bad.json: fov: expected a number in (0, 180), got 180.0"},
         {"camPosition", nlohmann::json::array({1, 2}), "bad.json: camPosition: expected [x, y, z]"},
         {"camPosition", nullptr, "bad.json: camPosition: missing"},
         {"camRotation", nlohmann::json::array({1, "a", 3}), "bad.json: camRotation: expected [x, y, z]"},
         {"camRotation", nlohmann::json::array({1, 1e300, 3}), "bad.json: camRotation: expected [x, y, z]"},
         {"thirdPerson", 1, "bad.json: thirdPerson: expected true or false"},
-        {"rotationSpeed", -1, "bad.json: rotationSpeed: -1 is outside [0, "},
-        {"followSpeed", 1e300, "bad.json: followSpeed: 1e+300 is outside [0, "},
+        {"rotationSpeed", -1, "bad.json: rotationSpeed: expected a number of at least 0, got -1"},
+        {"followSpeed", 1e300, "bad.json: followSpeed: expected a number of at least 0, got 1e+300"},
         {"rotationLookAhead", nlohmann::json::array(), "bad.json: rotationLookAhead: expected a number"},
         {"version", "one", "bad.json: version: expected a whole number from 1"},
         {"version", 0, "bad.json: version: expected a whole number from 1"},
@@ -129,7 +129,7 @@ TEST(CameraPreset, NewerVersionsAndUnknownFieldsOnlyWarn) {
     json["zoom"] = 3;
     const CameraPreset preset = CameraPreset::FromJson(json, "new.json");
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "new.json: version: 2 is newer than 1"), 1) << log.Dump();
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "new.json: zoom: unknown field, ignored"), 1)
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "new.json: zoom: unknown member, ignored"), 1)
         << log.Dump();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     CameraPreset expected = OddPreset();
@@ -145,11 +145,10 @@ TEST(CameraPreset, UnreadableFilesAreLeftOutWithOneError) {
         std::string message;
     };
     const Case cases[] = {
-        {"missing.json", "", "missing.json: cannot open the camera preset"},
+        {"missing.json", "", "missing.json: file not found"},
         {"broken.json", "{ \"fov\": 60,", "broken.json: not valid JSON"},
-        {"list.json", "[1, 2, 3]", "list.json: expected a JSON object of preset fields, got array"},
-        {"number.json", "// just a number\n42",
-         "number.json: expected a JSON object of preset fields, got number"},
+        {"list.json", "[1, 2, 3]", "list.json: expected a JSON object, got array"},
+        {"number.json", "// just a number\n42", "number.json: expected a JSON object, got number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
