@@ -1,10 +1,7 @@
 #include "game/level/LevelFile.h"
 
 #include "engine/core/SceneObject.h"
-<<<<<<< HEAD
-=======
 #include "engine/data/DataReader.h"
->>>>>>> json
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/ObstacleKinds.h"
@@ -12,13 +9,8 @@
 #include "game/level/SceneryPieces.h"
 #include "game/level/SceneryRegistry.h"
 #include "game/level/SharedMaterials.h"
-<<<<<<< HEAD
 #include "game/level/Tutorial.h"
 #include "game/path/BezierSpline.h"
-=======
-#include "game/path/BezierSpline.h"
-#include "game/ui/screens/Tutorial.h"
->>>>>>> json
 #include "game/util/DataFile.h"
 
 #include <array>
