@@ -14,32 +14,20 @@
 namespace game {
 
 void LoadingScene::Build(engine::Scene& scene, const LaunchOptions&) {
-    engine::Canvas& canvas = UIBuilder::Canvas(scene, "LoadingCanvas");
-    engine::UIRect& backdrop = engine::UIRect::Create(canvas.Object(), "Backdrop");
-    backdrop.FillParent();
-    backdrop.Object().AddComponent<engine::Image>().color = {0.18f, 0.56f, 0.82f, 1.0f};
+    using B = UIBuilder;
+    engine::Canvas& canvas = B::Canvas(scene, "LoadingCanvas");
+    engine::Image& backdrop = B::Backdrop(canvas.Object(), "Backdrop", {0.18f, 0.56f, 0.82f, 1.0f});
 
-    engine::Text& title =
-        UIBuilder::Label(backdrop.Object(), "Title", "River Sweep", {1000.0f, 260.0f}, 150.0f);
-    title.Object().GetComponent<engine::UIRect>()->SetAnchors({0.5f, 0.62f}, {0.5f, 0.62f});
+    engine::Text& title = B::Label(backdrop.Object(), "Title", "River Sweep", {1000.0f, 260.0f}, 150.0f);
+    B::Pin(B::RectOf(title), {0.5f, 0.62f}, glm::vec2(0.0f), glm::vec2(0.5f));
 
     // The bar: a dark rounded track with a bright fill that grows from the left.
-    engine::UIRect& track = engine::UIRect::Create(backdrop.Object(), "LoadingBarBack");
-    track.SetAnchors({0.5f, 0.3f}, {0.5f, 0.3f});
-    track.sizeDelta = {760.0f, 64.0f};
-    auto& back = track.Object().AddComponent<engine::Image>();
-    back.color = {0.10f, 0.20f, 0.32f, 1.0f};
-    back.cornerRadius = 32.0f;
-    engine::UIRect& fillRect = engine::UIRect::Create(track.Object(), "LoadingBarFill");
-    fillRect.FillParent();
-    auto& fill = fillRect.Object().AddComponent<engine::Image>();
-    fill.color = {1.0f, 0.80f, 0.25f, 1.0f};
-    fill.cornerRadius = 32.0f;
-    fill.fillMethod = engine::Image::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
+    const B::BarParts bar = B::FillBar(backdrop.Object(), "LoadingBarBack", "LoadingBarFill", {760.0f, 64.0f},
+                                       {0.10f, 0.20f, 0.32f, 1.0f}, {1.0f, 0.80f, 0.25f, 1.0f});
+    B::Pin(B::RectOf(bar.track), {0.5f, 0.3f}, glm::vec2(0.0f), glm::vec2(0.5f));
 
     auto& controller = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
-    controller.fill_image = &fill;
+    controller.fill_image = &bar.fill;
     if (Obrik::StandIn().ConsentDialogRequested()) {
         engine::SceneObject& dialog = scene.CreateObject("ConsentDialog");
         dialog.AddComponent<ObrikConsentDialog>();

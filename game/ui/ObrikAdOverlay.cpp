@@ -36,17 +36,10 @@ const glm::vec4 kCloseColor{0.86f, 0.88f, 0.92f, 1.0f};
 const glm::vec4 kMutedColor{0.72f, 0.78f, 0.88f, 1.0f};
 const glm::vec4 kTrackColor{0.06f, 0.09f, 0.16f, 1.0f};
 
-engine::UIRect& RectOf(const engine::Component& component) {
-    return *component.Object().GetComponent<engine::UIRect>();
-}
-
+// A line of the card, `y` below its top edge.
 engine::Text& Line(engine::SceneObject& parent, std::string name, glm::vec2 size, float fontSize, float y) {
-    engine::Text& text = B::Label(parent, std::move(name), "", size, fontSize);
-    text.autoFit = true;
-    text.maxSize = fontSize;
-    text.minSize = fontSize * 0.4f;
-    text.wrap = false;
-    B::Pin(RectOf(text), {0.5f, 1.0f}, {0.0f, y});
+    engine::Text& text = B::FittedLabel(parent, std::move(name), "", size, fontSize);
+    B::Pin(B::RectOf(text), {0.5f, 1.0f}, {0.0f, y});
     return text;
 }
 
@@ -71,7 +64,7 @@ void ObrikAdOverlay::Build() {
     engine::SceneObject& safe = B::SafeFrame(card->Object()).Object();
 
     engine::Image& panel = B::Box(safe, "Card", kCardSize, kCardColor, B::BUTTON_CORNER_RADIUS);
-    RectOf(panel).anchoredPosition = {0.0f, 80.0f};
+    B::RectOf(panel).anchoredPosition = {0.0f, 80.0f};
     engine::SceneObject& inside = panel.Object();
     const float width = kCardSize.x - 2 * B::MARGIN;
     engine::Text& title = Line(inside, "Title", {width, 170.0f}, B::TITLE_FONT_SIZE, -70.0f);
@@ -82,15 +75,10 @@ void ObrikAdOverlay::Build() {
     placement->color = kMutedColor;
     countdown = &Line(inside, "Countdown", {width, 140.0f}, 110.0f, -500.0f);
 
-    engine::Image& track = B::Box(inside, "ProgressTrack", kBarSize, kTrackColor, kBarSize.y / 2);
-    B::Pin(RectOf(track), {0.5f, 1.0f}, {0.0f, -700.0f});
-    engine::UIRect& fillRect = engine::UIRect::Create(track.Object(), "ProgressFill");
-    fillRect.FillParent();
-    progress = &fillRect.Object().AddComponent<engine::Image>();
-    progress->color = B::COIN_COLOR;
-    progress->cornerRadius = kBarSize.y / 2;
-    progress->fillMethod = engine::Image::FillMethod::Horizontal;
-    progress->raycastTarget = false;
+    const B::BarParts bar =
+        B::FillBar(inside, "ProgressTrack", "ProgressFill", kBarSize, kTrackColor, B::COIN_COLOR);
+    B::Pin(B::RectOf(bar.track), {0.5f, 1.0f}, {0.0f, -700.0f});
+    progress = &bar.fill;
 
     hint = &Line(inside, "Hint", {width, 70.0f}, 44.0f, -780.0f);
     hint->color = kMutedColor;
@@ -103,7 +91,7 @@ void ObrikAdOverlay::Build() {
     engine::Text& cross = *closeButton->Object().GetComponentInChildren<engine::Text>();
     cross.color = B::OUTLINE_COLOR;
     cross.outlineWidth = 0.0f;
-    B::Pin(RectOf(*closeButton), {1.0f, 1.0f}, {-B::MARGIN, -B::MARGIN});
+    B::Pin(B::RectOf(*closeButton), {1.0f, 1.0f}, {-B::MARGIN, -B::MARGIN});
     closeClicked = closeButton->OnClick.Subscribe([this] { CloseByPlayer(); });
 
     card->Object().SetActive(false);

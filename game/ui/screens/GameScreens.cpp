@@ -1,7 +1,6 @@
 #include "game/ui/screens/GameScreens.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/Button.h"
@@ -9,10 +8,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
-#include "game/ui/BannerStrip.h"
 #include "game/ui/PressMeAnimation.h"
 #include "game/ui/UIBuilder.h"
-#include "game/ui/UIButtonScaleAnim.h"
+#include "game/ui/UIClip.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOverLayout.h"
 #include "game/ui/screens/GameWinLayout.h"
@@ -48,39 +46,23 @@ constexpr glm::vec2 kCoinBoxSize{300.0f, 120.0f};
 constexpr float kCoinIconSize = 88.0f;
 constexpr glm::vec2 kCardSize{900.0f, 620.0f};
 
-// A label sized to its box that shrinks to fit rather than overflowing it.
-engine::Text& FittedLabel(engine::SceneObject& parent, std::string name, std::string text, glm::vec2 size,
-                          float fontSize) {
-    engine::Text& label = B::Label(parent, std::move(name), std::move(text), size, fontSize);
-    label.autoFit = true;
-    label.maxSize = fontSize;
-    label.minSize = fontSize * 0.4f;
-    label.wrap = false;
-    return label;
-}
-
-engine::UIRect& RectOf(engine::Component& component) {
-    return *component.Object().GetComponent<engine::UIRect>();
-}
-
 // A finger mark with a ripple behind it at `spot` (its centre, from the bottom left of `parent`); both scale
 // about their centres, as the hint's animator pulses them by name.
 void BuildFingerMark(engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 spot) {
     engine::Image& ripple =
         B::Box(parent, "Ripple", glm::vec2(kRippleSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), kRippleSize / 2);
     engine::Image& finger = B::Box(parent, "Finger", glm::vec2(kFingerSize), B::HINT_COLOR, kFingerSize / 2);
-    for (engine::Image* mark : {&ripple, &finger}) {
-        B::Pin(RectOf(*mark), anchor, spot);
-        RectOf(*mark).pivot = glm::vec2(0.5f);
-    }
+    for (engine::Image* mark : {&ripple, &finger})
+        B::Pin(B::RectOf(*mark), anchor, spot, glm::vec2(0.5f));
 }
 
 // The two hint lines, one over the other at the same place (the release line starts hidden, at scale 0).
 void BuildHintLines(engine::SceneObject& parent, glm::vec2 lineSize, glm::vec2 anchor, glm::vec2 offset) {
-    engine::Text& hold = FittedLabel(parent, "HoldLabel", GameScreens::HOLD_HINT, lineSize, 96.0f);
-    B::Pin(RectOf(hold), anchor, offset);
-    engine::Text& release = FittedLabel(parent, "ReleaseLabel", GameScreens::RELEASE_HINT, lineSize, 96.0f);
-    B::Pin(RectOf(release), anchor, offset);
+    engine::Text& hold = B::FittedLabel(parent, "HoldLabel", GameScreens::HOLD_HINT, lineSize, 96.0f);
+    B::Pin(B::RectOf(hold), anchor, offset);
+    engine::Text& release =
+        B::FittedLabel(parent, "ReleaseLabel", GameScreens::RELEASE_HINT, lineSize, 96.0f);
+    B::Pin(B::RectOf(release), anchor, offset);
     release.GetTransform().localScale = glm::vec3(0.0f);
 }
 
@@ -97,53 +79,30 @@ void BuildHintRow(engine::SceneObject& parent, glm::vec2 size) {
     BuildHintLines(parent, {size.x - kRippleSize - B::GAP, 130.0f}, {1.0f, 0.5f}, {0.0f, 0.0f});
 }
 
-engine::ClipCurve ScaleCurve(std::string path, std::vector<engine::FloatCurve::Key> keys) {
-    engine::ClipCurve curve;
-    curve.path = std::move(path);
-    curve.property = engine::AnimatedProperty::ScaleUniform;
-    curve.curve = engine::FloatCurve(std::move(keys));
-    return curve;
-}
-
-std::shared_ptr<engine::AnimationClip> LoopClip(std::string name, float length,
-                                                std::vector<engine::ClipCurve> curves) {
-    auto clip = std::make_shared<engine::AnimationClip>();
-    clip->name = std::move(name);
-    clip->length = length;
-    clip->loop = true;
-    clip->curves = std::move(curves);
-    return clip;
-}
-
 engine::Button& SecondaryButton(engine::SceneObject& parent, std::string name, std::string label, float x) {
-    engine::Button& button = B::RoundedButton(parent, std::move(name), std::move(label), kSecondarySize);
-    button.Object().GetComponent<engine::Image>()->color = B::SECONDARY_BUTTON_COLOR;
-    button.Object().AddComponent<UIButtonScaleAnim>();
+    engine::Button& button = B::PressableButton(parent, std::move(name), std::move(label), kSecondarySize,
+                                                B::SECONDARY_BUTTON_COLOR);
     // In a row over the play button.
-    B::Pin(RectOf(button), {0.5f, 0.0f}, {x, GameScreens::BottomReserve() + kPlaySize.y + B::GAP});
+    B::Pin(B::RectOf(button), {0.5f, 0.0f}, {x, B::BottomReserve() + kPlaySize.y + B::GAP});
     return button;
 }
 
 } // namespace
 
-float GameScreens::BottomReserve() {
-    return BannerStrip::HEIGHT + B::MARGIN;
-}
-
 std::shared_ptr<const engine::AnimatorController> GameScreens::HintController() {
     using Key = engine::FloatCurve::Key;
     // A finger that presses and holds while a ripple spreads from it.
-    auto hold = LoopClip(
+    auto hold = UIClip::Loop(
         HOLD_STATE, 1.2f,
-        {ScaleCurve("Finger", {Key{0.0f, 1.0f}, Key{0.3f, 0.82f}, Key{0.9f, 0.82f}, Key{1.2f, 1.0f}}),
-         ScaleCurve("Ripple", {Key{0.0f, 0.0f}, Key{0.3f, 0.6f}, Key{0.9f, 1.15f}, Key{1.2f, 0.0f}}),
-         ScaleCurve("HoldLabel", {Key{0.0f, 1.0f}}), ScaleCurve("ReleaseLabel", {Key{0.0f, 0.0f}})});
+        {UIClip::Scale("Finger", {Key{0.0f, 1.0f}, Key{0.3f, 0.82f}, Key{0.9f, 0.82f}, Key{1.2f, 1.0f}}),
+         UIClip::Scale("Ripple", {Key{0.0f, 0.0f}, Key{0.3f, 0.6f}, Key{0.9f, 1.15f}, Key{1.2f, 0.0f}}),
+         UIClip::Scale("HoldLabel", {Key{0.0f, 1.0f}}), UIClip::Scale("ReleaseLabel", {Key{0.0f, 0.0f}})});
     // A finger that lifts off and stays up, and the release line beating gently.
-    auto release = LoopClip(
+    auto release = UIClip::Loop(
         Gameplay::RELEASE_TO_STOP_STATE, 1.2f,
-        {ScaleCurve("Finger", {Key{0.0f, 0.82f}, Key{0.35f, 1.1f}, Key{0.9f, 1.1f}, Key{1.2f, 0.82f}}),
-         ScaleCurve("Ripple", {Key{0.0f, 0.0f}}), ScaleCurve("HoldLabel", {Key{0.0f, 0.0f}}),
-         ScaleCurve("ReleaseLabel", {Key{0.0f, 1.0f}, Key{0.6f, 1.08f}, Key{1.2f, 1.0f}})});
+        {UIClip::Scale("Finger", {Key{0.0f, 0.82f}, Key{0.35f, 1.1f}, Key{0.9f, 1.1f}, Key{1.2f, 0.82f}}),
+         UIClip::Scale("Ripple", {Key{0.0f, 0.0f}}), UIClip::Scale("HoldLabel", {Key{0.0f, 0.0f}}),
+         UIClip::Scale("ReleaseLabel", {Key{0.0f, 1.0f}, Key{0.6f, 1.08f}, Key{1.2f, 1.0f}})});
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->name = "Hint";
     controller->defaultState = controller->AddState(HOLD_STATE, hold);
@@ -156,25 +115,22 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     engine::SceneObject& safe = B::SafeFrame(menu.Object()).Object();
 
     engine::Image& logo = B::Box(safe, "Logo", kLogoSize, B::ACCENT_COLOR, 96.0f);
-    B::Pin(RectOf(logo), {0.5f, 1.0f}, {0.0f, -(B::MARGIN + 160.0f)});
+    B::Pin(B::RectOf(logo), {0.5f, 1.0f}, {0.0f, -(B::MARGIN + 160.0f)});
     const glm::vec2 lineSize{kLogoSize.x - 2 * B::GAP, kLogoSize.y / 2 - B::GAP / 2};
-    engine::Text& river = FittedLabel(logo.Object(), "Title", "RIVER", lineSize, B::TITLE_FONT_SIZE);
-    B::Pin(RectOf(river), {0.5f, 1.0f}, {0.0f, -B::GAP / 2});
-    engine::Text& sweep = FittedLabel(logo.Object(), "Subtitle", "SWEEP", lineSize, B::TITLE_FONT_SIZE);
-    B::Pin(RectOf(sweep), {0.5f, 0.0f}, {0.0f, B::GAP / 2});
+    engine::Text& river = B::FittedLabel(logo.Object(), "Title", "RIVER", lineSize, B::TITLE_FONT_SIZE);
+    B::Pin(B::RectOf(river), {0.5f, 1.0f}, {0.0f, -B::GAP / 2});
+    engine::Text& sweep = B::FittedLabel(logo.Object(), "Subtitle", "SWEEP", lineSize, B::TITLE_FONT_SIZE);
+    B::Pin(B::RectOf(sweep), {0.5f, 0.0f}, {0.0f, B::GAP / 2});
     menu.logo = &logo;
 
-    // The pulse scales the holder and the press scales the button, so the two never fight over one scale.
-    engine::UIRect& pulse = engine::UIRect::Create(safe, "PlayPulse");
-    pulse.sizeDelta = kPlaySize;
+    // The menu's pulse (PressMeAnimation) scales the holder.
+    const B::HeldButton play =
+        B::ButtonInHolder(safe, "PlayPulse", "PlayButton", "PLAY", kPlaySize, kPlayFontSize);
     // Low, under the boat the menu view frames: the middle of the screen stays free for the touch that
     // leaves the menu by driving.
-    B::Pin(pulse, {0.5f, 0.0f}, {0.0f, BottomReserve()});
-    pulse.Object().AddComponent<PressMeAnimation>();
-    engine::Button& play = B::RoundedButton(pulse.Object(), "PlayButton", "PLAY", kPlaySize);
-    play.Object().AddComponent<UIButtonScaleAnim>();
-    if (auto* label = play.Object().GetComponentInChildren<engine::Text>()) label->maxSize = kPlayFontSize;
-    menu.playButton = &play;
+    B::Pin(play.holder, {0.5f, 0.0f}, {0.0f, B::BottomReserve()});
+    play.holder.Object().AddComponent<PressMeAnimation>();
+    menu.playButton = &play.button;
 
     // Their screens come later; until then the buttons stay hidden.
     engine::Button& customize =
@@ -193,7 +149,7 @@ Gameplay& GameScreens::BuildGameplay(UIDirector& director, engine::SceneObject& 
     engine::SceneObject& safe = B::SafeFrame(gameplay.Object()).Object();
     engine::UIRect& hint = engine::UIRect::Create(safe, "Hint");
     hint.sizeDelta = kHintSize;
-    B::Pin(hint, {0.5f, 0.0f}, {0.0f, BottomReserve()});
+    B::Pin(hint, {0.5f, 0.0f}, {0.0f, B::BottomReserve()});
     BuildHintRow(hint.Object(), kHintSize);
     gameplay.tutorial = &hint.Object().AddComponent<engine::GroupFader>();
     auto& animator = hint.Object().AddComponent<engine::Animator>(HintController());
@@ -233,20 +189,15 @@ HeaderProgressBar& GameScreens::BuildHeaderProgressBar(UIDirector& director, eng
     header.progressBar = &bar;
 
     engine::Text& level =
-        FittedLabel(bar.Object(), "LevelLabel", "LEVEL 1",
-                    {kProgressSize.x, kProgressSize.y - kTrackHeight - B::GAP / 2}, B::HUD_FONT_SIZE);
-    B::Pin(RectOf(level), {0.5f, 1.0f}, {0.0f, 0.0f});
+        B::FittedLabel(bar.Object(), "LevelLabel", "LEVEL 1",
+                       {kProgressSize.x, kProgressSize.y - kTrackHeight - B::GAP / 2}, B::HUD_FONT_SIZE);
+    B::Pin(B::RectOf(level), {0.5f, 1.0f}, {0.0f, 0.0f});
     header.levelLabel = &level;
 
-    engine::Image& track =
-        B::Box(bar.Object(), "Track", {kProgressSize.x, kTrackHeight}, B::PANEL_COLOR, kTrackHeight / 2);
-    B::Pin(RectOf(track), {0.5f, 0.0f}, {0.0f, 0.0f});
-    engine::Image& fill =
-        B::Box(track.Object(), "Fill", glm::vec2(0.0f), B::ACCENT_COLOR, (kTrackHeight - 2 * kFillInset) / 2);
-    RectOf(fill).FillParent(glm::vec2(kFillInset), glm::vec2(kFillInset));
-    fill.fillMethod = engine::Image::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    header.progressBarFill = &fill;
+    const B::BarParts progress = B::FillBar(bar.Object(), "Track", "Fill", {kProgressSize.x, kTrackHeight},
+                                            B::PANEL_COLOR, B::ACCENT_COLOR, kFillInset);
+    B::Pin(B::RectOf(progress.track), {0.5f, 0.0f}, {0.0f, 0.0f});
+    header.progressBarFill = &progress.fill;
     return header;
 }
 
@@ -256,22 +207,19 @@ HeaderCurrency& GameScreens::BuildHeaderCurrency(UIDirector& director, engine::S
     engine::SceneObject& safe = B::SafeFrame(header.Object()).Object();
     engine::Image& box = B::Box(safe, "CoinBox", kCoinBoxSize, B::PANEL_COLOR, kCoinBoxSize.y / 2);
     // Centred pivot, so the pop-in grows from the middle of the box.
-    engine::UIRect& boxRect = RectOf(box);
-    boxRect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
-    boxRect.anchoredPosition = {-(B::GAP + kCoinBoxSize.x / 2), -(B::GAP + kCoinBoxSize.y / 2)};
+    engine::UIRect& boxRect = B::RectOf(box);
+    B::Pin(boxRect, {1.0f, 1.0f}, {-(B::GAP + kCoinBoxSize.x / 2), -(B::GAP + kCoinBoxSize.y / 2)},
+           glm::vec2(0.5f));
     header.coinBox = &boxRect;
 
     const float iconInset = (kCoinBoxSize.y - kCoinIconSize) / 2;
-    engine::Image& icon =
-        B::Box(box.Object(), "CoinIcon", glm::vec2(kCoinIconSize), B::COIN_COLOR, kCoinIconSize / 2);
-    B::Pin(RectOf(icon), {0.0f, 0.5f}, {iconInset, 0.0f});
-    B::Box(icon.Object(), "Rim", glm::vec2(kCoinIconSize * 0.62f), glm::vec4(0.93f, 0.64f, 0.10f, 1.0f),
-           kCoinIconSize * 0.31f);
+    engine::Image& icon = B::CoinIcon(box.Object(), kCoinIconSize);
+    B::Pin(B::RectOf(icon), {0.0f, 0.5f}, {iconInset, 0.0f});
     const glm::vec2 labelSize{kCoinBoxSize.x - kCoinIconSize - iconInset - B::GAP - B::GAP / 2,
                               kCoinBoxSize.y - 2 * iconInset};
-    engine::Text& label = FittedLabel(box.Object(), "CoinLabel", "0", labelSize, B::HUD_FONT_SIZE);
+    engine::Text& label = B::FittedLabel(box.Object(), "CoinLabel", "0", labelSize, B::HUD_FONT_SIZE);
     label.alignment = engine::Alignment::Right;
-    B::Pin(RectOf(label), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    B::Pin(B::RectOf(label), {1.0f, 0.5f}, {-B::GAP, 0.0f});
     header.coinLabel = &label;
     // Right headers start as the scene gives them: this one appears only with the screens that show coins.
     header.Object().SetActive(false);

@@ -31,8 +31,6 @@ public:
     static constexpr const char* HOLD_HINT = "HOLD TO GO";
     static constexpr const char* RELEASE_HINT = "RELEASE TO STOP";
     static constexpr const char* HOLD_STATE = "Hold_to_Go";
-    // Room kept free along the bottom of the safe area for the banner strip.
-    static float BottomReserve();
 
     struct Views {
         MainMenu* mainMenu = nullptr;

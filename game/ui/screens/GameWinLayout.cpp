@@ -7,9 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/ui/UIBuilder.h"
-#include "game/ui/UIButtonScaleAnim.h"
 #include "game/ui/UIDirector.h"
-#include "game/ui/screens/GameScreens.h"
 #include "game/ui/screens/GameWin.h"
 
 #include <fmt/format.h>
@@ -44,29 +42,6 @@ constexpr float kPalmX = 390.0f; // from the middle of the screen to a palm's fo
 const glm::vec4 kTrunkColor{0.62f, 0.40f, 0.22f, 1.0f};
 const glm::vec4 kLeafColor{0.20f, 0.70f, 0.36f, 1.0f};
 const glm::vec4 kLeafLightColor{0.36f, 0.82f, 0.42f, 1.0f};
-const glm::vec4 kCoinRimColor{0.93f, 0.64f, 0.10f, 1.0f};
-
-engine::UIRect& RectOf(engine::Component& component) {
-    return *component.Object().GetComponent<engine::UIRect>();
-}
-
-// A label sized to its box that shrinks to fit rather than overflowing it.
-engine::Text& FittedLabel(engine::SceneObject& parent, std::string name, std::string text, glm::vec2 size,
-                          float fontSize) {
-    engine::Text& label = B::Label(parent, std::move(name), std::move(text), size, fontSize);
-    label.autoFit = true;
-    label.maxSize = fontSize;
-    label.minSize = fontSize * 0.4f;
-    label.wrap = false;
-    return label;
-}
-
-// The coin the header shows, at any size.
-engine::Image& CoinIcon(engine::SceneObject& parent, float size) {
-    engine::Image& coin = B::Box(parent, "CoinIcon", glm::vec2(size), B::COIN_COLOR, size / 2);
-    B::Box(coin.Object(), "Rim", glm::vec2(size * 0.62f), kCoinRimColor, size * 0.31f);
-    return coin;
-}
 
 // An element turned by `degrees` about its pivot (counter-clockwise on screen).
 void Turn(engine::UIRect& rect, float degrees) {
@@ -77,13 +52,12 @@ void Turn(engine::UIRect& rect, float degrees) {
 engine::SceneObject& Palm(engine::SceneObject& parent, std::string name, glm::vec2 foot, float lean) {
     engine::UIRect& palm = engine::UIRect::Create(parent, std::move(name));
     palm.sizeDelta = kPalmSize;
-    B::Pin(palm, {0.5f, 0.5f}, foot);
-    palm.pivot = {0.5f, 0.0f};
+    B::Pin(palm, {0.5f, 0.5f}, foot, {0.5f, 0.0f});
     Turn(palm, lean);
 
     const float trunkHeight = kPalmSize.y * 0.72f;
     engine::Image& trunk = B::Box(palm.Object(), "Trunk", {34.0f, trunkHeight}, kTrunkColor, 17.0f);
-    B::Pin(RectOf(trunk), {0.5f, 0.0f}, {0.0f, 0.0f});
+    B::Pin(B::RectOf(trunk), {0.5f, 0.0f}, {0.0f, 0.0f});
     // Leaves fan out from the top of the trunk; each turns about its inner end.
     // Degrees from pointing right, counter-clockwise.
     const float leafAngles[] = {205.0f, 160.0f, 120.0f, 60.0f, 20.0f, -25.0f};
@@ -91,15 +65,13 @@ engine::SceneObject& Palm(engine::SceneObject& parent, std::string name, glm::ve
     for (float angle : leafAngles) {
         engine::Image& leaf = B::Box(palm.Object(), fmt::format("Leaf{}", index), {kPalmSize.x * 0.7f, 38.0f},
                                      index % 2 == 0 ? kLeafColor : kLeafLightColor, 19.0f);
-        engine::UIRect& rect = RectOf(leaf);
-        rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-        rect.pivot = {0.0f, 0.5f};
-        rect.anchoredPosition = {0.0f, trunkHeight};
+        engine::UIRect& rect = B::RectOf(leaf);
+        B::Pin(rect, {0.5f, 0.0f}, {0.0f, trunkHeight}, {0.0f, 0.5f});
         Turn(rect, angle);
         ++index;
     }
     engine::Image& nut = B::Box(palm.Object(), "Nut", glm::vec2(40.0f), kTrunkColor, 20.0f);
-    B::Pin(RectOf(nut), {0.5f, 0.0f}, {-8.0f, trunkHeight - 44.0f});
+    B::Pin(B::RectOf(nut), {0.5f, 0.0f}, {-8.0f, trunkHeight - 44.0f});
     return palm.Object();
 }
 
@@ -107,76 +79,61 @@ engine::SceneObject& Palm(engine::SceneObject& parent, std::string name, glm::ve
 engine::SceneObject& Sparkle(engine::SceneObject& parent, std::string name, glm::vec2 at, float size,
                              glm::vec4 color) {
     engine::Image& dot = B::Box(parent, std::move(name), glm::vec2(size), color, size / 2);
-    B::Pin(RectOf(dot), {0.5f, 0.5f}, at);
-    RectOf(dot).pivot = {0.5f, 0.5f};
+    B::Pin(B::RectOf(dot), {0.5f, 0.5f}, at);
     B::Box(dot.Object(), "Shine", glm::vec2(size * 0.4f), glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), size * 0.2f);
     return dot.Object();
 }
 
-// A full-size group with its own fader: one of the two button states.
-engine::GroupFader& StateGroup(engine::SceneObject& parent, std::string name) {
-    engine::UIRect& rect = engine::UIRect::Create(parent, std::move(name));
-    rect.FillParent();
-    return rect.Object().AddComponent<engine::GroupFader>();
-}
-
-// A holder that the state's pop scales, with the pressable button in it that the press scales, so the two
-// never fight over one scale. Returns the holder; the button is its only child.
+// One of the states' big buttons, in a holder that the state pops in from the button's middle.
 engine::UIRect& PoppingButton(engine::SceneObject& parent, std::string name, std::string label,
                               glm::vec2 size, float y, glm::vec4 color) {
-    engine::UIRect& holder = engine::UIRect::Create(parent, name + "Pop");
-    holder.sizeDelta = size;
-    B::Pin(holder, {0.5f, 0.0f}, {0.0f, y});
-    // The pop grows from the button's middle.
-    holder.pivot = {0.5f, 0.5f};
-    holder.anchoredPosition.y += size.y / 2;
-    engine::Button& button = B::RoundedButton(holder.Object(), std::move(name), std::move(label), size);
-    button.Object().GetComponent<engine::Image>()->color = color;
-    button.Object().AddComponent<UIButtonScaleAnim>();
-    if (auto* text = button.Object().GetComponentInChildren<engine::Text>())
-        text->maxSize = kBigButtonFontSize;
+    engine::UIRect& holder = B::ButtonInHolder(parent, name + "Pop", std::move(name), std::move(label), size,
+                                               kBigButtonFontSize, color)
+                                 .holder;
+    B::Pin(holder, {0.5f, 0.0f}, {0.0f, y + size.y / 2}, {0.5f, 0.5f});
     return holder;
 }
 
 void BuildTopBlock(GameWin& panel, engine::SceneObject& safe) {
     engine::Image& block = B::Box(safe, "TopBlock", kTopBlockSize, B::ACCENT_COLOR, 96.0f);
-    engine::UIRect& rect = RectOf(block);
+    engine::UIRect& rect = B::RectOf(block);
     B::Pin(rect, {0.5f, 1.0f}, {0.0f, kTopBlockShownY});
     panel.topBlock = &rect;
     panel.topBlockShownY = kTopBlockShownY;
     panel.topBlockHiddenY = kTopBlockHiddenY;
 
     const glm::vec2 titleSize{kTopBlockSize.x - 2 * B::GAP, 190.0f};
-    engine::Text& level = FittedLabel(block.Object(), "LevelLabel", "LEVEL 1", titleSize, B::TITLE_FONT_SIZE);
-    B::Pin(RectOf(level), {0.5f, 1.0f}, {0.0f, -B::GAP});
+    engine::Text& level =
+        B::FittedLabel(block.Object(), "LevelLabel", "LEVEL 1", titleSize, B::TITLE_FONT_SIZE);
+    B::Pin(B::RectOf(level), {0.5f, 1.0f}, {0.0f, -B::GAP});
     panel.levelLabel = &level;
-    engine::Text& complete = FittedLabel(block.Object(), "CompleteLabel", GameWinLayout::COMPLETE_TEXT,
-                                         {titleSize.x, 100.0f}, 80.0f);
-    B::Pin(RectOf(complete), {0.5f, 0.0f}, {0.0f, B::GAP});
+    engine::Text& complete = B::FittedLabel(block.Object(), "CompleteLabel", GameWinLayout::COMPLETE_TEXT,
+                                            {titleSize.x, 100.0f}, 80.0f);
+    B::Pin(B::RectOf(complete), {0.5f, 0.0f}, {0.0f, B::GAP});
 }
 
 void BuildReward(GameWin& panel, engine::SceneObject& safe) {
     engine::Image& box = B::Box(safe, "Reward", kRewardSize, B::PANEL_COLOR, 72.0f);
-    engine::UIRect& rect = RectOf(box);
+    engine::UIRect& rect = B::RectOf(box);
     // Centred pivot, so the pop and the punch grow from the middle of the box.
     B::Pin(rect, {0.5f, 0.5f}, {0.0f, kRewardY});
     panel.reward = &rect;
 
-    engine::Text& info = FittedLabel(box.Object(), "RewardInfoLabel", GameWin::REWARD_INFO,
-                                     {kRewardSize.x - 2 * B::GAP, 100.0f}, B::HUD_FONT_SIZE);
-    B::Pin(RectOf(info), {0.5f, 1.0f}, {0.0f, -B::MARGIN});
+    engine::Text& info = B::FittedLabel(box.Object(), "RewardInfoLabel", GameWin::REWARD_INFO,
+                                        {kRewardSize.x - 2 * B::GAP, 100.0f}, B::HUD_FONT_SIZE);
+    B::Pin(B::RectOf(info), {0.5f, 1.0f}, {0.0f, -B::MARGIN});
     panel.rewardInfoLabel = &info;
 
     // The coin and the amount side by side, the pair centred under the line above.
     engine::UIRect& row = engine::UIRect::Create(box.Object(), "AmountRow");
     row.sizeDelta = {kRewardSize.x - 2 * B::GAP, 180.0f};
     B::Pin(row, {0.5f, 0.0f}, {0.0f, B::MARGIN});
-    engine::Image& coin = CoinIcon(row.Object(), kRewardCoinSize);
-    B::Pin(RectOf(coin), {0.5f, 0.5f}, {-150.0f, 0.0f});
-    engine::Text& amount = FittedLabel(row.Object(), "RewardLabel", "0", {340.0f, 180.0f}, kRewardFontSize);
+    engine::Image& coin = B::CoinIcon(row.Object(), kRewardCoinSize);
+    B::Pin(B::RectOf(coin), {0.5f, 0.5f}, {-150.0f, 0.0f});
+    engine::Text& amount =
+        B::FittedLabel(row.Object(), "RewardLabel", "0", {340.0f, 180.0f}, kRewardFontSize);
     amount.alignment = engine::Alignment::Left;
-    B::Pin(RectOf(amount), {0.5f, 0.5f}, {-60.0f, 0.0f});
-    RectOf(amount).pivot = {0.0f, 0.5f};
+    B::Pin(B::RectOf(amount), {0.5f, 0.5f}, {-60.0f, 0.0f}, {0.0f, 0.5f});
     amount.color = B::COIN_COLOR;
     panel.rewardLabel = &amount;
 }
@@ -199,15 +156,15 @@ void BuildDecorations(GameWin& panel, engine::SceneObject& safe) {
 
 void BuildButtons(GameWin& panel, engine::SceneObject& safe) {
     // The big button sits where the menu's play button does, the no-thanks button under it.
-    const float bottom = GameScreens::BottomReserve();
+    const float bottom = B::BottomReserve();
     const float bigY = bottom + kNoThanksSize.y + B::GAP;
 
-    engine::GroupFader& defaultState = StateGroup(safe, "StateDefault");
+    engine::GroupFader& defaultState = B::FadeGroup(safe, "StateDefault");
     panel.stateDefault = &defaultState;
     panel.buttonNext = &PoppingButton(defaultState.Object(), "NextButton", GameWinLayout::NEXT_TEXT,
                                       kNextSize, bigY, B::BUTTON_COLOR);
 
-    engine::GroupFader& multiplierState = StateGroup(safe, "StateMultiplier");
+    engine::GroupFader& multiplierState = B::FadeGroup(safe, "StateMultiplier");
     panel.stateMultiplier = &multiplierState;
     engine::UIRect& multiply =
         PoppingButton(multiplierState.Object(), "MultiplierButton", fmt::format("x{}", panel.multiplier),
@@ -219,24 +176,23 @@ void BuildButtons(GameWin& panel, engine::SceneObject& safe) {
         B::Box(button, "Badge", {kBadgeWidth, kMultiplierSize.y - 2 * B::GAP},
                glm::vec4(B::OUTLINE_COLOR.r, B::OUTLINE_COLOR.g, B::OUTLINE_COLOR.b, 0.25f),
                (kMultiplierSize.y - 2 * B::GAP) / 2);
-    B::Pin(RectOf(badge), {0.0f, 0.5f}, {B::GAP, 0.0f});
+    B::Pin(B::RectOf(badge), {0.0f, 0.5f}, {B::GAP, 0.0f});
     engine::SceneObject& factorObject = *button.Find("Label");
     factorObject.SetParent(&badge.Object(), false);
     factorObject.GetComponent<engine::UIRect>()->FillParent({16.0f, 8.0f}, {16.0f, 8.0f});
-    engine::Image& coin = CoinIcon(button, kButtonCoinSize);
-    B::Pin(RectOf(coin), {1.0f, 0.5f}, {-B::GAP, 0.0f});
+    engine::Image& coin = B::CoinIcon(button, kButtonCoinSize);
+    B::Pin(B::RectOf(coin), {1.0f, 0.5f}, {-B::GAP, 0.0f});
     const float amountWidth = kMultiplierSize.x - kBadgeWidth - kButtonCoinSize - 4 * B::GAP;
     engine::Text& amount =
-        FittedLabel(button, "MultipliedRewardLabel", "0", {amountWidth, 150.0f}, kBigButtonFontSize);
+        B::FittedLabel(button, "MultipliedRewardLabel", "0", {amountWidth, 150.0f}, kBigButtonFontSize);
     amount.alignment = engine::Alignment::Right;
-    B::Pin(RectOf(amount), {1.0f, 0.5f}, {-(2 * B::GAP + kButtonCoinSize) + B::GAP / 2, 0.0f});
+    B::Pin(B::RectOf(amount), {1.0f, 0.5f}, {-(2 * B::GAP + kButtonCoinSize) + B::GAP / 2, 0.0f});
     panel.multipliedRewardLabel = &amount;
 
-    engine::Button& noThanks = B::RoundedButton(multiplierState.Object(), "NoThanksButton",
-                                                GameWinLayout::NO_THANKS_TEXT, kNoThanksSize);
-    noThanks.Object().GetComponent<engine::Image>()->color = B::SECONDARY_BUTTON_COLOR;
-    noThanks.Object().AddComponent<UIButtonScaleAnim>();
-    B::Pin(RectOf(noThanks), {0.5f, 0.0f}, {0.0f, bottom});
+    engine::Button& noThanks =
+        B::PressableButton(multiplierState.Object(), "NoThanksButton", GameWinLayout::NO_THANKS_TEXT,
+                           kNoThanksSize, B::SECONDARY_BUTTON_COLOR);
+    B::Pin(B::RectOf(noThanks), {0.5f, 0.0f}, {0.0f, bottom});
     panel.buttonNoThanks = &noThanks.Object().AddComponent<engine::GroupFader>();
 }
 

@@ -3,7 +3,7 @@
 // around it, and at the bottom either the next button (default state) or the multiplier button with the
 // no-thanks button under it (multiplier state). Same palette, spacing and font as the other screens;
 // everything pressable is inside the safe area and above the banner strip, and the decorations take no
-// touches. Peers: UIBuilder, GameScreens (the banner's room), UIButtonScaleAnim.
+// touches. Peers: UIBuilder (its pieces and the banner's room), UIButtonScaleAnim.
 #pragma once
 
 namespace engine {

@@ -11,8 +11,8 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/startup/GameApp.h"
 #include "game/core/StaticHelper.h"
+#include "game/startup/GameApp.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
@@ -36,8 +36,10 @@ struct WindowedGame {
         game::LaunchOptions options;
         options.saveDir = saveDir.string();
         options.dataDir = kData.string();
-        // A screenshot run: the clock is virtual, so the captured frames are the same on every machine.
+        // A screenshot run: the clock is virtual and the seed fixed, so the captured frames are the same on
+        // every run and every machine.
         options.screenshotFile = (saveDir / "unused.png").string();
+        options.seed = 1;
         return options;
     }
 

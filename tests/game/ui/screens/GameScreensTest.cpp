@@ -56,10 +56,6 @@ bool Inside(const engine::Bounds2& inner, const engine::Bounds2& outer) {
            inner.max.x <= outer.max.x + eps && inner.max.y <= outer.max.y + eps;
 }
 
-engine::UIRect& RectOf(const engine::Component& component) {
-    return *component.Object().GetComponent<engine::UIRect>();
-}
-
 } // namespace
 
 TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
@@ -87,21 +83,22 @@ TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
         ASSERT_EQ(buttons.size(), 3u);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             SCOPED_TRACE(buttons[i]->Object().name);
-            const engine::UIRect& rect = RectOf(*buttons[i]);
+            const engine::UIRect& rect = UIBuilder::RectOf(*buttons[i]);
             EXPECT_TRUE(Inside(rect.CanvasBounds(), pressable)) << "inside the safe area, above the banner";
             EXPECT_GE(rect.Size().x, UIBuilder::MIN_TOUCH_TARGET);
             EXPECT_GE(rect.Size().y, UIBuilder::MIN_TOUCH_TARGET);
             for (std::size_t j = i + 1; j < buttons.size(); ++j)
-                EXPECT_FALSE(rect.CanvasBounds().Overlaps(RectOf(*buttons[j]).CanvasBounds()));
-            EXPECT_FALSE(rect.CanvasBounds().Overlaps(RectOf(*s.Menu().logo).CanvasBounds()));
+                EXPECT_FALSE(rect.CanvasBounds().Overlaps(UIBuilder::RectOf(*buttons[j]).CanvasBounds()));
+            EXPECT_FALSE(rect.CanvasBounds().Overlaps(UIBuilder::RectOf(*s.Menu().logo).CanvasBounds()));
         }
-        const engine::UIRect* boxes[] = {&RectOf(*s.Menu().logo), s.Progress().progressBar, s.Coins().coinBox,
-                                         &RectOf(*s.Play().tutorial), &RectOf(*s.Lesson().tutorial)};
+        const engine::UIRect* boxes[] = {&UIBuilder::RectOf(*s.Menu().logo), s.Progress().progressBar,
+                                         s.Coins().coinBox, &UIBuilder::RectOf(*s.Play().tutorial),
+                                         &UIBuilder::RectOf(*s.Lesson().tutorial)};
         for (const engine::UIRect* box : boxes) {
             SCOPED_TRACE(box->Object().name);
             EXPECT_TRUE(Inside(box->CanvasBounds(), safe));
         }
-        EXPECT_TRUE(Inside(RectOf(*s.Play().tutorial).CanvasBounds(), pressable))
+        EXPECT_TRUE(Inside(UIBuilder::RectOf(*s.Play().tutorial).CanvasBounds(), pressable))
             << "the hint clears the banner";
 
         // Every line fits its box at the size it is drawn, and reads at a thumb's distance.
@@ -110,7 +107,7 @@ TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
         ASSERT_GE(texts.size(), 9u);
         for (engine::Text* text : texts) {
             SCOPED_TRACE(text->text);
-            const glm::vec2 box = RectOf(*text).Size();
+            const glm::vec2 box = UIBuilder::RectOf(*text).Size();
             const glm::vec2 used = text->Measure(s.router.GetFontMetrics(), text->ResolvedSize(), box.x);
             EXPECT_LE(used.x, box.x + 0.01f);
             EXPECT_LE(used.y, box.y + 0.01f);
