@@ -4,13 +4,13 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ShapeQueries.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/level/GateMovement.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
 #include "game/level/ObstacleRegistry.h"
 #include "game/level/ObstacleScript.h"
+#include "game/path/BezierSpline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +107,7 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
                 hazard.period = std::max(hazard.period, LoopSeconds(*part.script));
                 part.start = now + part.script->delay + 1.0 / kFramesPerSecond;
             } else if (part.gate) {
-                hazard.period = std::max(hazard.period,
-                                         2.0f * (GateMovement::SWING_SECONDS + GateMovement::HOLD_SECONDS));
+                hazard.period = std::max(hazard.period, GateMovement::CYCLE_SECONDS);
                 part.start = now + part.gate->delay + 1.0 / kFramesPerSecond;
             }
             hazard.reach = std::max(hazard.reach, reach);

@@ -17,6 +17,8 @@ public:
     static constexpr float SWING_SECONDS = 0.5f;
     static constexpr float HOLD_SECONDS = 1.0f;
     static constexpr float OPEN_DEGREES = 90.0f; // about the local z axis
+    // One loop: swing open, hold open, swing shut, hold shut.
+    static constexpr float CYCLE_SECONDS = 2.0f * (SWING_SECONDS + HOLD_SECONDS);
 
     float delay = 0.0f;         // real seconds from the object's first frame to the start of the swinging
     engine::SequenceHandle seq; // the running swing; empty until the delay has passed

@@ -37,7 +37,7 @@ bool ReadSpline(engine::DataReader& reader, const nlohmann::json& root, std::str
     }
     // The path's own reader checks the points and modes and names the bad one.
     BezierSpline probe;
-    if (!probe.FromJson(*member, fmt::format("{}: {}", reader.File(), key))) return false;
+    if (!probe.Read(reader, *member, key)) return false;
     if (probe.Loop() != closed) {
         reader.Error(engine::DataReader::Member(key, "loop"),
                      closed ? "expected true: the boat laps the finish circle"

@@ -1,5 +1,7 @@
 #include "game/path/BezierSpline.h"
 
+#include "engine/data/DataReader.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -300,32 +302,41 @@ nlohmann::json BezierSpline::ToJson() const {
 }
 
 bool BezierSpline::FromJson(const nlohmann::json& data, std::string_view where) {
+    engine::DataReader reader{std::string(where)};
+    return Read(reader, data, "");
+}
+
+bool BezierSpline::Read(engine::DataReader& reader, const nlohmann::json& data, std::string_view path) {
     points.clear();
     modes.clear();
     loop = false;
     _arcDistances.clear();
 
-    auto fail = [&](std::string_view field, const std::string& problem) {
-        engine::Log::Error(fmt::format("{}.{}: {}", where, field, problem));
+    auto fail = [&](const std::string& field, const std::string& problem) {
+        reader.Error(field, problem);
         points.clear();
         modes.clear();
         loop = false;
         return false;
     };
+    const auto member = [&](std::string_view key) { return engine::DataReader::Member(path, key); };
+    const auto item = [&](std::string_view key, std::size_t index) {
+        return engine::DataReader::Item(member(key), index);
+    };
     if (!data.is_object()) {
-        engine::Log::Error(
-            fmt::format("{}: expected an object with \"points\", \"modes\" and \"loop\"", where));
+        reader.Error(path, "expected an object with \"points\", \"modes\" and \"loop\"");
         return false;
     }
 
     const auto jsonPoints = data.find("points");
     if (jsonPoints == data.end() || !jsonPoints->is_array())
-        return fail("points", "expected an array of [x, y, z] points");
+        return fail(member("points"), "expected an array of [x, y, z] points");
     const std::size_t pointCount = jsonPoints->size();
     if (pointCount < 4 || (pointCount - 1) % 3 != 0)
-        return fail("points", fmt::format("{} points do not make whole curves (expected 3 per curve + 1, "
-                                          "at least 4)",
-                                          pointCount));
+        return fail(member("points"),
+                    fmt::format("{} points do not make whole curves (expected 3 per curve + 1, "
+                                "at least 4)",
+                                pointCount));
     std::vector<glm::vec3> readPoints;
     readPoints.reserve(pointCount);
     for (std::size_t k = 0; k < pointCount; ++k) {
@@ -336,16 +347,16 @@ bool BezierSpline::FromJson(const nlohmann::json& data, std::string_view where) 
             ok = p[c].is_number() && std::isfinite(static_cast<float>(p[c].get<double>()));
             if (ok) value[c] = static_cast<float>(p[c].get<double>());
         }
-        if (!ok) return fail(fmt::format("points[{}]", k), "expected [x, y, z] of finite numbers");
+        if (!ok) return fail(item("points", k), "expected [x, y, z] of finite numbers");
         readPoints.push_back(value);
     }
 
     const std::size_t knotCount = (pointCount - 1) / 3 + 1;
     const auto jsonModes = data.find("modes");
     if (jsonModes == data.end() || !jsonModes->is_array())
-        return fail("modes", "expected an array of modes, one per knot");
+        return fail(member("modes"), "expected an array of modes, one per knot");
     if (jsonModes->size() != knotCount)
-        return fail("modes",
+        return fail(member("modes"),
                     fmt::format("expected {} modes, one per knot, found {}", knotCount, jsonModes->size()));
     std::vector<BezierControlPointMode> readModes;
     readModes.reserve(knotCount);
@@ -353,13 +364,13 @@ bool BezierSpline::FromJson(const nlohmann::json& data, std::string_view where) 
         const nlohmann::json& m = (*jsonModes)[k];
         const auto value = m.is_number_integer() ? m.get<long long>() : -1;
         if (value < 0 || value > 2)
-            return fail(fmt::format("modes[{}]", k), "expected 0 (Free), 1 (Aligned) or 2 (Mirrored)");
+            return fail(item("modes", k), "expected 0 (Free), 1 (Aligned) or 2 (Mirrored)");
         readModes.push_back(static_cast<BezierControlPointMode>(value));
     }
 
     bool readLoop = false;
     if (const auto jsonLoop = data.find("loop"); jsonLoop != data.end()) {
-        if (!jsonLoop->is_boolean()) return fail("loop", "expected true or false");
+        if (!jsonLoop->is_boolean()) return fail(member("loop"), "expected true or false");
         readLoop = jsonLoop->get<bool>();
     }
 

@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+namespace engine {
+class DataReader;
+}
+
 namespace game {
 
 class BezierSpline : public engine::Component {
@@ -80,8 +84,11 @@ public:
 
     // {"points": [[x, y, z], ...], "modes": [0, 1, 2, ...], "loop": false}; the table is not stored.
     nlohmann::json ToJson() const;
-    // Replaces the path and drops the table. Malformed data logs one error "<where>.<field>: <problem>"
-    // and leaves an empty path (no points, no curves; every query answers the object's origin).
+    // Replaces the path and drops the table. Malformed data logs one error through `reader`, naming the
+    // field below `path` ("levels/main_03.json: river.points[2]: ..."), and leaves an empty path (no
+    // points, no curves; every query answers the object's origin).
+    bool Read(engine::DataReader& reader, const nlohmann::json& data, std::string_view path);
+    // The same for data that comes from no file: the error reads "<where>: <field>: <problem>".
     bool FromJson(const nlohmann::json& data, std::string_view where = "BezierSpline");
 
 private:

@@ -21,7 +21,7 @@ constexpr double kShrink = game::PrimitiveModel::COLLIDER_SHRINK;
 constexpr double kGateSwing = game::GateMovement::SWING_SECONDS;
 constexpr double kGateHold = game::GateMovement::HOLD_SECONDS;
 constexpr double kGateOpen = game::GateMovement::OPEN_DEGREES;
-constexpr double kGateCycle = 2.0 * (kGateSwing + kGateHold);
+constexpr double kGateCycle = game::GateMovement::CYCLE_SECONDS;
 
 struct Capsule {
     glm::dvec3 a, b;
