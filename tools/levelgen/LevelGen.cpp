@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/DataReader.h"
 #include "game/boat/BoatTuning.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"
@@ -29,6 +30,9 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -488,12 +492,60 @@ std::optional<levelgen::PlannedCourse> PlanCourse(engine::Engine& engine, const 
     return course;
 }
 
+// The entries of the list now in `file` that the table does not make, each under the generated entry it
+// follows there (the empty name: before every generated one). A hand-made level is one whose file has an
+// empty "generator" block; a listed file with a generator block of its own came from a row that is gone, and
+// is left out with a note.
+std::map<std::string, std::vector<std::string>>
+HandMadeEntries(const std::filesystem::path& levelsDir, const char* file, const std::vector<LevelRow>& rows) {
+    std::map<std::string, std::vector<std::string>> kept;
+    if (!std::filesystem::exists(levelsDir / file)) return kept;
+    std::set<std::string> generated;
+    for (const LevelRow& row : rows)
+        generated.insert(std::string(row.name) + ".json");
+    engine::DataReader listReader(std::string("levels/") + file);
+    const std::optional<nlohmann::json> list = listReader.ReadFile(levelsDir / file);
+    const nlohmann::json* entries =
+        list && list->is_object() ? listReader.Array(*list, "", "levels") : nullptr;
+    if (!entries) return kept;
+    std::string after;
+    for (const nlohmann::json& entry : *entries) {
+        if (!entry.is_string()) continue;
+        const std::string name = entry.get<std::string>();
+        if (generated.count(name)) {
+            after = name;
+            continue;
+        }
+        engine::DataReader levelReader("levels/" + name);
+        const std::optional<nlohmann::json> level = levelReader.ReadFile(levelsDir / name);
+        const bool handMade =
+            level && level->is_object() && (!level->contains("generator") || (*level)["generator"].empty());
+        if (level && !handMade) {
+            std::printf("levels/%s: made by a row no longer in the table; left out of %s\n", name.c_str(),
+                        file);
+            continue;
+        }
+        kept[after].push_back(name);
+    }
+    return kept;
+}
+
 bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, const char* file,
               const char* name, const std::vector<LevelRow>& rows, const levelgen::BoatMotion& boat,
               bool verify) {
     bool ok = true;
     nlohmann::ordered_json list = {
         {"version", 1}, {"name", name}, {"levels", nlohmann::ordered_json::array()}};
+    const std::map<std::string, std::vector<std::string>> handMade = HandMadeEntries(levelsDir, file, rows);
+    const auto keepHandMadeAfter = [&](const std::string& entry) {
+        const auto it = handMade.find(entry);
+        if (it == handMade.end()) return;
+        for (const std::string& kept : it->second) {
+            list["levels"].push_back(kept);
+            std::printf("%-12s hand-made, kept in %s\n", kept.c_str(), file);
+        }
+    };
+    keepHandMadeAfter("");
     for (const LevelRow& row : rows) {
         std::optional<levelgen::GeneratedRiver> river =
             levelgen::RiverGenerator::Generate(row.name, row.seed, WithLayerWidth(row.river));
@@ -529,6 +581,7 @@ bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, co
         const std::string levelFile = std::string(row.name) + ".json";
         ok = Emit(levelsDir / levelFile, game::DataFile::Format(level.ToJson()), verify) && ok;
         list["levels"].push_back(levelFile);
+        keepHandMadeAfter(levelFile);
         std::printf("%-12s seed %-5u %6.1f units, tightest bend %5.1f, %2zu obstacles (%2zu crossing), "
                     "tightest window %s, %d+%d draws\n",
                     row.name, row.seed, river->analyticLength, river->tightestRadius, level.obstacles.size(),
