@@ -2,7 +2,6 @@
 // step (driving, bank and lift, the track update it triggers, the debug graph), and a whole engine frame
 // holding one physics step with the boat, against the same frame with the boat switched off, all measured
 // in the same run. The heap allocations of a steady-state step are counted (goal: none).
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,15 +11,16 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/PersistentData.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -159,13 +159,13 @@ public:
 
 void ReportAllocations(benchmark::State& state, std::int64_t before) {
     state.counters["allocs_per_step"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) /
+        static_cast<double>(testsupport::AllocationCount() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_BoatPhysicsStep(benchmark::State& state) {
     BoatScene scene;
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.BoatStep();
     ReportAllocations(state, before);
@@ -176,7 +176,7 @@ BENCHMARK(BM_BoatPhysicsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithBoat(benchmark::State& state) {
     BoatScene scene;
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);
@@ -187,7 +187,7 @@ BENCHMARK(BM_FrameWithBoat)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithoutBoat(benchmark::State& state) {
     BoatScene scene;
     scene.boat->SetEnabled(false);
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);

@@ -3,17 +3,17 @@
 // every step, both measured in this run, with the heap allocations of a regenerate counted (goal: none).
 // Then the full build of a level's river layers (water, banks, ground) on the longest river (380 units),
 // against the bare path queries those rows need.
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"
 #include "game/level/SplineMeshGenerator.h"
+#include "game/path/BezierSpline.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -88,7 +88,7 @@ void DriveTrack(benchmark::State& state, bool cached) {
     restart();
     std::int64_t builds = 0;
     std::uint64_t lastVersion = track.mesh->Version();
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state) {
         track.to += advance;
         if (track.to > 1.0f) restart();
@@ -100,7 +100,7 @@ void DriveTrack(benchmark::State& state, bool cached) {
     }
     const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["allocs_per_regenerate"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) / iterations;
+        static_cast<double>(testsupport::AllocationCount() - before) / iterations;
     state.counters["builds_per_regenerate"] = static_cast<double>(builds) / iterations;
     state.counters["river_length"] = scene.river->GetAccurateDistance();
     state.counters["rows"] = static_cast<double>(track.vertices.size() / 2);
@@ -123,12 +123,12 @@ void BM_RiverLayersFullBuild(benchmark::State& state) {
         *scene.visual, *scene.river, game::RiverMeshes::DefaultLayers(), scene.materials);
     for (game::SplineMeshGenerator* layer : layers)
         layer->RegenerateMesh();
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         for (game::SplineMeshGenerator* layer : layers)
             layer->RegenerateMesh();
     state.counters["allocs_per_build"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) /
+        static_cast<double>(testsupport::AllocationCount() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["river_length"] = scene.river->GetAccurateDistance();
     state.counters["layers"] = static_cast<double>(layers.size());
