@@ -14,11 +14,11 @@
 #include "game/level/SplineMeshGenerator.h"
 #include "game/path/BezierSpline.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/GameFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,24 +28,6 @@ constexpr float kBoatSpeed = 8.0f;    // world units a second
 constexpr float kPhysicsStep = 0.02f; // seconds
 constexpr float kTrackAccuracy = 0.5f;
 
-// S-bends with knots every 10 units along +Z swinging 4 units left and right, as many curves as it takes
-// to reach `length`.
-nlohmann::json RiverJson(int curves) {
-    std::vector<glm::vec3> points;
-    for (int k = 0; k <= curves; ++k) {
-        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
-        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
-        points.push_back(knot);
-        if (k < curves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
-    }
-    nlohmann::json jsonPoints = nlohmann::json::array();
-    for (const glm::vec3& p : points)
-        jsonPoints.push_back({p.x, p.y, p.z});
-    return {{"points", jsonPoints},
-            {"modes", std::vector<int>(static_cast<std::size_t>(curves) + 1, 0)},
-            {"loop", false}};
-}
-
 class RiverScene {
 public:
     explicit RiverScene(float length) {
@@ -53,7 +35,7 @@ public:
         level = &engine.ActiveScene().CreateObject("BenchLevel");
         river = &level->CreateChild("River").AddComponent<game::BezierSpline>();
         for (int curves = 1;; ++curves) {
-            river->FromJson(RiverJson(curves));
+            river->FromJson(testsupport::FixtureLevel::SBendPath(curves));
             river->CalculateArcLenghts(5 * river->ControlPointCount());
             if (river->GetAccurateDistance() >= length) break;
         }

@@ -10,17 +10,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIScreen.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatVisual.h"
-#include "game/level/Effects.h"
+#include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
 #include "game/core/StaticHelper.h"
-#include "game/campaign/LevelController.h"
+#include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
@@ -52,6 +52,17 @@ nlohmann::json FixtureLevel::Path(const std::vector<glm::vec3>& points, bool loo
 
 nlohmann::json FixtureLevel::StraightPath(float length) {
     return Path({{0, 0, 0}, {0, 0, length / 3.0f}, {0, 0, 2.0f * length / 3.0f}, {0, 0, length}});
+}
+
+nlohmann::json FixtureLevel::SBendPath(int curves) {
+    std::vector<glm::vec3> points;
+    for (int k = 0; k <= curves; ++k) {
+        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
+        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
+        points.push_back(knot);
+        if (k < curves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
+    }
+    return Path(points);
 }
 
 nlohmann::json FixtureLevel::CirclePath(float r, int startQuarter) {
