@@ -100,8 +100,9 @@ void ObrikGameConfig::Overlay(const nlohmann::json& remote, std::string_view ori
             engine::Log::Warning(fmt::format("{}: {}: unknown remote key, ignored", origin, name));
             continue;
         }
+        // Init-captures: clang before 16 (clang-tidy) cannot capture structured bindings by name.
         std::visit(
-            [&](auto member) {
+            [&, &name = name, &value = value](auto member) {
                 if (!Read(value, this->*member))
                     engine::Log::Warning(fmt::format("{}: {}: expected {}, got {}; keeping {}", origin, name,
                                                      Expected(member), value.dump(),
