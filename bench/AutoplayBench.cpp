@@ -10,26 +10,27 @@
 //   BM_SearchCourse         WinSearch of the obstacle course, without trash
 // The summary prints autoplay speed against real time (1.0) and a simulated frame against the idle frame,
 // the forecast's cost against playback, and the search's time per level, all measured in this run.
-#include "bench/support/BenchGame.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/BoatTuning.h"
+#include "game/campaign/LevelController.h"
 #include "game/core/DataFolder.h"
-#include "game/startup/GameApp.h"
 #include "game/core/StaticHelper.h"
 #include "game/devtools/LevelTrial.h"
 #include "game/devtools/WinSearch.h"
-#include "game/campaign/LevelController.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/ObstacleRegistry.h"
 #include "game/level/TrashSettings.h"
+#include "game/path/BezierSpline.h"
 #include "game/scenes/GameScene.h"
+#include "game/startup/GameApp.h"
+#include "tests/support/StdoutCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -43,16 +44,14 @@
 
 namespace {
 
-using benchsupport::QuietStdout;
-
-struct SaveFolder : benchsupport::SaveFolder {
-    SaveFolder() : benchsupport::SaveFolder("riversweep-autoplay-bench") {}
-};
+// Standard output swallowed while the bot writes its lines, and a fresh save folder for one game.
+using QuietStdout = testsupport::StdoutCapture;
+using SaveFolder = testsupport::TempDir;
 
 game::LaunchOptions Options(const SaveFolder& save) {
     game::LaunchOptions options;
     options.headless = true;
-    options.saveDir = save.path.string();
+    options.saveDir = save.Path().string();
     options.seed = 1;
     return options;
 }

@@ -2,7 +2,6 @@
 // step (driving, bank and lift, the track update it triggers, the debug graph), and a whole engine frame
 // holding one physics step with the boat, against the same frame with the boat switched off, all measured
 // in the same run. The heap allocations of a steady-state step are counted (goal: none).
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,11 +21,12 @@
 #include "game/level/LevelLayout.h"
 #include "game/path/BezierSpline.h"
 #include "game/services/PersistentData.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/GameFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -35,54 +35,16 @@ namespace {
 constexpr int kCurves = 20;
 constexpr float kPhysicsStep = 0.02f;
 
-nlohmann::json PathJson(const std::vector<glm::vec3>& points, bool loop) {
-    nlohmann::json jsonPoints = nlohmann::json::array();
-    for (const glm::vec3& p : points)
-        jsonPoints.push_back({p.x, p.y, p.z});
-    return {
-        {"points", jsonPoints}, {"modes", std::vector<int>((points.size() - 1) / 3 + 1, 0)}, {"loop", loop}};
-}
-
-// Knots every 10 units along +Z, swinging 4 units left and right, each leaving and arriving along +Z.
-nlohmann::json RiverJson() {
-    std::vector<glm::vec3> points;
-    for (int k = 0; k <= kCurves; ++k) {
-        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
-        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
-        points.push_back(knot);
-        if (k < kCurves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
-    }
-    return PathJson(points, false);
-}
-
-nlohmann::json CircleJson(float r) {
-    const float k = 0.5522847f * r;
-    return PathJson({{-r, 0, 0},
-                     {-r, 0, k},
-                     {-k, 0, r},
-                     {0, 0, r},
-                     {k, 0, r},
-                     {r, 0, k},
-                     {r, 0, 0},
-                     {r, 0, -k},
-                     {k, 0, -r},
-                     {0, 0, -r},
-                     {-k, 0, -r},
-                     {-r, 0, -k},
-                     {-r, 0, 0}},
-                    true);
-}
-
 engine::Template LevelTemplate() {
     return engine::Template("BenchLevel", [](engine::SceneObject& root) {
         auto& layout = root.AddComponent<game::LevelLayout>();
         for (const char* name : {"Trash", "Start", "Finish", "Visual"})
             root.CreateChild(name);
         auto& river = root.CreateChild("River").AddComponent<game::BezierSpline>();
-        river.FromJson(RiverJson());
+        river.FromJson(testsupport::FixtureLevel::SBendPath(kCurves));
         auto& circle =
             root.CreateChild("FinishCircle").CreateChild("Circle").AddComponent<game::BezierSpline>();
-        circle.FromJson(CircleJson(5.07f));
+        circle.FromJson(testsupport::FixtureLevel::CirclePath(5.07f));
         layout.path = &river;
         layout.finishPath = &circle;
     });
@@ -151,13 +113,13 @@ public:
 
 void ReportAllocations(benchmark::State& state, std::int64_t before) {
     state.counters["allocs_per_step"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) /
+        static_cast<double>(testsupport::AllocationCount() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
 }
 
 void BM_BoatPhysicsStep(benchmark::State& state) {
     BoatScene scene;
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.BoatStep();
     ReportAllocations(state, before);
@@ -168,7 +130,7 @@ BENCHMARK(BM_BoatPhysicsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithBoat(benchmark::State& state) {
     BoatScene scene;
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);
@@ -179,7 +141,7 @@ BENCHMARK(BM_FrameWithBoat)->Unit(benchmark::kMicrosecond);
 void BM_FrameWithoutBoat(benchmark::State& state) {
     BoatScene scene;
     scene.boat->SetEnabled(false);
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.Frame();
     ReportAllocations(state, before);

@@ -5,18 +5,19 @@
 //   BM_GameFrame       the baseline: one headless frame of the game scene with the boat driving
 //   BM_AutoplaySpeed   whole autoplay runs of three levels from start-up: simulated seconds per wall second
 // The summary prints the load against the frame, both measured in this run.
-#include "bench/support/AllocationCounter.h"
-#include "bench/support/BenchGame.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
-#include "game/startup/GameApp.h"
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
+#include "game/startup/GameApp.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/StdoutCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -29,11 +30,9 @@
 
 namespace {
 
-using benchsupport::QuietStdout;
-
-struct SaveFolder : benchsupport::SaveFolder {
-    SaveFolder() : benchsupport::SaveFolder("riversweep-level-bench") {}
-};
+// Standard output swallowed while the bot writes its lines, and a fresh save folder for one game.
+using QuietStdout = testsupport::StdoutCapture;
+using SaveFolder = testsupport::TempDir;
 
 game::LaunchOptions Options(const SaveFolder& save) {
     game::LaunchOptions options;
@@ -88,9 +87,9 @@ void BM_LevelLoad(benchmark::State& state) {
     std::int64_t allocations = 0;
     int trash = 0;
     for (auto _ : state) {
-        const std::int64_t before = benchsupport::AllocationCount();
+        const std::int64_t before = testsupport::AllocationCount();
         game.Levels().LoadLevel(*longest);
-        allocations += benchsupport::AllocationCount() - before;
+        allocations += testsupport::AllocationCount() - before;
         state.PauseTiming();
         trash = static_cast<int>(game.Levels().currentLevel->trashParent->Object().Children().size());
         // The frame removes the level that was replaced, as the game's next frame would.
@@ -112,7 +111,7 @@ void BM_GameFrame(benchmark::State& state) {
     auto* touch = game.app.GetEngine().GetSystem<engine::TouchInput>();
     touch->Press(0, {360.0f, 900.0f});
     game::Boat* boat = game::StaticHelper::boat;
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     std::int64_t frames = 0;
     for (auto _ : state) {
         // Keeps the boat on the river, short of the finish line, so every frame is an ordinary driving frame.
@@ -120,7 +119,7 @@ void BM_GameFrame(benchmark::State& state) {
         game.app.Frame();
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(benchsupport::AllocationCount() - before) /
+    state.counters["allocs_per_frame"] = static_cast<double>(testsupport::AllocationCount() - before) /
                                          static_cast<double>(std::max<std::int64_t>(1, frames));
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);

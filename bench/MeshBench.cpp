@@ -3,22 +3,22 @@
 // every step, both measured in this run, with the heap allocations of a regenerate counted (goal: none).
 // Then the full build of a level's river layers (water, banks, ground) on the longest river (380 units),
 // against the bare path queries those rows need.
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"
 #include "game/level/SplineMeshGenerator.h"
+#include "game/path/BezierSpline.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/GameFixture.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -28,24 +28,6 @@ constexpr float kBoatSpeed = 8.0f;    // world units a second
 constexpr float kPhysicsStep = 0.02f; // seconds
 constexpr float kTrackAccuracy = 0.5f;
 
-// S-bends with knots every 10 units along +Z swinging 4 units left and right, as many curves as it takes
-// to reach `length`.
-nlohmann::json RiverJson(int curves) {
-    std::vector<glm::vec3> points;
-    for (int k = 0; k <= curves; ++k) {
-        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
-        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
-        points.push_back(knot);
-        if (k < curves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
-    }
-    nlohmann::json jsonPoints = nlohmann::json::array();
-    for (const glm::vec3& p : points)
-        jsonPoints.push_back({p.x, p.y, p.z});
-    return {{"points", jsonPoints},
-            {"modes", std::vector<int>(static_cast<std::size_t>(curves) + 1, 0)},
-            {"loop", false}};
-}
-
 class RiverScene {
 public:
     explicit RiverScene(float length) {
@@ -53,7 +35,7 @@ public:
         level = &engine.ActiveScene().CreateObject("BenchLevel");
         river = &level->CreateChild("River").AddComponent<game::BezierSpline>();
         for (int curves = 1;; ++curves) {
-            river->FromJson(RiverJson(curves));
+            river->FromJson(testsupport::FixtureLevel::SBendPath(curves));
             river->CalculateArcLenghts(5 * river->ControlPointCount());
             if (river->GetAccurateDistance() >= length) break;
         }
@@ -88,7 +70,7 @@ void DriveTrack(benchmark::State& state, bool cached) {
     restart();
     std::int64_t builds = 0;
     std::uint64_t lastVersion = track.mesh->Version();
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state) {
         track.to += advance;
         if (track.to > 1.0f) restart();
@@ -100,7 +82,7 @@ void DriveTrack(benchmark::State& state, bool cached) {
     }
     const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["allocs_per_regenerate"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) / iterations;
+        static_cast<double>(testsupport::AllocationCount() - before) / iterations;
     state.counters["builds_per_regenerate"] = static_cast<double>(builds) / iterations;
     state.counters["river_length"] = scene.river->GetAccurateDistance();
     state.counters["rows"] = static_cast<double>(track.vertices.size() / 2);
@@ -123,12 +105,12 @@ void BM_RiverLayersFullBuild(benchmark::State& state) {
         *scene.visual, *scene.river, game::RiverMeshes::DefaultLayers(), scene.materials);
     for (game::SplineMeshGenerator* layer : layers)
         layer->RegenerateMesh();
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         for (game::SplineMeshGenerator* layer : layers)
             layer->RegenerateMesh();
     state.counters["allocs_per_build"] =
-        static_cast<double>(benchsupport::AllocationCount() - before) /
+        static_cast<double>(testsupport::AllocationCount() - before) /
         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["river_length"] = scene.river->GetAccurateDistance();
     state.counters["layers"] = static_cast<double>(layers.size());

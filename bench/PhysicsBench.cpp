@@ -10,8 +10,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/RecordedTimes.h"
+#include "tests/support/AllocationCounter.h"
 #include <atomic>
 
 #include <benchmark/benchmark.h>
@@ -122,10 +122,10 @@ void BM_PhysicsStep(benchmark::State& state, engine::BroadPhase mode) {
     const long lapSteps = static_cast<long>(kRiverLength / kSpeedPerStep) + 10;
     for (long i = 0; i < lapSteps; ++i)
         scene.Advance();
-    const auto before = benchsupport::AllocationCount();
+    const auto before = testsupport::AllocationCount();
     for (auto _ : state)
         scene.Advance();
-    const auto after = benchsupport::AllocationCount();
+    const auto after = testsupport::AllocationCount();
     const auto& stats = scene.world.LastStepStats();
     state.counters["allocs_per_step"] =
         static_cast<double>(after - before) /

@@ -4,12 +4,12 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "game/services/PersistentData.h"
+#include "tests/support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -24,20 +24,7 @@ struct CoinsRecord {
 };
 
 // A folder of its own under the system temp folder, removed at the end.
-class BenchFolder {
-public:
-    BenchFolder() {
-        std::random_device device;
-        do
-            path = fs::temp_directory_path() / ("riversweep-bench-" + std::to_string(device()));
-        while (!fs::create_directory(path));
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+using BenchFolder = testsupport::TempDir;
 
 // The keys a played game holds, so the file has its real size.
 void FillLikeAPlayedGame(engine::Prefs& prefs) {
@@ -67,7 +54,7 @@ void RecordWriteOnly(benchmark::State& state) {
 void RecordWriteAndEndOfFrameFlush(benchmark::State& state) {
     BenchFolder folder;
     engine::Prefs prefs;
-    prefs.Load(folder.path / "prefs.json");
+    prefs.Load(folder.Path() / "prefs.json");
     FillLikeAPlayedGame(prefs);
     game::PersistentData::SetStore(&prefs);
     engine::Engine engine(true);
@@ -89,8 +76,8 @@ void BaselineWriteSyncRename(benchmark::State& state) {
     FillLikeAPlayedGame(prefs);
     prefs.SetString("GAMECONTROLLER_DATA_KEY", R"({"coins":12345,"trashFill":0.25})");
     const std::string text = prefs.Serialise();
-    const fs::path file = folder.path / "prefs.json";
-    const fs::path temporary = folder.path / "prefs.json.tmp";
+    const fs::path file = folder.Path() / "prefs.json";
+    const fs::path temporary = folder.Path() / "prefs.json.tmp";
     for (auto _ : state) {
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||

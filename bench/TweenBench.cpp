@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include <atomic>
 
 #include <benchmark/benchmark.h>
@@ -90,14 +90,14 @@ void FloatTweens(benchmark::State& state) {
     std::vector<DirectTween> items = DirectTweens(count);
     const double baseline = BaselineSeconds(items, [&](std::size_t i, float v) { direct[i] = v; });
 
-    const long long before = benchsupport::AllocationCount();
+    const long long before = testsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tweens.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    Report(state, count, spent.count(), benchsupport::AllocationCount() - before, baseline);
+    Report(state, count, spent.count(), testsupport::AllocationCount() - before, baseline);
     benchmark::DoNotOptimize(values.data());
     benchmark::DoNotOptimize(direct.data());
 }
@@ -122,14 +122,14 @@ void TransformPositionTweens(benchmark::State& state) {
     const double baseline =
         BaselineSeconds(items, [&](std::size_t i, float w) { transforms[i]->localPosition = end * w; });
 
-    const long long before = benchsupport::AllocationCount();
+    const long long before = testsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         tweens.Update(kFrame, kFrame);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    Report(state, count, spent.count(), benchsupport::AllocationCount() - before, baseline);
+    Report(state, count, spent.count(), testsupport::AllocationCount() - before, baseline);
 }
 
 } // namespace

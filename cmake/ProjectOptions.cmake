@@ -7,4 +7,3 @@ target_compile_options(project_options INTERFACE -Wall -Wextra -Wpedantic -Wshad
 if(RIVERSWEEP_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()
-target_include_directories(project_options INTERFACE ${PROJECT_SOURCE_DIR})

@@ -1,7 +1,7 @@
 // The timed loop of a frame benchmark that also reports heap allocations per frame ("allocs_per_frame").
 #pragma once
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -9,11 +9,12 @@
 namespace benchsupport {
 
 template <typename Frame> void RunCountingAllocations(benchmark::State& state, Frame&& frame) {
-    const std::int64_t before = AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     for (auto _ : state)
         frame();
-    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) /
-                                                            static_cast<double>(state.iterations()));
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(testsupport::AllocationCount() - before) /
+                           static_cast<double>(state.iterations()));
 }
 
 } // namespace benchsupport

@@ -137,7 +137,9 @@ engine::Template PropTemplates::TrashTemplate(engine::ModelLibrary& models, std:
     const engine::Template model = models.GetTemplate(modelName);
     const auto built = models.Get(modelName);
     if (!model.IsValid() || !built) return {};
-    const auto [low, high] = built->Bounds();
+    // Plain variables, not a structured binding: clang before 16 (clang-tidy) cannot capture those.
+    const auto bounds = built->Bounds();
+    const glm::vec3 low = bounds.first, high = bounds.second;
     return engine::Template(std::string(modelName), [model, low, high](engine::SceneObject& root) {
         // On the item's own object: the boat swallows the object that carries the collider it touched.
         auto& box = root.AddComponent<engine::BoxCollider>();

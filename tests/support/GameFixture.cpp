@@ -55,6 +55,17 @@ nlohmann::json FixtureLevel::StraightPath(float length) {
     return Path({{0, 0, 0}, {0, 0, length / 3.0f}, {0, 0, 2.0f * length / 3.0f}, {0, 0, length}});
 }
 
+nlohmann::json FixtureLevel::SBendPath(int curves) {
+    std::vector<glm::vec3> points;
+    for (int k = 0; k <= curves; ++k) {
+        const glm::vec3 knot((k % 2 == 0 ? -4.0f : 4.0f), 0.0f, 10.0f * static_cast<float>(k));
+        if (k > 0) points.push_back(knot - glm::vec3(0, 0, 3.5f));
+        points.push_back(knot);
+        if (k < curves) points.push_back(knot + glm::vec3(0, 0, 3.5f));
+    }
+    return Path(points);
+}
+
 nlohmann::json FixtureLevel::CirclePath(float r, int startQuarter) {
     const float k = kQuarterCircleHandle * r;
     // One knot and its outgoing two handles per quarter, clockwise from (-r, 0, 0).

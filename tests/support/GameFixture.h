@@ -83,6 +83,9 @@ struct FixtureLevel {
     // A closed rectangle of five straight curves, clockwise seen from above, from (-width / 2, 0, -depth / 2)
     // heading +Z; its measured length is exactly 2 × (width + depth).
     static nlohmann::json RectanglePath(float width, float depth);
+    // `curves` S-bends: knots every 10 units along +Z, swinging 4 units left and right, each leaving and
+    // arriving along +Z.
+    static nlohmann::json SBendPath(int curves);
     // Free knots, given as points.
     static nlohmann::json Path(const std::vector<glm::vec3>& points, bool loop = false);
 

@@ -239,7 +239,8 @@ TEST(AutoplayBot, AnswersTheGameOverScreenWithAContinueWhileOneIsOfferedAndARest
         EXPECT_NE(lines.back().find(", 2 crashes, " + std::to_string(2 * c.continues) + " continues used"),
                   std::string::npos)
             << lines.back();
-        EXPECT_NE(lines.back().find("(the start balance plus the rewards)"), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find("(the start balance plus the rewards)"), std::string::npos)
+            << lines.back();
     }
     game::Obrik::Reset();
 }

@@ -1,12 +1,12 @@
 // The track ribbon is rebuilt on every driving update of the boat; once its buffers have their size that
 // must not touch the heap. This program links the allocation counter, which counts every allocation.
-#include "bench/support/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/SplineMeshGenerator.h"
+#include "game/path/BezierSpline.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -38,13 +38,13 @@ TEST(TrackRibbon, RegeneratesWithoutAllocatingOnceGrown) {
     track.RegenerateMesh(); // the first build sizes the buffers
 
     // A boat at 8 units a second to the river's end, one update per 0.02 s physics step.
-    const std::int64_t before = benchsupport::AllocationCount();
+    const std::int64_t before = testsupport::AllocationCount();
     int updates = 0;
     for (float to = 0.01f; to <= 1.0f; to += 8.0f * 0.02f / 300.0f, ++updates) {
         track.to = to;
         track.RegenerateMesh();
     }
-    const std::int64_t allocations = benchsupport::AllocationCount() - before;
+    const std::int64_t allocations = testsupport::AllocationCount() - before;
     EXPECT_GT(updates, 1800);
     EXPECT_GT(track.oldTo, 0.99f);
     EXPECT_EQ(allocations, 0);
@@ -53,7 +53,7 @@ TEST(TrackRibbon, RegeneratesWithoutAllocatingOnceGrown) {
     auto& water = level.CreateChild("Water").AddComponent<game::SplineMeshGenerator>();
     water.path = &river;
     water.RegenerateMesh();
-    const std::int64_t beforeRebuild = benchsupport::AllocationCount();
+    const std::int64_t beforeRebuild = testsupport::AllocationCount();
     water.RegenerateMesh();
-    EXPECT_EQ(benchsupport::AllocationCount() - beforeRebuild, 0);
+    EXPECT_EQ(testsupport::AllocationCount() - beforeRebuild, 0);
 }

@@ -7,27 +7,26 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisual.h"
-#include "game/startup/GameApp.h"
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/TrashSettings.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/Obrik.h"
+#include "game/startup/GameApp.h"
 #include "game/ui/ObrikAdOverlay.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,12 @@ using game::GameApp;
 using game::LaunchOptions;
 using game::StaticHelper;
 using testsupport::LogCapture;
+using testsupport::StdoutCapture;
 using testsupport::TempDir;
 
 namespace {
 
 const std::filesystem::path kData = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
-
-// Standard output captured for the lifetime of the object (the bot's lines go there).
-struct StdoutCapture {
-    StdoutCapture() : old(std::cout.rdbuf(buffer.rdbuf())) {}
-    ~StdoutCapture() { std::cout.rdbuf(old); }
-    std::string Text() const { return buffer.str(); }
-    std::ostringstream buffer;
-    std::streambuf* old;
-};
 
 LaunchOptions Headless(const std::filesystem::path& saveDir) {
     LaunchOptions options;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-namespace benchsupport {
+namespace testsupport {
 
 std::int64_t AllocationCount();
 
-} // namespace benchsupport
+} // namespace testsupport

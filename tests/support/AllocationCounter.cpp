@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -24,11 +24,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 } // namespace
 
-namespace benchsupport {
+namespace testsupport {
 std::int64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
-} // namespace benchsupport
+} // namespace testsupport
 
 void* operator new(std::size_t size) {
     return Allocate(size);

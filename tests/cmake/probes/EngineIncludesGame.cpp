@@ -1,0 +1,2 @@
+// An engine library reaching up into the game: must not compile.
+#include "game/core/Singleton.h"
