@@ -1,12 +1,12 @@
 // The update of one particle system holding 2,000 particles, against a bare loop that only moves 2,000
 // points (the least any update must do), and the camera-facing quads built from them, with the heap
 // allocations of a steady-state frame (goal: none).
-#include "bench/support/AllocationCounter.h"
 #include "bench/support/FrameSamples.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -15,9 +15,9 @@
 
 namespace {
 
-using benchsupport::AllocationCount;
 using benchsupport::Median;
 using benchsupport::MsSince;
+using testsupport::AllocationCount;
 
 constexpr int kFrames = 300;
 constexpr int kParticles = 2000;

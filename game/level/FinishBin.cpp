@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/TweenManager.h"
-#include "game/level/Effects.h"
 #include "game/core/StaticHelper.h"
+#include "game/level/Effects.h"
 #include "game/level/TrashMeter.h"
 
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/Coin.h"
 #include "game/level/FinishBin.h"
 #include "game/level/FinishCheckers.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/TrashMeter.h"
+#include "game/path/BezierSpline.h"
 
 #include <fmt/format.h>
 

@@ -5,8 +5,8 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,11 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/ModelLibrary.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/PropTemplates.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"
+#include "game/path/BezierSpline.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
+#include "game/path/BezierSpline.h"
 #include "game/services/Obrik.h"
 #include "game/view/CameraFollow.h"
 

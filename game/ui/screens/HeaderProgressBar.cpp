@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
 #include "game/ui/screens/StoredLevel.h"
 

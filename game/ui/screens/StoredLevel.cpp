@@ -1,7 +1,7 @@
 #include "game/ui/screens/StoredLevel.h"
 
-#include "game/core/StaticHelper.h"
 #include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
 #include "game/services/PersistentData.h"
 
 namespace game {

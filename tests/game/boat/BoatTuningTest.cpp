@@ -1,7 +1,7 @@
 #include "game/boat/BoatTuning.h"
 
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
+#include "game/path/BezierSpline.h"
 #include "game/scenes/GameScene.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"

@@ -1,7 +1,6 @@
 #include "game/devtools/ObstaclePolicy.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatTuning.h"
 #include "game/control/GameController.h"
@@ -10,6 +9,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/ObstacleRegistry.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>

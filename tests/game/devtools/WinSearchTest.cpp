@@ -1,10 +1,10 @@
 #include "game/devtools/WinSearch.h"
 
-#include "game/path/BezierSpline.h"
 #include "game/devtools/LevelTrial.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/ObstacleRegistry.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>

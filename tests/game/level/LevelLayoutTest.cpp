@@ -2,13 +2,13 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/campaign/LevelController.h"
 #include "game/level/LimitedSplineMeshGenerator.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/SharedMaterials.h"
 #include "game/level/SplineMeshGenerator.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 

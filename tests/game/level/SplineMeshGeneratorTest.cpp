@@ -4,8 +4,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/path/BezierSpline.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/math/SpaceMath.h"
 #include "engine/tween/Ease.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
 #include "game/campaign/LevelController.h"
 #include "game/level/LevelLayout.h"
+#include "game/path/BezierSpline.h"
 #include "game/view/CameraRig.h"
 #include "tests/game/view/CameraWorld.h"
 

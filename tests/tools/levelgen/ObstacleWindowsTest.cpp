@@ -3,14 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
-#include "game/path/BezierSpline.h"
 #include "game/boat/Boat.h"
-#include "game/devtools/WinSearch.h"
 #include "game/campaign/LevelController.h"
+#include "game/devtools/WinSearch.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/ObstacleRegistry.h"
+#include "game/path/BezierSpline.h"
 #include "tests/support/GameFixture.h"
 
 #include <gtest/gtest.h>
