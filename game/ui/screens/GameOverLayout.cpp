@@ -57,8 +57,9 @@ engine::GroupFader& StateGroup(engine::SceneObject& parent, std::string name) {
 
 // One of the states' main buttons, in a holder that the panel pops in.
 engine::UIRect& MainButton(engine::SceneObject& parent, std::string name, std::string label, float y) {
-    engine::UIRect& holder = B::ButtonInHolder(parent, name + "Holder", std::move(name), std::move(label),
-                                               kMainButtonSize, kMainButtonFont)
+    std::string holderName = name + "Holder";
+    engine::UIRect& holder = B::ButtonInHolder(parent, std::move(holderName), std::move(name),
+                                               std::move(label), kMainButtonSize, kMainButtonFont)
                                  .holder;
     B::Pin(holder, {0.5f, 0.5f}, {0.0f, y});
     return holder;

@@ -87,8 +87,9 @@ engine::SceneObject& Sparkle(engine::SceneObject& parent, std::string name, glm:
 // One of the states' big buttons, in a holder that the state pops in from the button's middle.
 engine::UIRect& PoppingButton(engine::SceneObject& parent, std::string name, std::string label,
                               glm::vec2 size, float y, glm::vec4 color) {
-    engine::UIRect& holder = B::ButtonInHolder(parent, name + "Pop", std::move(name), std::move(label), size,
-                                               kBigButtonFontSize, color)
+    std::string holderName = name + "Pop";
+    engine::UIRect& holder = B::ButtonInHolder(parent, std::move(holderName), std::move(name),
+                                               std::move(label), size, kBigButtonFontSize, color)
                                  .holder;
     B::Pin(holder, {0.5f, 0.0f}, {0.0f, y + size.y / 2}, {0.5f, 0.5f});
     return holder;

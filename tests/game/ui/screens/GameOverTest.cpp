@@ -427,3 +427,13 @@ TEST(GameOver, ACrashScreenStillPendingWhenTheLevelIsReplacedNeverComes) {
     EXPECT_TRUE(world.Menu().IsVisible()) << "the panel of before stays";
     EXPECT_EQ(world.gameController->continuesAvailable, 1) << "no continue was offered";
 }
+
+// The holder of a state's main button is named after the button; the name was once built from a string
+// already moved into the button.
+TEST(GameOver, TheMainButtonsSitInHoldersNamedAfterThem) {
+    GameOverWorld world;
+    world.Start();
+    ASSERT_NE(world.Over().restartButton, nullptr);
+    EXPECT_EQ(world.Over().restartButton->Object().name, "RestartButtonHolder");
+    EXPECT_NE(world.Over().restartButton->Object().Find("RestartButton"), nullptr);
+}
