@@ -60,7 +60,7 @@ game::LaunchOptions Options(const SaveFolder& save) {
 std::vector<std::pair<std::string, engine::Template>> ShippedLevels() {
     const std::filesystem::path data = game::DataFolder::Resolve();
     std::vector<std::pair<std::string, engine::Template>> levels;
-    for (const char* list : {game::GameScene::kTutorialListFile, game::GameScene::kMainListFile}) {
+    for (const char* list : {game::GameScene::TUTORIAL_LIST_FILE, game::GameScene::MAIN_LIST_FILE}) {
         std::vector<std::string> files;
         const game::LevelList loaded = game::LevelListFile::Load(data, list, &files);
         for (std::size_t i = 0; i < loaded.levels.size() && i < files.size(); ++i)
@@ -72,8 +72,8 @@ std::vector<std::pair<std::string, engine::Template>> ShippedLevels() {
 game::WinSearch::Settings ShippedSettings() {
     const std::filesystem::path data = game::DataFolder::Resolve();
     game::WinSearch::Settings settings;
-    settings.trial.tuning = game::BoatTuning::Load(data / game::GameScene::kBoatTuningFile, "boat");
-    const game::TrashSettings trash = game::TrashSettings::Load(data / game::GameScene::kTrashFile, "trash");
+    settings.trial.tuning = game::BoatTuning::Load(data / game::GameScene::BOAT_TUNING_FILE, "boat");
+    const game::TrashSettings trash = game::TrashSettings::Load(data / game::GameScene::TRASH_FILE, "trash");
     settings.trial.trashPrefabs = trash.MakeTemplates();
     settings.trial.trashDensity = trash.trashDensity;
     return settings;

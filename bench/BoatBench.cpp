@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int kCurves = 20;
-constexpr float kPhysicsStep = 0.02f;
+constexpr int CURVES = 20;
+constexpr float PHYSICS_STEP = 0.02f;
 
 engine::Template LevelTemplate() {
     return engine::Template("BenchLevel", [](engine::SceneObject& root) {
@@ -41,7 +41,7 @@ engine::Template LevelTemplate() {
         for (const char* name : {"Trash", "Start", "Finish", "Visual"})
             root.CreateChild(name);
         auto& river = root.CreateChild("River").AddComponent<game::BezierSpline>();
-        river.FromJson(testsupport::FixtureLevel::SBendPath(kCurves));
+        river.FromJson(testsupport::FixtureLevel::SBendPath(CURVES));
         auto& circle =
             root.CreateChild("FinishCircle").CreateChild("Circle").AddComponent<game::BezierSpline>();
         circle.FromJson(testsupport::FixtureLevel::CirclePath(5.07f));
@@ -74,7 +74,7 @@ public:
         game::StaticHelper::levelController = controller;
         controller->mainLevels.levels = {LevelTemplate()};
         engine.EndBatch();
-        engine.Frame(kPhysicsStep);
+        engine.Frame(PHYSICS_STEP);
         boat->accelerating = true;
         // A few seconds of driving: every list and series has met its size before counting starts.
         for (int i = 0; i < 500; ++i)
@@ -93,13 +93,13 @@ public:
     }
     void Frame() {
         KeepOnRiver();
-        engine.Frame(kPhysicsStep);
+        engine.Frame(PHYSICS_STEP);
     }
     // The boat's own step, inside a physics step of the clock as the engine would run it.
     void BoatStep() {
         KeepOnRiver();
         engine::Clock& clock = engine.GetClock();
-        clock.BeginFrame(kPhysicsStep);
+        clock.BeginFrame(PHYSICS_STEP);
         while (clock.NextPhysicsStep())
             boat->OnPhysicsStep();
         clock.EndPhysicsSteps();

@@ -64,11 +64,11 @@ int main() {
     const int warmup = 400, frames = 300;
     const Figures logic = Run(true, warmup, frames);
     const Figures screen = Run(false, warmup, frames);
-    constexpr double kFrameMs = 1000.0 / 60.0;
+    constexpr double FRAME_MS = 1000.0 / 60.0;
     std::printf("logic only (headless): median %.2f ms, p95 %.2f ms\n", logic.median, logic.p95);
     std::printf("on screen: median %.2f ms (%.0f %% of a frame), p95 %.2f ms (%.0f %%), %d draw calls (max), "
                 "%lld triangles (max), submission %.2f ms\n",
-                screen.median, 100.0 * screen.median / kFrameMs, screen.p95, 100.0 * screen.p95 / kFrameMs,
+                screen.median, 100.0 * screen.median / FRAME_MS, screen.p95, 100.0 * screen.p95 / FRAME_MS,
                 screen.drawCalls, screen.triangles, screen.submit);
     if (logic.median > 0.0) std::printf("render / logic: %.1fx\n", screen.median / logic.median);
     return screen.median > 0.0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr float kBoatSpeed = 8.0f;    // world units a second
-constexpr float kPhysicsStep = 0.02f; // seconds
-constexpr float kTrackAccuracy = 0.5f;
+constexpr float BOAT_SPEED = 8.0f;    // world units a second
+constexpr float PHYSICS_STEP = 0.02f; // seconds
+constexpr float TRACK_ACCURACY = 0.5f;
 
 class RiverScene {
 public:
@@ -55,9 +55,9 @@ public:
 void DriveTrack(benchmark::State& state, bool cached) {
     RiverScene scene(300.0f);
     game::LimitedSplineMeshGenerator& track =
-        game::RiverMeshes::AddTrack(*scene.visual, *scene.river, scene.materials, 0.0f, 0.7f, kTrackAccuracy);
+        game::RiverMeshes::AddTrack(*scene.visual, *scene.river, scene.materials, 0.0f, 0.7f, TRACK_ACCURACY);
     track.cached = cached;
-    const float advance = kBoatSpeed * kPhysicsStep / scene.river->GetAccurateDistance();
+    const float advance = BOAT_SPEED * PHYSICS_STEP / scene.river->GetAccurateDistance();
     auto restart = [&] {
         track.oldTo = -1.0f;
         track.lastIndex = 0;

@@ -19,16 +19,16 @@ using benchsupport::Median;
 using benchsupport::MsSince;
 using testsupport::AllocationCount;
 
-constexpr int kFrames = 300;
-constexpr int kParticles = 2000;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int FRAMES = 300;
+constexpr int PARTICLES = 2000;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 // A fountain that holds about 2,000 live particles: 2,000 born a second, each living one second.
 engine::ParticleSystem& Fountain(engine::Engine& world) {
     engine::ParticleSystem& p =
         world.ActiveScene().CreateObject("Fountain").AddComponent<engine::ParticleSystem>();
-    p.maxParticles = kParticles;
-    p.rateOverTime = static_cast<float>(kParticles);
+    p.maxParticles = PARTICLES;
+    p.rateOverTime = static_cast<float>(PARTICLES);
     p.startLifetime = 1.0f;
     p.startSpeed = {2.0f, 5.0f};
     p.startSize = {0.2f, 0.5f};
@@ -43,10 +43,10 @@ engine::ParticleSystem& Fountain(engine::Engine& world) {
 
 // The least any update does: move 2,000 points by their velocities.
 void BM_BarePointsUpdate(benchmark::State& state) {
-    std::vector<glm::vec3> positions(kParticles, glm::vec3(0.0f)),
-        velocities(kParticles, glm::vec3(1.0f, 2.0f, 0.5f));
+    std::vector<glm::vec3> positions(PARTICLES, glm::vec3(0.0f)),
+        velocities(PARTICLES, glm::vec3(1.0f, 2.0f, 0.5f));
     for (auto _ : state) {
-        for (int i = 0; i < kParticles; ++i) {
+        for (int i = 0; i < PARTICLES; ++i) {
             velocities[static_cast<std::size_t>(i)].y -= 9.8f / 60.0f;
             positions[static_cast<std::size_t>(i)] += velocities[static_cast<std::size_t>(i)] / 60.0f;
         }
@@ -56,12 +56,12 @@ void BM_BarePointsUpdate(benchmark::State& state) {
 }
 
 double BareMicros() {
-    std::vector<glm::vec3> positions(kParticles, glm::vec3(0.0f)),
-        velocities(kParticles, glm::vec3(1.0f, 2.0f, 0.5f));
+    std::vector<glm::vec3> positions(PARTICLES, glm::vec3(0.0f)),
+        velocities(PARTICLES, glm::vec3(1.0f, 2.0f, 0.5f));
     std::vector<double> times;
-    for (int f = 0; f < kFrames; ++f) {
+    for (int f = 0; f < FRAMES; ++f) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kParticles; ++i) {
+        for (int i = 0; i < PARTICLES; ++i) {
             velocities[static_cast<std::size_t>(i)].y -= 9.8f / 60.0f;
             positions[static_cast<std::size_t>(i)] += velocities[static_cast<std::size_t>(i)] / 60.0f;
         }
@@ -91,7 +91,7 @@ void BM_ParticleUpdate(benchmark::State& state) {
     const std::int64_t after = AllocationCount();
     state.counters["particles"] = p.ParticleCount();
     state.counters["update_us"] = Median(times);
-    state.counters["share_of_16.7ms"] = Median(times) / 1000.0 / kFrameBudgetMs;
+    state.counters["share_of_16.7ms"] = Median(times) / 1000.0 / FRAME_BUDGET_MS;
     state.counters["ratio_to_bare_points"] = Median(times) / std::max(BareMicros(), 1e-3);
     state.counters["allocs_per_frame"] =
         steps ? static_cast<double>(after - before) / static_cast<double>(steps) : 0.0;
@@ -118,7 +118,7 @@ void BM_ParticleQuads(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BarePointsUpdate)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParticleUpdate)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleUpdate)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticleQuads)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {

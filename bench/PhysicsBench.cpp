@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr int kStatic = 490;
-constexpr int kMovers = 10;
-constexpr float kRiverLength = 250.0f;
-constexpr float kSpeedPerStep = 0.15f;
+constexpr int STATIC = 490;
+constexpr int MOVERS = 10;
+constexpr float RIVER_LENGTH = 250.0f;
+constexpr float SPEED_PER_STEP = 0.15f;
 
 // Counts what a gameplay component would react to, so delivery is part of the measured step.
 class ContactCounter : public engine::Component {
@@ -49,17 +49,17 @@ public:
         std::mt19937 rng(2024);
         std::uniform_real_distribution<float> u(0.0f, 1.0f);
         engine::Scene& scene = engine.ActiveScene();
-        for (int i = 0; i < kStatic; ++i) {
+        for (int i = 0; i < STATIC; ++i) {
             engine::SceneObject* parent = nullptr;
             if (i % 5 == 0) {
                 parent = &scene.CreateObject("prop");
-                parent->transform.localPosition = {8.0f * u(rng) - 4.0f, 0.0f, kRiverLength * u(rng)};
+                parent->transform.localPosition = {8.0f * u(rng) - 4.0f, 0.0f, RIVER_LENGTH * u(rng)};
                 parent->transform.localRotation = engine::math::Euler(0.0f, 360.0f * u(rng), 0.0f);
             }
             engine::SceneObject& o = parent ? parent->CreateChild("part") : scene.CreateObject("item");
             o.transform.localPosition = parent
                                             ? glm::vec3(0.5f, 0.3f, 0.0f)
-                                            : glm::vec3(8.0f * u(rng) - 4.0f, u(rng), kRiverLength * u(rng));
+                                            : glm::vec3(8.0f * u(rng) - 4.0f, u(rng), RIVER_LENGTH * u(rng));
             o.transform.localRotation = engine::math::Euler(30.0f * u(rng), 360.0f * u(rng), 30.0f * u(rng));
             const bool obstacle = i % 2 == 0;
             o.tag = obstacle ? "Obstacle" : "Trash";
@@ -88,7 +88,7 @@ public:
             }
             c->isTrigger = true;
         }
-        for (int m = 0; m < kMovers; ++m) {
+        for (int m = 0; m < MOVERS; ++m) {
             engine::SceneObject& boat = scene.CreateObject("boat");
             movers.push_back(&boat.AddComponent<engine::KinematicBody>());
             boat.AddComponent<ContactCounter>();
@@ -101,9 +101,9 @@ public:
 
     void Advance() {
         ++step;
-        for (int m = 0; m < kMovers; ++m) {
+        for (int m = 0; m < MOVERS; ++m) {
             const float z = std::fmod(
-                25.0f * static_cast<float>(m) + kSpeedPerStep * static_cast<float>(step), kRiverLength);
+                25.0f * static_cast<float>(m) + SPEED_PER_STEP * static_cast<float>(step), RIVER_LENGTH);
             movers[static_cast<std::size_t>(m)]->MovePosition(
                 {-3.6f + 0.8f * static_cast<float>(m), 0.5f, z});
         }
@@ -119,7 +119,7 @@ public:
 void BM_PhysicsStep(benchmark::State& state, engine::BroadPhase mode) {
     RiverScene scene(mode);
     // One full lap of every boat, so every list has met its largest size before counting starts.
-    const long lapSteps = static_cast<long>(kRiverLength / kSpeedPerStep) + 10;
+    const long lapSteps = static_cast<long>(RIVER_LENGTH / SPEED_PER_STEP) + 10;
     for (long i = 0; i < lapSteps; ++i)
         scene.Advance();
     const auto before = testsupport::AllocationCount();
@@ -146,7 +146,7 @@ void PrintRatio(const benchsupport::RecordedTimes& times) {
     if (sweep <= 0.0 || all <= 0.0) return;
     std::printf("physics step, %d colliders, %d moving: sweep and prune %.2f us, all pairs %.2f us, "
                 "all pairs / sweep = %.1fx\n",
-                kStatic + kMovers, kMovers, sweep, all, all / sweep);
+                STATIC + MOVERS, MOVERS, sweep, all, all / sweep);
 }
 
 } // namespace

@@ -20,9 +20,9 @@ namespace {
 
 using benchsupport::Median;
 
-constexpr int kFrames = 300;
-constexpr int kShapes = 300;
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr int FRAMES = 300;
+constexpr int SHAPES = 300;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 struct Run {
     double medianMs = 0.0;
@@ -69,13 +69,13 @@ Run DrawFrames(benchmark::State* state, int shapes, int frames, bool headless) {
 }
 
 const Run& Baseline() {
-    static const Run baseline = DrawFrames(nullptr, 0, kFrames, false);
+    static const Run baseline = DrawFrames(nullptr, 0, FRAMES, false);
     return baseline;
 }
 
 void Report(benchmark::State& state, const Run& run) {
     state.counters["median_ms"] = run.medianMs;
-    state.counters["share_of_16.7ms"] = run.medianMs / kFrameBudgetMs;
+    state.counters["share_of_16.7ms"] = run.medianMs / FRAME_BUDGET_MS;
     state.counters["submit_ms"] = run.submitMs;
     state.counters["draw_calls"] = run.stats.drawCalls;
     state.counters["triangles"] = static_cast<double>(run.stats.triangles);
@@ -84,25 +84,25 @@ void Report(benchmark::State& state, const Run& run) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    Report(state, DrawFrames(&state, 0, kFrames, false));
+    Report(state, DrawFrames(&state, 0, FRAMES, false));
 }
 
 void BM_SceneFrame(benchmark::State& state) {
-    const Run run = DrawFrames(&state, kShapes, kFrames, false);
+    const Run run = DrawFrames(&state, SHAPES, FRAMES, false);
     Report(state, run);
     if (Baseline().medianMs > 0.0) state.counters["ratio_to_empty"] = run.medianMs / Baseline().medianMs;
 }
 
 // The same scene with the headless renderer: collection, sorting and statistics without any GL.
 void BM_SceneSubmitHeadless(benchmark::State& state) {
-    Report(state, DrawFrames(&state, kShapes, kFrames, true));
+    Report(state, DrawFrames(&state, SHAPES, FRAMES, true));
 }
 
 } // namespace
 
-BENCHMARK(BM_EmptyFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneFrame)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SceneSubmitHeadless)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrame)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFrame)->Iterations(FRAMES)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSubmitHeadless)->Iterations(FRAMES)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     // The phone-sized frame needs no X server; an explicit SDL_VIDEODRIVER (x11 under Xvfb) still wins.

@@ -26,7 +26,7 @@ namespace {
 
 using game::BezierSpline;
 
-constexpr int kTableSizes[] = {100, 2000, 20000};
+constexpr int TABLE_SIZES[] = {100, 2000, 20000};
 
 // A river winding left and right, with about 5 table entries per control point as the game builds it.
 BezierSpline& MakeRiver(engine::Engine& engine, int tableEntries) {
@@ -100,10 +100,10 @@ int main(int argc, char** argv) {
     engine::Engine engine(true);
     const std::vector<float> fractions = MakeFractions();
     std::map<int, BezierSpline*> rivers;
-    for (int size : kTableSizes)
+    for (int size : TABLE_SIZES)
         rivers[size] = &MakeRiver(engine, size);
 
-    for (int size : kTableSizes) {
+    for (int size : TABLE_SIZES) {
         const BezierSpline& river = *rivers[size];
         benchmark::RegisterBenchmark(
             fmt::format("Search/binary/{}", size).c_str(), [&river, &fractions](benchmark::State& state) {
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
 
     std::printf("\nlinear scan time / binary search time (same run):\n");
     for (const char* query : {"Search", "Progress", "AccuratePoint"}) {
-        for (int size : kTableSizes) {
+        for (int size : TABLE_SIZES) {
             const auto binary = reporter.nanoseconds.find(fmt::format("{}/binary/{}", query, size));
             const auto linear = reporter.nanoseconds.find(fmt::format("{}/linear/{}", query, size));
             if (binary == reporter.nanoseconds.end() || linear == reporter.nanoseconds.end()) continue;

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr int kBaselineRounds = 200;
+constexpr float FRAME = 1.0f / 60.0f;
+constexpr double FRAME_BUDGET_SECONDS = 1.0 / 60.0;
+constexpr int BASELINE_ROUNDS = 200;
 
 // The same work as one value tween's update, written out by hand: advance, yoyo, ease (out-quad), write.
 struct DirectTween {
@@ -31,7 +31,7 @@ struct DirectTween {
 template <typename Write> void DirectUpdate(std::vector<DirectTween>& items, Write&& write) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         DirectTween& d = items[i];
-        d.elapsed += kFrame;
+        d.elapsed += FRAME;
         const double pass = d.elapsed / d.duration;
         const long long loop = static_cast<long long>(pass);
         float t = static_cast<float>(pass - static_cast<double>(loop));
@@ -51,12 +51,12 @@ std::vector<DirectTween> DirectTweens(std::size_t count) {
 // Seconds per update of the hand-written loop.
 template <typename Write> double BaselineSeconds(std::vector<DirectTween>& items, Write&& write) {
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kBaselineRounds; ++i) {
+    for (int i = 0; i < BASELINE_ROUNDS; ++i) {
         DirectUpdate(items, write);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / kBaselineRounds;
+    return spent.count() / BASELINE_ROUNDS;
 }
 
 void Report(benchmark::State& state, std::size_t count, double loopSeconds, long long allocationsInLoop,
@@ -65,7 +65,7 @@ void Report(benchmark::State& state, std::size_t count, double loopSeconds, long
     state.counters["per_tween"] = benchmark::Counter(
         iterations * static_cast<double>(count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     const double perUpdate = loopSeconds / iterations;
-    state.counters["frame_pct"] = 100.0 * perUpdate / kFrameBudgetSeconds;
+    state.counters["frame_pct"] = 100.0 * perUpdate / FRAME_BUDGET_SECONDS;
     state.counters["allocs_per_update"] = static_cast<double>(allocationsInLoop) / iterations;
     state.counters["x_direct_loop"] = perUpdate / baselineSeconds;
 }
@@ -84,7 +84,7 @@ void FloatTweens(benchmark::State& state) {
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
     for (int i = 0; i < 3; ++i)
-        tweens.Update(kFrame, kFrame);
+        tweens.Update(FRAME, FRAME);
 
     std::vector<float> direct(count, 0.0f);
     std::vector<DirectTween> items = DirectTweens(count);
@@ -93,7 +93,7 @@ void FloatTweens(benchmark::State& state) {
     const long long before = testsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        tweens.Update(kFrame, kFrame);
+        tweens.Update(FRAME, FRAME);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
@@ -115,7 +115,7 @@ void TransformPositionTweens(benchmark::State& state) {
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
     for (int i = 0; i < 3; ++i)
-        tweens.Update(kFrame, kFrame);
+        tweens.Update(FRAME, FRAME);
 
     std::vector<DirectTween> items = DirectTweens(count);
     const glm::vec3 end(1.0f, 2.0f, 3.0f);
@@ -125,7 +125,7 @@ void TransformPositionTweens(benchmark::State& state) {
     const long long before = testsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        tweens.Update(kFrame, kFrame);
+        tweens.Update(FRAME, FRAME);
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

@@ -5,9 +5,9 @@
 namespace engine {
 
 void Clock::BeginFrame(double measuredRealDelta) {
-    realDelta = isVirtual ? kVirtualFrame : std::max(0.0, measuredRealDelta);
+    realDelta = isVirtual ? VIRTUAL_FRAME : std::max(0.0, measuredRealDelta);
     realTime += realDelta;
-    scaledDelta = GameTimeHeld() ? 0.0 : std::min(realDelta, kMaxFrameDelta) * timeScale;
+    scaledDelta = GameTimeHeld() ? 0.0 : std::min(realDelta, MAX_FRAME_DELTA) * timeScale;
     scaledTime += scaledDelta;
     physicsOwed += scaledDelta;
     ++frameCount;

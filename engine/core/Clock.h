@@ -9,9 +9,9 @@ namespace engine {
 
 class Clock {
 public:
-    static constexpr double kVirtualFrame = 1.0 / 60.0;
+    static constexpr double VIRTUAL_FRAME = 1.0 / 60.0;
     // A stalled frame never owes more than this much time, so physics never spirals.
-    static constexpr double kMaxFrameDelta = 0.1;
+    static constexpr double MAX_FRAME_DELTA = 0.1;
 
     explicit Clock(bool isVirtual = false) : isVirtual(isVirtual) {}
 

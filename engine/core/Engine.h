@@ -63,7 +63,7 @@ public:
     void EndBatch();
 
     // One frame: see Frame() in Engine.cpp for the order of steps. `realDelta` is ignored by a virtual clock.
-    void Frame(double realDelta = Clock::kVirtualFrame);
+    void Frame(double realDelta = Clock::VIRTUAL_FRAME);
     void RunFrames(int count);
     // Steps frames until `done` returns true or `maxFrames` have run; returns whether it became true.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);

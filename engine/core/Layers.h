@@ -10,27 +10,27 @@ namespace engine {
 
 class Layers {
 public:
-    static constexpr int kCount = 32;
-    static constexpr int kDefault = 0;
+    static constexpr int COUNT = 32;
+    static constexpr int DEFAULT = 0;
 
-    Layers() { names[kDefault] = "Default"; }
+    Layers() { names[DEFAULT] = "Default"; }
     void Define(int layer, std::string name) {
-        if (layer >= 0 && layer < kCount) names[layer] = std::move(name);
+        if (layer >= 0 && layer < COUNT) names[layer] = std::move(name);
     }
     // -1 when no layer has that name.
     int NameToLayer(std::string_view name) const {
-        for (int i = 0; i < kCount; ++i)
+        for (int i = 0; i < COUNT; ++i)
             if (!names[i].empty() && names[i] == name) return i;
         return -1;
     }
     const std::string& LayerToName(int layer) const {
         static const std::string empty;
-        return layer >= 0 && layer < kCount ? names[layer] : empty;
+        return layer >= 0 && layer < COUNT ? names[layer] : empty;
     }
-    static unsigned Mask(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
+    static unsigned Mask(int layer) { return layer >= 0 && layer < COUNT ? 1u << layer : 0u; }
 
 private:
-    std::array<std::string, kCount> names;
+    std::array<std::string, COUNT> names;
 };
 
 } // namespace engine

@@ -31,7 +31,7 @@ struct NamedColour {
 };
 
 // The console's colour names, mapped to the nearest terminal colours.
-constexpr NamedColour kColours[] = {
+constexpr NamedColour COLOURS[] = {
     {"red", "\x1b[31m"},         {"green", "\x1b[32m"}, {"yellow", "\x1b[33m"}, {"blue", "\x1b[34m"},
     {"magenta", "\x1b[35m"},     {"cyan", "\x1b[36m"},  {"white", "\x1b[37m"},  {"orange", "\x1b[38;5;208m"},
     {"lime", "\x1b[92m"},        {"grey", "\x1b[90m"},  {"gray", "\x1b[90m"},   {"purple", "\x1b[35m"},
@@ -41,7 +41,7 @@ constexpr NamedColour kColours[] = {
 std::string_view AnsiFor(std::string_view name) {
     if (!name.empty() && name.front() == '"' && name.back() == '"' && name.size() >= 2)
         name = name.substr(1, name.size() - 2);
-    for (const auto& colour : kColours)
+    for (const auto& colour : COLOURS)
         if (colour.name == name) return colour.ansi;
     return "\x1b[39m";
 }

@@ -66,13 +66,13 @@ void Transform::SetEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::Forward() const {
-    return Rotation() * math::kForward;
+    return Rotation() * math::FORWARD;
 }
 glm::vec3 Transform::Right() const {
-    return Rotation() * math::kRight;
+    return Rotation() * math::RIGHT;
 }
 glm::vec3 Transform::Up() const {
-    return Rotation() * math::kUp;
+    return Rotation() * math::UP;
 }
 
 // Points and vectors are carried up (or down) the chain one level at a time: position + rotation * (scale *

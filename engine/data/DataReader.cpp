@@ -17,7 +17,7 @@ std::string Line(std::string_view file, std::string_view path, std::string_view 
 
 bool InLargest(const nlohmann::json& value) {
     return value.is_number() && std::isfinite(value.get<double>()) &&
-           std::abs(value.get<double>()) <= DataReader::kLargest;
+           std::abs(value.get<double>()) <= DataReader::LARGEST;
 }
 
 std::string VectorText(const float* v, std::size_t count) {
@@ -37,9 +37,9 @@ bool DataReader::Range::Contains(double value) const {
 }
 
 std::string DataReader::Range::Text() const {
-    constexpr double kFloatMax = std::numeric_limits<float>::max();
-    if (max >= kFloatMax && min <= -kFloatMax) return "";
-    if (max >= kFloatMax) return fmt::format("{} {}", minOpen ? "above" : "of at least", min);
+    constexpr double FLOAT_MAX = std::numeric_limits<float>::max();
+    if (max >= FLOAT_MAX && min <= -FLOAT_MAX) return "";
+    if (max >= FLOAT_MAX) return fmt::format("{} {}", minOpen ? "above" : "of at least", min);
     return fmt::format("in {}{}, {}{}", minOpen ? "(" : "[", min, max, maxOpen ? ")" : "]");
 }
 
@@ -86,7 +86,7 @@ std::optional<DataReader::Json> DataReader::ReadFile(const std::filesystem::path
         return std::nullopt;
     }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes) {
+    if (error || size > MAX_FILE_BYTES) {
         Error("", error ? "size cannot be read" : fmt::format("{} bytes is too large for a data file", size));
         return std::nullopt;
     }
@@ -278,7 +278,7 @@ bool DataReader::Numbers(const Json& value, std::string_view path, std::size_t c
     if (!value.is_array() || value.size() != count || !std::all_of(value.begin(), value.end(), InLargest)) {
         Bad(path,
             fmt::format("expected [{}] of numbers within +-{}, got {}", count == 2 ? "x, y" : "x, y, z",
-                        kLargest, value.dump()),
+                        LARGEST, value.dump()),
             kept);
         return false;
     }
@@ -323,7 +323,7 @@ bool DataReader::Scale(const Json& object, std::string_view path, std::string_vi
     glm::vec3 value;
     if (it->is_number()) {
         if (!InLargest(*it)) {
-            Bad(at, fmt::format("expected a number within +-{}, got {}", kLargest, it->dump()),
+            Bad(at, fmt::format("expected a number within +-{}, got {}", LARGEST, it->dump()),
                 VectorText(old, 3));
             return false;
         }

@@ -31,9 +31,9 @@ public:
     using Json = nlohmann::json;
 
     // Data files are small; anything this large is not ours and is not read into memory.
-    static constexpr std::uintmax_t kMaxFileBytes = 8u * 1024u * 1024u;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 8u * 1024u * 1024u;
     // Vectors and points of data files are world units, degrees or factors; anything beyond this is a typo.
-    static constexpr double kLargest = 1e6;
+    static constexpr double LARGEST = 1e6;
 
     // Whether a getter may meet the member absent (the default is kept) or logs "missing".
     enum class Need { Optional, Required };
@@ -134,7 +134,7 @@ public:
 private:
     // A getter's error: `what`, ended by the outcome or by "keeping `kept`".
     void Bad(std::string_view path, std::string_view what, std::string_view kept);
-    // The numbers of a value that must be an array of exactly `count` numbers within kLargest.
+    // The numbers of a value that must be an array of exactly `count` numbers within LARGEST.
     bool Numbers(const Json& value, std::string_view path, std::size_t count, float* out,
                  std::string_view kept);
 

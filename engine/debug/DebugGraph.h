@@ -18,7 +18,7 @@ class Engine;
 class DebugGraph : public EngineSystem {
 public:
     // About five seconds of physics steps.
-    static constexpr std::size_t kDefaultCapacity = 256;
+    static constexpr std::size_t DEFAULT_CAPACITY = 256;
 
     class Series {
     public:
@@ -46,9 +46,9 @@ public:
     };
 
     // Adds the graph to the engine, or returns the one already there.
-    static DebugGraph& Install(Engine& engine, std::size_t capacity = kDefaultCapacity);
+    static DebugGraph& Install(Engine& engine, std::size_t capacity = DEFAULT_CAPACITY);
 
-    explicit DebugGraph(std::size_t capacity = kDefaultCapacity);
+    explicit DebugGraph(std::size_t capacity = DEFAULT_CAPACITY);
 
     // Appends one sample to the series `name`, creating the series on its first sample.
     void Add(std::string_view name, float value);

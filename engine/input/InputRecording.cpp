@@ -26,7 +26,7 @@ const char* KindName(InputEvent::Kind kind) {
 
 std::string InputRecording::HeaderLine(const nlohmann::json& header) {
     nlohmann::ordered_json line = nlohmann::ordered_json::object();
-    line["version"] = kFormatVersion;
+    line["version"] = FORMAT_VERSION;
     if (header.is_object())
         for (auto it = header.begin(); it != header.end(); ++it)
             if (it.key() != "version") line[it.key()] = nlohmann::ordered_json(it.value());
@@ -66,9 +66,9 @@ std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& 
         if (!haveHeader) {
             const auto version = line.find("version");
             if (version == line.end() || !version->is_number_integer() ||
-                version->get<long long>() != kFormatVersion)
+                version->get<long long>() != FORMAT_VERSION)
                 return fail(lineNumber, "version",
-                            fmt::format("expected a header line with version {}", kFormatVersion));
+                            fmt::format("expected a header line with version {}", FORMAT_VERSION));
             recording.header = line;
             recording.header.erase("version");
             haveHeader = true;
@@ -109,7 +109,7 @@ std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& 
     }
     if (!haveHeader) {
         Log::Error(
-            fmt::format("{}: empty; expected a header line with version {}", file.string(), kFormatVersion));
+            fmt::format("{}: empty; expected a header line with version {}", file.string(), FORMAT_VERSION));
         return std::nullopt;
     }
     return recording;

@@ -26,7 +26,7 @@ struct InputEvent {
 
 class InputRecording {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
 
     nlohmann::json header = nlohmann::json::object(); // the members of the first line besides "version"
     std::vector<InputEvent> events;                   // frames never decrease

@@ -12,11 +12,11 @@ class Engine;
 
 class Keyboard : public EngineSystem {
 public:
-    static constexpr int kEscape = 27;
-    static constexpr int kReturn = 13;
-    static constexpr int kSpace = 32;
+    static constexpr int ESCAPE = 27;
+    static constexpr int RETURN = 13;
+    static constexpr int SPACE = 32;
     // The phone's back button arrives as its own key.
-    static constexpr int kBack = 0x4000010E;
+    static constexpr int BACK = 0x4000010E;
 
     static Keyboard& Install(Engine& engine);
 

@@ -6,13 +6,13 @@
 namespace engine::math {
 
 glm::quat AngleAxis(float degrees, glm::vec3 axis) {
-    return glm::angleAxis(degrees * kDegToRad, glm::normalize(axis));
+    return glm::angleAxis(degrees * DEG_TO_RAD, glm::normalize(axis));
 }
 
 glm::quat Euler(glm::vec3 degrees) {
-    const glm::quat qx = glm::angleAxis(degrees.x * kDegToRad, kRight);
-    const glm::quat qy = glm::angleAxis(degrees.y * kDegToRad, kUp);
-    const glm::quat qz = glm::angleAxis(degrees.z * kDegToRad, kForward);
+    const glm::quat qx = glm::angleAxis(degrees.x * DEG_TO_RAD, RIGHT);
+    const glm::quat qy = glm::angleAxis(degrees.y * DEG_TO_RAD, UP);
+    const glm::quat qz = glm::angleAxis(degrees.z * DEG_TO_RAD, FORWARD);
     return qy * qx * qz;
 }
 
@@ -36,11 +36,11 @@ glm::vec3 EulerAngles(const glm::quat& q) {
         z = std::atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: pitch of +-90 degrees; put the whole remaining turn into Y.
-        x = sinX > 0 ? kPi / 2 : -kPi / 2;
+        x = sinX > 0 ? PI / 2 : -PI / 2;
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
-    return {Wrap360(x * kRadToDeg), Wrap360(y * kRadToDeg), Wrap360(z * kRadToDeg)};
+    return {Wrap360(x * RAD_TO_DEG), Wrap360(y * RAD_TO_DEG), Wrap360(z * RAD_TO_DEG)};
 }
 
 glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
@@ -49,7 +49,7 @@ glm::quat LookRotation(glm::vec3 forward, glm::vec3 up) {
     glm::vec3 r = glm::cross(up, f);
     if (glm::dot(r, r) < 1e-12f) {
         // Forward parallel to up: pick any right vector perpendicular to forward.
-        r = glm::cross(std::abs(f.y) < 0.99f ? kUp : kForward, f);
+        r = glm::cross(std::abs(f.y) < 0.99f ? UP : FORWARD, f);
     }
     r = glm::normalize(r);
     const glm::vec3 u = glm::cross(f, r);
@@ -66,9 +66,9 @@ glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
     const float d = glm::dot(a, b);
     if (d >= 1.0f - 1e-6f) return glm::quat(1, 0, 0, 0);
     if (d <= -1.0f + 1e-6f) {
-        glm::vec3 axis = glm::cross(kRight, a);
-        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(kUp, a);
-        return glm::angleAxis(kPi, glm::normalize(axis));
+        glm::vec3 axis = glm::cross(RIGHT, a);
+        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(UP, a);
+        return glm::angleAxis(PI, glm::normalize(axis));
     }
     const glm::vec3 axis = glm::cross(a, b);
     return glm::normalize(glm::quat(1.0f + d, axis.x, axis.y, axis.z));
@@ -76,7 +76,7 @@ glm::quat FromToRotation(glm::vec3 from, glm::vec3 to) {
 
 float Angle(const glm::quat& a, const glm::quat& b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);
-    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * kRadToDeg;
+    return d > 1.0f - 1e-6f ? 0.0f : 2.0f * std::acos(d) * RAD_TO_DEG;
 }
 
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -88,7 +88,7 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 float Angle(glm::vec3 from, glm::vec3 to) {
     const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * kRadToDeg;
+    return std::acos(std::clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * RAD_TO_DEG;
 }
 
 float SignedAngle(glm::vec3 from, glm::vec3 to, glm::vec3 axis) {

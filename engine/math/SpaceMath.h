@@ -8,12 +8,12 @@
 
 namespace engine::math {
 
-inline constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
-inline constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
-inline constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
-inline constexpr float kPi = 3.14159265358979323846f;
-inline constexpr float kDegToRad = kPi / 180.0f;
-inline constexpr float kRadToDeg = 180.0f / kPi;
+inline constexpr glm::vec3 UP{0.0f, 1.0f, 0.0f};
+inline constexpr glm::vec3 RIGHT{1.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 FORWARD{0.0f, 0.0f, 1.0f};
+inline constexpr float PI = 3.14159265358979323846f;
+inline constexpr float DEG_TO_RAD = PI / 180.0f;
+inline constexpr float RAD_TO_DEG = 180.0f / PI;
 
 // Rotation from Euler angles in degrees: Z, then X, then Y.
 glm::quat Euler(glm::vec3 degrees);
@@ -25,7 +25,7 @@ glm::vec3 EulerAngles(const glm::quat& rotation);
 
 glm::quat AngleAxis(float degrees, glm::vec3 axis);
 // The rotation whose forward is `forward` and whose up is as close to `up` as possible.
-glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = kUp);
+glm::quat LookRotation(glm::vec3 forward, glm::vec3 up = UP);
 // The rotation that turns `from` onto `to` along the shortest arc.
 glm::quat FromToRotation(glm::vec3 from, glm::vec3 to);
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);

@@ -20,7 +20,7 @@ namespace {
 
 // Above this many colliders joining between two steps (a level being built), one full sort beats moving
 // each newcomer into place.
-constexpr std::size_t kFullSortThreshold = 8;
+constexpr std::size_t FULL_SORT_THRESHOLD = 8;
 
 // Rotation and scale in the columns, position in the last: the object's local matrix, built and chained
 // without general 4 x 4 products (the matrices are the larger part of a step's cost).
@@ -75,7 +75,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
-    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) {
+    if (layerA < 0 || layerA >= Layers::COUNT || layerB < 0 || layerB >= Layers::COUNT) {
         Log::Warning(fmt::format("SetLayerCollision({}, {}): layers run from 0 to 31; nothing changed.",
                                  layerA, layerB));
         return;
@@ -92,7 +92,7 @@ void PhysicsWorld::SetLayerCollision(int layerA, int layerB, bool collide) {
 }
 
 bool PhysicsWorld::GetLayerCollision(int layerA, int layerB) const {
-    if (layerA < 0 || layerA >= Layers::kCount || layerB < 0 || layerB >= Layers::kCount) return false;
+    if (layerA < 0 || layerA >= Layers::COUNT || layerB < 0 || layerB >= Layers::COUNT) return false;
     return (layerMasks[layerA] >> layerB) & 1u;
 }
 
@@ -201,7 +201,7 @@ PhysicsWorld::ChainChange PhysicsWorld::CompareChain(const Entry& entry, const S
 void PhysicsWorld::RecordChain(Entry& entry, const SceneObject& object) {
     int i = 0;
     for (const SceneObject* o = &object; o; o = o->Parent(), ++i) {
-        if (i >= kChainDepth) {
+        if (i >= CHAIN_DEPTH) {
             entry.chainLength = -1;
             return;
         }
@@ -253,7 +253,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SortSweep() {
     const int axisBefore = sweepAxis;
-    if (joinedSinceSort > kFullSortThreshold) {
+    if (joinedSinceSort > FULL_SORT_THRESHOLD) {
         // Many newcomers: pick the axis along which the colliders spread most, then sort once.
         glm::vec3 sum(0.0f);
         glm::vec3 sumSq(0.0f);
@@ -276,7 +276,7 @@ void PhysicsWorld::SortSweep() {
         item.min = b.min[sweepAxis];
         item.max = b.max[sweepAxis];
     }
-    if (joinedSinceSort > kFullSortThreshold || axisBefore != sweepAxis) {
+    if (joinedSinceSort > FULL_SORT_THRESHOLD || axisBefore != sweepAxis) {
         std::sort(sweep.begin(), sweep.end(), [&](const SweepItem& l, const SweepItem& r) {
             if (l.min != r.min) return l.min < r.min;
             return entries[l.entry].id < entries[r.entry].id;

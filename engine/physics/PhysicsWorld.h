@@ -64,7 +64,7 @@ struct PhysicsStepStats {
 
 class PhysicsWorld : public EngineSystem {
 public:
-    static constexpr std::uint32_t kAllLayers = 0xffffffffu;
+    static constexpr std::uint32_t ALL_LAYERS = 0xffffffffu;
 
     // Adds the world to the engine (once; later calls return the same world). Colliders and bodies already
     // active join it.
@@ -84,13 +84,13 @@ public:
     // Nearest collider entered by the ray within maxDistance, on a layer in layerMask. Rays starting inside a
     // collider do not hit it. Equal distances go to the older collider.
     std::optional<RaycastHit> Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                                      std::uint32_t layerMask = kAllLayers,
+                                      std::uint32_t layerMask = ALL_LAYERS,
                                       QueryTriggers triggers = QueryTriggers::Include);
     // Colliders overlapping the sphere, in id order, into `results` (cleared first; reuse it to avoid
     // allocating).
     void OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask,
                        std::vector<Collider*>& results, QueryTriggers triggers = QueryTriggers::Include);
-    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = kAllLayers,
+    std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, std::uint32_t layerMask = ALL_LAYERS,
                                          QueryTriggers triggers = QueryTriggers::Include);
 
     // Brings the cached world shapes up to date with the transforms; queries do this themselves.
@@ -115,14 +115,14 @@ private:
         glm::vec3 scale{1.0f};
     };
     // Deeper chains are measured again every step.
-    static constexpr int kChainDepth = 6;
+    static constexpr int CHAIN_DEPTH = 6;
     enum class ChainChange { None, Moved, Relinked };
     struct Entry {
         Collider* collider = nullptr; // null once unregistered, until the table is compacted
         KinematicBody* body = nullptr;
         WorldShape shape;
         Aabb bounds;
-        std::array<LocalPose, kChainDepth> chain{};
+        std::array<LocalPose, CHAIN_DEPTH> chain{};
         int chainLength = -1; // objects in `chain`; -1 when unknown or too deep
         Collider::ShapeKey key{};
         std::uint64_t bodyVersion = 0;

@@ -8,14 +8,14 @@ namespace engine::shapes {
 
 namespace {
 
-constexpr float kTiny = 1e-12f;
+constexpr float TINY = 1e-12f;
 // Added to the absolute rotation terms of the box test: near-parallel edges give cross products close to
 // zero, and without it rounding could report a separating axis that is not one.
-constexpr float kParallelSlack = 1e-6f;
+constexpr float PARALLEL_SLACK = 1e-6f;
 
 glm::vec3 NormalizeOr(glm::vec3 v, glm::vec3 fallback) {
     const float len2 = glm::dot(v, v);
-    return len2 > kTiny ? v / std::sqrt(len2) : fallback;
+    return len2 > TINY ? v / std::sqrt(len2) : fallback;
 }
 
 glm::vec3 AnyPerpendicular(glm::vec3 u) {
@@ -62,7 +62,7 @@ bool RayRound(const WorldShape& s, glm::vec3 o, glm::vec3 d, float maxDistance, 
         const glm::vec3 dPerp = d - glm::dot(d, u) * u;
         const glm::vec3 mPerp = m - glm::dot(m, u) * u;
         const float a = glm::dot(dPerp, dPerp);
-        if (a > kTiny) {
+        if (a > TINY) {
             const float b = glm::dot(mPerp, dPerp);
             const float c = glm::dot(mPerp, mPerp) - s.radius * s.radius;
             const float disc = b * b - a * c;
@@ -180,7 +180,7 @@ Aabb Bounds(const WorldShape& s) {
 glm::vec3 ClosestPointOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
     const glm::vec3 ab = b - a;
     const float len2 = glm::dot(ab, ab);
-    if (len2 <= kTiny) return a;
+    if (len2 <= TINY) return a;
     const float t = std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
     return a + t * ab;
 }
@@ -194,12 +194,12 @@ float SegmentSegmentDistanceSquared(glm::vec3 p0, glm::vec3 p1, glm::vec3 q0, gl
     const float f = glm::dot(d2, r);
     float s = 0.0f;
     float t = 0.0f;
-    if (a <= kTiny && e <= kTiny) return glm::dot(r, r);
-    if (a <= kTiny) {
+    if (a <= TINY && e <= TINY) return glm::dot(r, r);
+    if (a <= TINY) {
         t = std::clamp(f / e, 0.0f, 1.0f);
     } else {
         const float c = glm::dot(d1, r);
-        if (e <= kTiny) {
+        if (e <= TINY) {
             s = std::clamp(-c / a, 0.0f, 1.0f);
         } else {
             const float b = glm::dot(d1, d2);
@@ -287,7 +287,7 @@ bool BoxBoxOverlap(const WorldShape& a, const WorldShape& b) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             R[i][j] = glm::dot(a.axes[i], b.axes[j]);
-            AbsR[i][j] = std::abs(R[i][j]) + kParallelSlack;
+            AbsR[i][j] = std::abs(R[i][j]) + PARALLEL_SLACK;
         }
     const glm::vec3 offset = b.center - a.center;
     const float t[3] = {glm::dot(offset, a.axes[0]), glm::dot(offset, a.axes[1]),

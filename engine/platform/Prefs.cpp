@@ -33,7 +33,7 @@ int ReadWholeFile(const fs::path& path, std::string& text, bool& notRegular, boo
         ::close(fd);
         return EISDIR;
     }
-    if (static_cast<std::uintmax_t>(info.st_size) > Prefs::kMaxFileBytes) {
+    if (static_cast<std::uintmax_t>(info.st_size) > Prefs::MAX_FILE_BYTES) {
         tooLarge = true;
         ::close(fd);
         return 0;
@@ -50,7 +50,7 @@ int ReadWholeFile(const fs::path& path, std::string& text, bool& notRegular, boo
             return error;
         }
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > Prefs::kMaxFileBytes) {
+        if (text.size() > Prefs::MAX_FILE_BYTES) {
             tooLarge = true;
             break;
         }
@@ -115,7 +115,7 @@ Prefs::LoadResult Prefs::Load(const fs::path& path) {
     }
     RemoveLeftoverTemporaries();
     if (tooLarge) {
-        MoveAside(fmt::format("larger than {} bytes", kMaxFileBytes));
+        MoveAside(fmt::format("larger than {} bytes", MAX_FILE_BYTES));
         return LoadResult::Recovered;
     }
 
@@ -130,8 +130,8 @@ Prefs::LoadResult Prefs::Load(const fs::path& path) {
     }
     const auto version = root.find("version");
     if (version == root.end() || !version->is_number_integer() ||
-        version->get<std::int64_t>() != kFormatVersion) {
-        MoveAside(fmt::format("version: missing or not {}", kFormatVersion));
+        version->get<std::int64_t>() != FORMAT_VERSION) {
+        MoveAside(fmt::format("version: missing or not {}", FORMAT_VERSION));
         return LoadResult::Recovered;
     }
     const auto entries = root.find("entries");
@@ -224,7 +224,7 @@ std::string Prefs::Serialise() const {
             entries[key] = std::get<std::string>(value);
     }
     nlohmann::ordered_json root;
-    root["version"] = kFormatVersion;
+    root["version"] = FORMAT_VERSION;
     root["entries"] = std::move(entries);
     // Stored text may hold bytes that are not UTF-8 (a cut-off name); they become U+FFFD in the file
     // instead of failing the save.

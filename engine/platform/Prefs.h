@@ -24,9 +24,9 @@ public:
     };
 
     // The "version" member of the file; a file with another version is moved aside like a corrupt one.
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
     // A store is a few kilobytes; anything this large is not ours and is not read into memory.
-    static constexpr std::uintmax_t kMaxFileBytes = 16u * 1024u * 1024u;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 16u * 1024u * 1024u;
 
     Prefs() = default;
     Prefs(const Prefs&) = delete;

@@ -12,9 +12,9 @@ class Prefs;
 
 class PrefsFlusher : public EngineSystem {
 public:
-    static constexpr int kDefaultRetryFrames = 60;
+    static constexpr int DEFAULT_RETRY_FRAMES = 60;
 
-    explicit PrefsFlusher(Prefs& prefs, int retryFrames = kDefaultRetryFrames)
+    explicit PrefsFlusher(Prefs& prefs, int retryFrames = DEFAULT_RETRY_FRAMES)
         : prefs(prefs), retryFrames(retryFrames) {}
 
     void EndFrame(Engine& engine) override;

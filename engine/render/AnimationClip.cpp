@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 10> kTransformProperties{{
+constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 10> TRANSFORM_PROPERTIES{{
     {"localPosition.x", AnimatedProperty::PositionX},
     {"localPosition.y", AnimatedProperty::PositionY},
     {"localPosition.z", AnimatedProperty::PositionZ},
@@ -21,14 +21,14 @@ constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 10> kTransfo
     {"localScale", AnimatedProperty::ScaleUniform},
 }};
 
-constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 4> kChannels{{
+constexpr std::array<std::pair<std::string_view, AnimatedProperty>, 4> CHANNELS{{
     {".r", AnimatedProperty::MaterialRed},
     {".g", AnimatedProperty::MaterialGreen},
     {".b", AnimatedProperty::MaterialBlue},
     {".a", AnimatedProperty::MaterialAlpha},
 }};
 
-constexpr std::string_view kMaterial = "material.";
+constexpr std::string_view MATERIAL = "material.";
 
 } // namespace
 
@@ -44,16 +44,16 @@ float AnimationClip::Length() const {
 
 bool AnimationClip::ParseProperty(std::string_view text, AnimatedProperty& property,
                                   std::string& materialProperty) {
-    for (const auto& [name, value] : kTransformProperties)
+    for (const auto& [name, value] : TRANSFORM_PROPERTIES)
         if (text == name) {
             property = value;
             materialProperty.clear();
             return true;
         }
-    if (!text.starts_with(kMaterial)) return false;
-    std::string_view rest = text.substr(kMaterial.size());
+    if (!text.starts_with(MATERIAL)) return false;
+    std::string_view rest = text.substr(MATERIAL.size());
     property = AnimatedProperty::MaterialFloat;
-    for (const auto& [suffix, value] : kChannels)
+    for (const auto& [suffix, value] : CHANNELS)
         if (rest.size() > suffix.size() && rest.ends_with(suffix)) {
             rest.remove_suffix(suffix.size());
             property = value;
@@ -65,10 +65,10 @@ bool AnimationClip::ParseProperty(std::string_view text, AnimatedProperty& prope
 }
 
 std::string AnimationClip::PropertyText(AnimatedProperty property, const std::string& materialProperty) {
-    for (const auto& [name, value] : kTransformProperties)
+    for (const auto& [name, value] : TRANSFORM_PROPERTIES)
         if (value == property) return std::string(name);
-    std::string text = std::string(kMaterial) + materialProperty;
-    for (const auto& [suffix, value] : kChannels)
+    std::string text = std::string(MATERIAL) + materialProperty;
+    for (const auto& [suffix, value] : CHANNELS)
         if (value == property) text += suffix;
     return text;
 }

@@ -19,22 +19,22 @@ using Wrap = FloatCurve::WrapMode;
 using ParameterType = AnimatorController::ParameterType;
 using ConditionMode = AnimatorController::ConditionMode;
 
-constexpr std::string_view kAnyState = "any";
+constexpr std::string_view ANY_STATE = "any";
 
 template <typename E, std::size_t N> using Names = std::array<std::pair<std::string_view, E>, N>;
 
-constexpr Names<Mode, 5> kTangents{{{"smooth", Mode::Smooth},
-                                    {"linear", Mode::Linear},
-                                    {"flat", Mode::Flat},
-                                    {"constant", Mode::Constant},
-                                    {"free", Mode::Free}}};
-constexpr Names<Wrap, 3> kWraps{{{"clamp", Wrap::Clamp}, {"loop", Wrap::Loop}, {"pingPong", Wrap::PingPong}}};
-constexpr Names<ParameterType, 3> kTypes{
+constexpr Names<Mode, 5> TANGENTS{{{"smooth", Mode::Smooth},
+                                   {"linear", Mode::Linear},
+                                   {"flat", Mode::Flat},
+                                   {"constant", Mode::Constant},
+                                   {"free", Mode::Free}}};
+constexpr Names<Wrap, 3> WRAPS{{{"clamp", Wrap::Clamp}, {"loop", Wrap::Loop}, {"pingPong", Wrap::PingPong}}};
+constexpr Names<ParameterType, 3> TYPES{
     {{"float", ParameterType::Float}, {"bool", ParameterType::Bool}, {"trigger", ParameterType::Trigger}}};
-constexpr Names<ConditionMode, 4> kModes{{{"if", ConditionMode::If},
-                                          {"ifNot", ConditionMode::IfNot},
-                                          {"greater", ConditionMode::Greater},
-                                          {"less", ConditionMode::Less}}};
+constexpr Names<ConditionMode, 4> MODES{{{"if", ConditionMode::If},
+                                         {"ifNot", ConditionMode::IfNot},
+                                         {"greater", ConditionMode::Greater},
+                                         {"less", ConditionMode::Less}}};
 
 template <typename E, std::size_t N>
 std::optional<E> Lookup(const Names<E, N>& names, std::string_view text) {
@@ -140,7 +140,7 @@ std::optional<FloatCurve::Key> ReadKey(Reader& r, const json& k, const std::stri
     if (!r.Needed(k, "time", path, key.time, "the key is skipped") ||
         !r.Needed(k, "value", path, key.value, "the key is skipped"))
         return std::nullopt;
-    key.mode = r.Choice(k, "tangent", path, kTangents, mode);
+    key.mode = r.Choice(k, "tangent", path, TANGENTS, mode);
     if (k.contains("inTangent") || k.contains("outTangent")) key.mode = Mode::Free;
     key.inTangent = r.Number(k, "inTangent", path, 0.0f);
     key.outTangent = r.Number(k, "outTangent", path, 0.0f);
@@ -160,7 +160,7 @@ std::optional<ClipCurve> ReadCurve(Reader& r, const json& c, const std::string& 
         r.Problem(path + ".property", fmt::format("unknown property '{}'", *property));
         return std::nullopt;
     }
-    const Mode mode = r.Choice(c, "tangent", path, kTangents, Mode::Smooth);
+    const Mode mode = r.Choice(c, "tangent", path, TANGENTS, Mode::Smooth);
     std::vector<FloatCurve::Key> keys;
     r.Each(c, "keys", path, [&](const json& k, const std::string& at) {
         if (std::optional<FloatCurve::Key> key = ReadKey(r, k, at, mode)) keys.push_back(*key);
@@ -170,8 +170,8 @@ std::optional<ClipCurve> ReadCurve(Reader& r, const json& c, const std::string& 
         return std::nullopt;
     }
     curve.curve.SetKeys(std::move(keys));
-    curve.curve.preWrap = r.Choice(c, "preWrap", path, kWraps, Wrap::Clamp);
-    curve.curve.postWrap = r.Choice(c, "postWrap", path, kWraps, Wrap::Clamp);
+    curve.curve.preWrap = r.Choice(c, "preWrap", path, WRAPS, Wrap::Clamp);
+    curve.curve.postWrap = r.Choice(c, "postWrap", path, WRAPS, Wrap::Clamp);
     return curve;
 }
 
@@ -224,12 +224,12 @@ std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, con
         if (controller->FindParameter(*parameter) >= 0)
             return r.Problem(at + ".name", fmt::format("a parameter '{}' is already defined", *parameter));
         if (!p.contains("type"))
-            return r.Problem(at + ".type", fmt::format("missing (one of: {})", Choices(kTypes)));
+            return r.Problem(at + ".type", fmt::format("missing (one of: {})", Choices(TYPES)));
         const std::optional<std::string> typeText = r.Text(p, "type", at);
-        const std::optional<ParameterType> type = typeText ? Lookup(kTypes, *typeText) : std::nullopt;
+        const std::optional<ParameterType> type = typeText ? Lookup(TYPES, *typeText) : std::nullopt;
         if (!type)
             return r.Problem(at + ".type", fmt::format("unknown type '{}' (one of: {})",
-                                                       typeText.value_or(""), Choices(kTypes)));
+                                                       typeText.value_or(""), Choices(TYPES)));
         float value = 0.0f;
         if (*type == ParameterType::Float)
             value = r.Number(p, "default", at, 0.0f);
@@ -242,7 +242,7 @@ std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, con
         if (!s.is_object()) return r.Problem(at, "expected an object");
         const std::optional<std::string> state = r.Name(s, "name", at, "the state is skipped");
         if (!state) return;
-        if (*state == kAnyState)
+        if (*state == ANY_STATE)
             return r.Problem(at + ".name", "'any' stands for every state and cannot name one");
         if (controller->FindState(*state) >= 0)
             return r.Problem(at + ".name", fmt::format("a state '{}' is already defined", *state));
@@ -270,9 +270,9 @@ std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, con
     r.Each(c, "transitions", path, [&](const json& t, const std::string& at) {
         if (!t.is_object()) return r.Problem(at, "expected an object");
         AnimatorController::Transition transition;
-        const std::string from = r.Text(t, "from", at).value_or(std::string(kAnyState));
-        transition.from = from == kAnyState ? AnimatorController::kAnyState : controller->FindState(from);
-        if (from != kAnyState && transition.from < 0)
+        const std::string from = r.Text(t, "from", at).value_or(std::string(ANY_STATE));
+        transition.from = from == ANY_STATE ? AnimatorController::ANY_STATE : controller->FindState(from);
+        if (from != ANY_STATE && transition.from < 0)
             return r.Problem(at + ".from", fmt::format("no state '{}'; the transition is skipped", from));
         const std::optional<std::string> to = r.Name(t, "to", at, "the transition is skipped");
         if (!to) return;
@@ -303,13 +303,13 @@ std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, con
                 return;
             }
             const ParameterType type = controller->parameters[static_cast<std::size_t>(index)].type;
-            const ConditionMode mode = r.Choice(k, "mode", where, kModes, ConditionMode::If);
+            const ConditionMode mode = r.Choice(k, "mode", where, MODES, ConditionMode::If);
             const bool numeric = mode == ConditionMode::Greater || mode == ConditionMode::Less;
             if (numeric != (type == ParameterType::Float) ||
                 (type == ParameterType::Trigger && mode != ConditionMode::If)) {
                 usable = false;
                 return r.Problem(where + ".mode", fmt::format("'{}' does not apply to a {} parameter",
-                                                              NameOf(kModes, mode), NameOf(kTypes, type)));
+                                                              NameOf(MODES, mode), NameOf(TYPES, type)));
             }
             transition.conditions.push_back({index, mode, r.Number(k, "threshold", where, 0.0f)});
         });
@@ -322,7 +322,7 @@ std::shared_ptr<AnimatorController> ReadController(Reader& r, const json& c, con
 }
 
 json KeyToJson(const FloatCurve::Key& k) {
-    json out = {{"time", k.time}, {"value", k.value}, {"tangent", NameOf(kTangents, k.mode)}};
+    json out = {{"time", k.time}, {"value", k.value}, {"tangent", NameOf(TANGENTS, k.mode)}};
     if (k.mode == Mode::Free) {
         out["inTangent"] = k.inTangent;
         out["outTangent"] = k.outTangent;
@@ -356,7 +356,7 @@ AnimationLibrary AnimationLibrary::FromJson(const json& root, const std::string&
     DataReader data(file);
     Reader r(data);
     if (!data.IsObject(root)) return library;
-    data.Version(root, kVersion, DataReader::Newer::ReadKnown);
+    data.Version(root, VERSION, DataReader::Newer::ReadKnown);
     r.Each(root, "clips", "", [&](const json& c, const std::string& at) {
         std::shared_ptr<AnimationClip> clip = ReadClip(r, c, at);
         if (!clip) return;
@@ -378,7 +378,7 @@ AnimationLibrary AnimationLibrary::FromJson(const json& root, const std::string&
 }
 
 json AnimationLibrary::ToJson() const {
-    json out = {{"version", kVersion}, {"clips", json::array()}, {"controllers", json::array()}};
+    json out = {{"version", VERSION}, {"clips", json::array()}, {"controllers", json::array()}};
     for (const auto& clip : clips) {
         json c = {{"name", clip->name},
                   {"length", clip->length},
@@ -392,8 +392,8 @@ json AnimationLibrary::ToJson() const {
             c["curves"].push_back(
                 {{"path", curve.path},
                  {"property", AnimationClip::PropertyText(curve.property, curve.materialProperty)},
-                 {"preWrap", NameOf(kWraps, curve.curve.preWrap)},
-                 {"postWrap", NameOf(kWraps, curve.curve.postWrap)},
+                 {"preWrap", NameOf(WRAPS, curve.curve.preWrap)},
+                 {"postWrap", NameOf(WRAPS, curve.curve.postWrap)},
                  {"keys", keys}});
         }
         for (const AnimationEvent& e : clip->events)
@@ -402,8 +402,8 @@ json AnimationLibrary::ToJson() const {
     }
     for (const auto& controller : controllers) {
         const auto stateName = [&](int index) -> std::string {
-            return index == AnimatorController::kAnyState
-                       ? std::string(kAnyState)
+            return index == AnimatorController::ANY_STATE
+                       ? std::string(ANY_STATE)
                        : controller->states[static_cast<std::size_t>(index)].name;
         };
         json c = {{"name", controller->name},
@@ -411,7 +411,7 @@ json AnimationLibrary::ToJson() const {
                   {"states", json::array()},
                   {"transitions", json::array()}};
         for (const auto& p : controller->parameters) {
-            json parameter = {{"name", p.name}, {"type", NameOf(kTypes, p.type)}};
+            json parameter = {{"name", p.name}, {"type", NameOf(TYPES, p.type)}};
             if (p.type == ParameterType::Float)
                 parameter["default"] = p.defaultValue;
             else
@@ -434,7 +434,7 @@ json AnimationLibrary::ToJson() const {
             for (const auto& k : t.conditions)
                 transition["conditions"].push_back(
                     {{"parameter", controller->parameters[static_cast<std::size_t>(k.parameter)].name},
-                     {"mode", NameOf(kModes, k.mode)},
+                     {"mode", NameOf(MODES, k.mode)},
                      {"threshold", k.threshold}});
             c["transitions"].push_back(transition);
         }

@@ -32,7 +32,7 @@ namespace engine {
 
 class AnimationLibrary {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int VERSION = 1;
 
     // A file that cannot be read or parsed is logged and gives an empty library.
     static AnimationLibrary Load(const std::string& path);

@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // A looping clip walked through very many rounds in one update sends each event at most this often.
-constexpr int kMaxRoundsPerUpdate = 100;
+constexpr int MAX_ROUNDS_PER_UPDATE = 100;
 
 int Axis(AnimatedProperty p) {
     switch (p) {
@@ -252,7 +252,7 @@ void Animator::Advance(int stateIndex, float& stateTime, float step, bool inclus
     }
     // Round k of a looping clip sends an event at k * length + its time.
     const int firstRound = std::max(0, static_cast<int>(std::floor(from / length)));
-    for (int round = firstRound; round < firstRound + kMaxRoundsPerUpdate; ++round) {
+    for (int round = firstRound; round < firstRound + MAX_ROUNDS_PER_UPDATE; ++round) {
         const float base = static_cast<float>(round) * length;
         if (base > stateTime) break;
         for (const AnimationEvent& e : clip->events) {
@@ -267,7 +267,7 @@ void Animator::TryTransitions() {
     const int count = static_cast<int>(controller->states.size());
     for (const bool fromAny : {true, false})
         for (const AnimatorController::Transition& t : all) {
-            if (fromAny ? t.from != AnimatorController::kAnyState : t.from != state) continue;
+            if (fromAny ? t.from != AnimatorController::ANY_STATE : t.from != state) continue;
             if (t.to < 0 || t.to >= count) continue;
             if (fromAny && t.to == state && !t.canTransitionToSelf) continue;
             // Without conditions or an exit time a transition would fire every frame; it never does.

@@ -2,7 +2,7 @@
 // defaults, states that each play a clip at a speed, and transitions between them. A transition fires when
 // all its conditions hold and, if it has an exit time, once its state has played that far (in clip lengths:
 // 1 is the end of the clip, 2 the end of a looping clip's second round). It can cross-fade over `duration`
-// seconds. Transitions from kAnyState are tried before those of the current state; within each group the
+// seconds. Transitions from ANY_STATE are tried before those of the current state; within each group the
 // first in order that holds wins. A trigger that lets a transition fire is used up by it.
 #pragma once
 
@@ -17,7 +17,7 @@ namespace engine {
 
 class AnimatorController {
 public:
-    static constexpr int kAnyState = -1;
+    static constexpr int ANY_STATE = -1;
 
     enum class ParameterType { Float, Bool, Trigger };
     enum class ConditionMode {
@@ -43,7 +43,7 @@ public:
         float threshold = 0.0f;
     };
     struct Transition {
-        int from = kAnyState;
+        int from = ANY_STATE;
         int to = 0;
         std::vector<Condition> conditions;
         bool hasExitTime = false;

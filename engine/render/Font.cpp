@@ -16,7 +16,7 @@ namespace engine {
 
 namespace {
 
-constexpr int kOnEdge = Font::kEdgeByte;
+constexpr int ON_EDGE = Font::EDGE_BYTE;
 
 std::uint64_t PairKey(char32_t a, char32_t b) {
     return (static_cast<std::uint64_t>(a) << 32u) | static_cast<std::uint64_t>(b);
@@ -67,8 +67,8 @@ bool Font::Bake(const FontBakeSettings& settings) {
     ascent = static_cast<float>(fontAscent) * perUnit;
     descent = -static_cast<float>(fontDescent) * perUnit;
     lineGap = static_cast<float>(fontGap) * perUnit;
-    // One pixel of distance changes the value by kOnEdge / padding out of 255.
-    const float perPixel = static_cast<float>(kOnEdge) / static_cast<float>(padding);
+    // One pixel of distance changes the value by ON_EDGE / padding out of 255.
+    const float perPixel = static_cast<float>(ON_EDGE) / static_cast<float>(padding);
     // Stop a little short of the padding so the outline never reaches the atlas value 0.
     maxOutline = static_cast<float>(padding) * 0.9f / bakeSize;
 
@@ -88,7 +88,7 @@ bool Font::Bake(const FontBakeSettings& settings) {
             Glyph g;
             g.advance = static_cast<float>(advance) * perUnit;
             Bitmap b;
-            b.pixels = stbtt_GetGlyphSDF(&info, bakeScale, index, padding, kOnEdge, perPixel, &b.width,
+            b.pixels = stbtt_GetGlyphSDF(&info, bakeScale, index, padding, ON_EDGE, perPixel, &b.width,
                                          &b.height, &b.x, &b.y);
             if (!b.pixels) b.width = b.height = 0;
             g.offset = glm::vec2(static_cast<float>(b.x), static_cast<float>(b.y)) / bakeSize;

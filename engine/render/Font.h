@@ -48,8 +48,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // The atlas value (0..1, in the alpha channel) on a glyph's outline; more inside, less outside.
-    static constexpr int kEdgeByte = 128;
-    static constexpr float kEdgeValue = static_cast<float>(kEdgeByte) / 255.0f;
+    static constexpr int EDGE_BYTE = 128;
+    static constexpr float EDGE_VALUE = static_cast<float>(EDGE_BYTE) / 255.0f;
 
     const std::string& Name() const { return name; }
     // The glyph drawn for `codepoint`: its own, else the font's stand-in ('?'); null only for a font with

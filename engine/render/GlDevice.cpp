@@ -74,7 +74,7 @@ std::vector<std::string> GlDevice::BuildAll() {
 Shader* GlDevice::Resolve(std::string_view name) {
     Shader* s = GetShader(name);
     if (s && s->IsValid()) return s;
-    Shader* fallback = GetShader(ShaderLibrary::kFallback);
+    Shader* fallback = GetShader(ShaderLibrary::FALLBACK);
     return fallback && fallback->IsValid() ? fallback : nullptr;
 }
 
@@ -169,7 +169,7 @@ void GlDevice::BeginCamera(const CameraPass& cameraPass) {
 
 void GlDevice::DrawSky() {
     if (pass.clearMode != Camera::ClearMode::Sky) return;
-    Shader* sky = GetShader(ShaderLibrary::kSky);
+    Shader* sky = GetShader(ShaderLibrary::SKY);
     if (!sky || !sky->IsValid()) return;
     UseProgram(sky);
     glUniform3fv(sky->common.skyTop, 1, glm::value_ptr(glm::vec3(pass.skyTop)));

@@ -25,15 +25,15 @@ struct MaterialProperty {
 
 class Material {
 public:
-    static constexpr int kQueueOpaque = 2000;
-    static constexpr int kQueueTransparent = 3000;
+    static constexpr int QUEUE_OPAQUE = 2000;
+    static constexpr int QUEUE_TRANSPARENT = 3000;
 
     explicit Material(std::string shader = "Lit", std::string name = "");
 
     std::string name;
     std::string shader; // a name in the renderer's shader library
     // Draw order within the opaque or the transparent pass; lower first.
-    int renderQueue = kQueueOpaque;
+    int renderQueue = QUEUE_OPAQUE;
     // Alpha blended, no depth writes, drawn after all opaque surfaces from back to front.
     bool transparent = false;
     // Drawn from both sides (lighting follows the side seen).

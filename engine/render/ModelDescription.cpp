@@ -14,13 +14,13 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::array<const char*, 9> kShapeNames = {"box",    "wedge", "prism",   "cylinder", "cone",
+constexpr std::array<const char*, 9> SHAPE_NAMES = {"box",    "wedge", "prism",   "cylinder", "cone",
                                                     "sphere", "ring",  "extrude", "lathe"};
-constexpr std::array<std::string_view, 6> kUvAxes = {"x", "-x", "y", "-y", "z", "-z"};
+constexpr std::array<std::string_view, 6> UV_AXES = {"x", "-x", "y", "-y", "z", "-z"};
 // Deeper trees are surely a mistake (a node pasted into itself), and recursion must stay bounded.
-constexpr int kMaxDepth = 16;
-constexpr float kMinSize = 1e-4f;
-constexpr float kMaxSize = 1000.0f;
+constexpr int MAX_DEPTH = 16;
+constexpr float MIN_SIZE = 1e-4f;
+constexpr float MAX_SIZE = 1000.0f;
 
 struct Context {
     DataReader& reader;
@@ -36,7 +36,7 @@ struct Context {
 
 std::string ShapeList() {
     std::string out;
-    for (const char* name : kShapeNames)
+    for (const char* name : SHAPE_NAMES)
         out += (out.empty() ? "" : ", ") + std::string(name);
     return out;
 }
@@ -60,14 +60,14 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
         return false;
     };
     auto positive = [&](const char* key, float& out) {
-        return r.Number(j, at, key, out, DataReader::Range::Closed(kMinSize, kMaxSize));
+        return r.Number(j, at, key, out, DataReader::Range::Closed(MIN_SIZE, MAX_SIZE));
     };
     switch (p.shape) {
     case ModelShape::Box:
     case ModelShape::Wedge:
     case ModelShape::Prism:
         if (!required("size") || !r.Vec3(j, at, "size", p.size)) return false;
-        if (p.size.x < kMinSize || p.size.y < kMinSize || p.size.z < kMinSize) {
+        if (p.size.x < MIN_SIZE || p.size.y < MIN_SIZE || p.size.z < MIN_SIZE) {
             r.Error(DataReader::Member(at, "size"), "every edge must be longer than 0");
             return false;
         }
@@ -86,7 +86,7 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
         return true;
     case ModelShape::Extrude: {
         if (!required("outline") || !required("height") || !r.Points(j, at, "outline", p.outline, 3) ||
-            !r.Number(j, at, "height", p.height, DataReader::Range::Closed(-kMaxSize, kMaxSize)) ||
+            !r.Number(j, at, "height", p.height, DataReader::Range::Closed(-MAX_SIZE, MAX_SIZE)) ||
             !r.String(j, at, "axis", p.axis) || !r.Vec2(j, at, "startScale", p.startScale) ||
             !r.Vec2(j, at, "endScale", p.endScale))
             return false;
@@ -94,7 +94,7 @@ bool ReadShapeMembers(Context& c, const Json& j, const std::string& at, ModelPar
             r.Error(DataReader::Member(at, "outline"), "the outline encloses no area");
             return false;
         }
-        if (std::abs(p.height) < kMinSize) {
+        if (std::abs(p.height) < MIN_SIZE) {
             r.Error(DataReader::Member(at, "height"), "must not be 0");
             return false;
         }
@@ -217,7 +217,7 @@ std::optional<ModelPart> ReadPart(Context& c, const Json& j, const std::string& 
             p.paints.push_back(*paint);
         }
     }
-    if (!p.uvAxis.empty() && std::find(kUvAxes.begin(), kUvAxes.end(), p.uvAxis) == kUvAxes.end()) {
+    if (!p.uvAxis.empty() && std::find(UV_AXES.begin(), UV_AXES.end(), p.uvAxis) == UV_AXES.end()) {
         r.Error(DataReader::Member(at, "uvAxis"),
                 fmt::format("\"{}\" is not one of x, -x, y, -y, z, -z", p.uvAxis));
         return std::nullopt;
@@ -236,8 +236,8 @@ std::optional<ModelNode> ReadNode(Context& c, const Json& j, const std::string& 
         r.Error(at, "expected an object");
         return std::nullopt;
     }
-    if (depth > kMaxDepth) {
-        r.Error(at, fmt::format("nodes nest deeper than {}", kMaxDepth));
+    if (depth > MAX_DEPTH) {
+        r.Error(at, fmt::format("nodes nest deeper than {}", MAX_DEPTH));
         return std::nullopt;
     }
     ModelNode node;
@@ -283,7 +283,7 @@ std::optional<ModelDescription> Read(DataReader& r, const std::optional<Json>& d
     ModelDescription d;
     d.name = std::filesystem::path(file).stem().string();
     r.WarnUnknown(root, "", {"version", "palette", "nodes"});
-    if (!r.Version(root, ModelDescription::kVersion, DataReader::Newer::Refuse)) return std::nullopt;
+    if (!r.Version(root, ModelDescription::VERSION, DataReader::Newer::Refuse)) return std::nullopt;
     if (const auto palette = root.find("palette"); palette != root.end()) {
         if (!palette->is_object())
             r.Error("palette", "expected an object of name: \"#rrggbb\"");
@@ -410,12 +410,12 @@ const ModelNode* Find(const std::vector<ModelNode>& nodes, std::string_view name
 } // namespace
 
 const char* ModelDescription::ShapeName(ModelShape shape) {
-    return kShapeNames[static_cast<std::size_t>(shape)];
+    return SHAPE_NAMES[static_cast<std::size_t>(shape)];
 }
 
 std::optional<ModelShape> ModelDescription::ShapeFromName(std::string_view text) {
-    for (std::size_t i = 0; i < kShapeNames.size(); ++i)
-        if (text == kShapeNames[i]) return static_cast<ModelShape>(i);
+    for (std::size_t i = 0; i < SHAPE_NAMES.size(); ++i)
+        if (text == SHAPE_NAMES[i]) return static_cast<ModelShape>(i);
     return std::nullopt;
 }
 

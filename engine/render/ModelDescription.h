@@ -78,11 +78,11 @@ struct ModelNode {
 
 class ModelDescription {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int VERSION = 1;
     using Json = nlohmann::ordered_json;
 
     std::string name; // the file's stem; not stored in the file
-    int version = kVersion;
+    int version = VERSION;
     std::map<std::string, std::string> palette; // colours of this file only, name: "#rrggbb"
     std::vector<ModelNode> nodes;
 

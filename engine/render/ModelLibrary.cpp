@@ -19,7 +19,7 @@ bool PlainName(std::string_view name) {
 } // namespace
 
 ModelLibrary::ModelLibrary(std::filesystem::path folder)
-    : ModelLibrary(folder, ModelPalette::Load(folder / kPaletteFile)) {}
+    : ModelLibrary(folder, ModelPalette::Load(folder / PALETTE_FILE)) {}
 
 ModelLibrary::ModelLibrary(std::filesystem::path folder, ModelPalette palette)
     : folder(std::move(folder)), palette(std::move(palette)),
@@ -30,7 +30,7 @@ std::vector<std::string> ModelLibrary::Names() const {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::filesystem::path& path = entry.path();
-        if (path.extension() == ".json" && path.filename() != kPaletteFile)
+        if (path.extension() == ".json" && path.filename() != PALETTE_FILE)
             out.push_back(path.stem().string());
     }
     std::sort(out.begin(), out.end());

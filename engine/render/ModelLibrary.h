@@ -25,7 +25,7 @@ class SceneObject;
 
 class ModelLibrary {
 public:
-    static constexpr const char* kPaletteFile = "palette.json";
+    static constexpr const char* PALETTE_FILE = "palette.json";
 
     // Reads the palette from the folder; a folder without one logs an error and paints white.
     explicit ModelLibrary(std::filesystem::path folder);

@@ -20,7 +20,7 @@ ModelPalette Read(DataReader& reader, const std::optional<nlohmann::json>& docum
     const nlohmann::json& root = *document;
     if (!reader.IsObject(root)) return palette;
     reader.WarnUnknown(root, "", {"version", "colors", "slots"});
-    reader.Version(root, ModelPalette::kVersion, DataReader::Newer::ReadKnown);
+    reader.Version(root, ModelPalette::VERSION, DataReader::Newer::ReadKnown);
 
     if (const auto colors = root.find("colors"); colors != root.end()) {
         if (!colors->is_object())

@@ -17,7 +17,7 @@ namespace engine {
 
 class ModelPalette {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int VERSION = 1;
 
     struct Slot {
         std::string shader = "Lit";

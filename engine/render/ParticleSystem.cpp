@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 // A step never walks more cycles than this: a huge delta on a very short cycle must not stall the frame.
-constexpr int kMaxCyclesPerStep = 64;
+constexpr int MAX_CYCLES_PER_STEP = 64;
 
 // Whole particles owed by `carry`, which keeps the fraction. Sums of frame deltas fall a hair short of round
 // numbers (sixty 1/60 s frames make 0.99999 s), so a hair short of a whole particle counts as one.
@@ -98,13 +98,13 @@ void ParticleSystem::SpawnOne(const glm::mat4& emitterToWorld, glm::vec3 worldOr
         const glm::vec2 disc = random.InsideUnitCircle();
         const float along = glm::length(disc);
         glm::vec2 radial = along > 1e-5f ? disc / along : glm::vec2(1.0f, 0.0f);
-        float spread = shape.angle * math::kDegToRad;
+        float spread = shape.angle * math::DEG_TO_RAD;
         if (shape.radius > 0.0f) {
             // Particles from the rim lean out by the full angle, those from the centre go straight.
             spread *= along;
         } else {
             spread *= std::sqrt(random.Value());
-            const float turn = random.Value() * 2.0f * math::kPi;
+            const float turn = random.Value() * 2.0f * math::PI;
             radial = {std::cos(turn), std::sin(turn)};
         }
         position = glm::vec3(disc * shape.radius, 0.0f);
@@ -189,7 +189,7 @@ void ParticleSystem::Simulate(float dt) {
     if (emitting) {
         const float cycle = std::max(duration, 1e-3f);
         float remaining = dt;
-        for (int cycles = 0; cycles < kMaxCyclesPerStep; ++cycles) {
+        for (int cycles = 0; cycles < MAX_CYCLES_PER_STEP; ++cycles) {
             const float end = std::min(time + remaining, cycle);
             const float span = end - time;
             FireBursts(time, end, !startedCycle, emitterToWorld, position);

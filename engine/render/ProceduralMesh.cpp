@@ -49,7 +49,7 @@ glm::vec3 OnCircle(float radius, float angle, float y) {
 }
 
 float Angle(int i, int count) {
-    return 2.0f * math::kPi * static_cast<float>(i) / static_cast<float>(count);
+    return 2.0f * math::PI * static_cast<float>(i) / static_cast<float>(count);
 }
 
 float Cross2(glm::vec2 a, glm::vec2 b) {
@@ -307,12 +307,12 @@ Mesh ProceduralMesh::Lathe(const std::vector<glm::vec2>& profile, int sides) {
     sides = std::max(3, sides);
     Builder b;
     if (profile.size() < 2) return b.Build("Lathe");
-    constexpr float kOnAxis = 1e-6f;
+    constexpr float ON_AXIS = 1e-6f;
     // One vertex for a point on the axis, a ring of `sides` otherwise.
     std::vector<std::vector<std::uint32_t>> rings;
     for (const glm::vec2& p : profile) {
         std::vector<std::uint32_t> ring;
-        if (std::abs(p.x) <= kOnAxis) {
+        if (std::abs(p.x) <= ON_AXIS) {
             ring.push_back(b.Add({0.0f, p.y, 0.0f}));
         } else {
             for (int i = 0; i < sides; ++i)

@@ -21,15 +21,15 @@ namespace engine {
 
 namespace {
 
-constexpr float kReferenceAspect = 9.0f / 16.0f;
+constexpr float REFERENCE_ASPECT = 9.0f / 16.0f;
 
 // A white disc that is solid out to 40% of its radius and fades to nothing at the rim.
 std::shared_ptr<Texture> SoftDisc() {
-    constexpr int kSize = 64;
-    PixelImage image(kSize, kSize, {255, 255, 255, 0});
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.0f;
+    constexpr int SIZE = 64;
+    PixelImage image(SIZE, SIZE, {255, 255, 255, 0});
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
+            const glm::vec2 p = (glm::vec2(x, y) + 0.5f) / (SIZE * 0.5f) - 1.0f;
             const float a = 1.0f - glm::smoothstep(0.4f, 1.0f, glm::length(p));
             image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(a * 255.0f))});
         }
@@ -39,9 +39,9 @@ std::shared_ptr<Texture> SoftDisc() {
 }
 
 std::shared_ptr<Material> EffectMaterial(std::string name, std::shared_ptr<Texture> texture) {
-    auto m = std::make_shared<Material>(ShaderLibrary::kParticle, std::move(name));
+    auto m = std::make_shared<Material>(ShaderLibrary::PARTICLE, std::move(name));
     m->transparent = true;
-    m->renderQueue = Material::kQueueTransparent;
+    m->renderQueue = Material::QUEUE_TRANSPARENT;
     m->doubleSided = true;
     if (texture) m->SetMainTexture(std::move(texture));
     return m;
@@ -86,7 +86,7 @@ glm::ivec2 Renderer::DrawableSize() const {
 }
 
 PixelRect Renderer::View() const {
-    return window ? window->View() : Window::Letterbox(nullSize, kReferenceAspect);
+    return window ? window->View() : Window::Letterbox(nullSize, REFERENCE_ASPECT);
 }
 
 std::vector<std::string> Renderer::BuildAllShaders() {
@@ -125,7 +125,7 @@ const ShaderSource* Renderer::ShaderFor(const Material& material) {
     if (reportedShaders.insert(material.shader).second)
         Log::Error(fmt::format("Material '{}' names the unknown shader '{}'; it is drawn with the fallback",
                                material.name, material.shader));
-    return library.Find(ShaderLibrary::kFallback);
+    return library.Find(ShaderLibrary::FALLBACK);
 }
 
 bool Renderer::MeshUsable(const Mesh& mesh) {

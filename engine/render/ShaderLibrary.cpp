@@ -35,7 +35,7 @@ MaterialProperty TextureDefault(std::string name) {
 // world units along the view's up axis, so the far river sinks below the horizon like the edge of a small
 // planet. With the usual values (start 60, strength 1) a point 40 units past the start drops 3.2 units and
 // one 100 units past it drops 20. Both uniforms are 0 until game code sets them, which leaves the world flat.
-const std::string kCommonVertex = R"(
+const std::string COMMON_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -50,16 +50,16 @@ uniform float uTime;
 uniform float _G_WorldCurveStart;
 uniform float _G_WorldCurveStrength;
 
-const float kWorldCurveScale = 0.002;
+const float WORLD_CURVE_SCALE = 0.002;
 
 vec4 BendWorld(vec4 viewPosition) {
     float past = max(0.0, viewPosition.z - _G_WorldCurveStart);
-    viewPosition.y -= _G_WorldCurveStrength * kWorldCurveScale * past * past;
+    viewPosition.y -= _G_WorldCurveStrength * WORLD_CURVE_SCALE * past * past;
     return viewPosition;
 }
 )";
 
-const std::string kCommonFragment = R"(
+const std::string COMMON_FRAGMENT = R"(
 uniform vec3 uFogColor;
 uniform vec2 uFog; // start and end depth; no fog when end <= start
 
@@ -71,7 +71,7 @@ vec3 ApplyFog(vec3 color, float depth) {
 )";
 
 // The one light of the scene, as every lit surface receives it; `n` faces the viewer.
-const std::string kLightingFragment = R"(
+const std::string LIGHTING_FRAGMENT = R"(
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -84,7 +84,7 @@ vec3 LitColor(vec3 base, vec3 n) {
 
 // What the lit vertex shader hands every surface shader built on it; the normal turned to face the viewer, as
 // thin parts are seen from both sides.
-const std::string kSurfaceInputs = R"(
+const std::string SURFACE_INPUTS = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -97,7 +97,7 @@ vec3 FacingNormal() {
 }
 )";
 
-const std::string kLitVertex = kCommonVertex + R"(
+const std::string LIT_VERTEX = COMMON_VERTEX + R"(
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
@@ -113,7 +113,7 @@ void main() {
 }
 )";
 
-const std::string kLitFragment = kCommonFragment + kLightingFragment + kSurfaceInputs + R"(
+const std::string LIT_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
@@ -124,7 +124,7 @@ void main() {
 }
 )";
 
-const std::string kUnlitFragment = kCommonFragment + kSurfaceInputs + R"(
+const std::string UNLIT_FRAGMENT = COMMON_FRAGMENT + SURFACE_INPUTS + R"(
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 
@@ -137,7 +137,7 @@ void main() {
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
 // _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
 // ("uvAxis"), so the bar fills without any change to its mesh and with no holes where it is empty.
-const std::string kFillFragment = kCommonFragment + kLightingFragment + kSurfaceInputs + R"(
+const std::string FILL_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + R"(
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
 uniform float _FillAmount;
@@ -152,7 +152,7 @@ void main() {
 
 // The water has no texture coordinates: two crossing swells computed from the world position move the
 // surface, and the face normals come from the moved positions so the facets catch the light as they tilt.
-const std::string kWaterVertex = kCommonVertex + R"(
+const std::string WATER_VERTEX = COMMON_VERTEX + R"(
 out vec3 vWorld;
 out float vDepth;
 out float vSwell;
@@ -174,7 +174,7 @@ void main() {
 }
 )";
 
-const std::string kWaterFragment = kCommonFragment + kLightingFragment + R"(
+const std::string WATER_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + R"(
 in vec3 vWorld;
 in float vDepth;
 in float vSwell;
@@ -193,7 +193,7 @@ void main() {
 )";
 
 // One triangle larger than the screen; the gradient runs from the bottom of the camera's view to its top.
-const std::string kSkyVertex = R"(
+const std::string SKY_VERTEX = R"(
 out float vHeight;
 
 void main() {
@@ -203,7 +203,7 @@ void main() {
 }
 )";
 
-const std::string kSkyFragment = R"(
+const std::string SKY_FRAGMENT = R"(
 in float vHeight;
 out vec4 fragColor;
 
@@ -215,7 +215,7 @@ void main() {
 }
 )";
 
-const std::string kFallbackFragment = R"(
+const std::string FALLBACK_FRAGMENT = R"(
 out vec4 fragColor;
 
 void main() {
@@ -226,33 +226,33 @@ void main() {
 } // namespace
 
 const std::string& ShaderLibrary::CommonVertex() {
-    return kCommonVertex;
+    return COMMON_VERTEX;
 }
 const std::string& ShaderLibrary::CommonFragment() {
-    return kCommonFragment;
+    return COMMON_FRAGMENT;
 }
 
 ShaderLibrary::ShaderLibrary() {
     const std::vector<MaterialProperty> surface = {VectorDefault("_Color", glm::vec4(1.0f)),
                                                    TextureDefault("_MainTex")};
-    Register({"Lit", kLitVertex, kLitFragment, surface});
-    Register({"Unlit", kLitVertex, kUnlitFragment, surface});
+    Register({"Lit", LIT_VERTEX, LIT_FRAGMENT, surface});
+    Register({"Unlit", LIT_VERTEX, UNLIT_FRAGMENT, surface});
     Register({"Fill",
-              kLitVertex,
-              kFillFragment,
+              LIT_VERTEX,
+              FILL_FRAGMENT,
               {VectorDefault("_Color", glm::vec4(1.0f)),
                VectorDefault("_EmptyColor", glm::vec4(0.25f, 0.27f, 0.32f, 1.0f)),
                FloatDefault("_FillAmount", 1.0f)}});
     // Particles and trails: vertex colours times the material's colour and texture, unlit, with fog.
-    Register({kParticle, kLitVertex, kUnlitFragment, surface});
+    Register({PARTICLE, LIT_VERTEX, UNLIT_FRAGMENT, surface});
     Register({"Water",
-              kWaterVertex,
-              kWaterFragment,
+              WATER_VERTEX,
+              WATER_FRAGMENT,
               {VectorDefault("_Color", glm::vec4(0.25f, 0.55f, 0.85f, 1.0f)),
                FloatDefault("_WaveHeight", 0.08f), FloatDefault("_WaveScale", 0.5f),
                FloatDefault("_WaveSpeed", 1.0f), FloatDefault("_Highlight", 0.12f)}});
-    Register({kSky, kSkyVertex, kSkyFragment, {}});
-    Register({kFallback, kLitVertex, kFallbackFragment, {}});
+    Register({SKY, SKY_VERTEX, SKY_FRAGMENT, {}});
+    Register({FALLBACK, LIT_VERTEX, FALLBACK_FRAGMENT, {}});
 }
 
 void ShaderLibrary::Register(ShaderSource source) {

@@ -24,9 +24,9 @@ struct ShaderSource {
 
 class ShaderLibrary {
 public:
-    static constexpr const char* kFallback = "Fallback";
-    static constexpr const char* kSky = "Sky";
-    static constexpr const char* kParticle = "Particle";
+    static constexpr const char* FALLBACK = "Fallback";
+    static constexpr const char* SKY = "Sky";
+    static constexpr const char* PARTICLE = "Particle";
 
     ShaderLibrary();
 

@@ -8,10 +8,10 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr float TWO_PI = 2.0f * PI;
 
-constexpr std::array<std::string_view, kEaseCount> kNames = {
+constexpr std::array<std::string_view, EASE_COUNT> NAMES = {
     "Linear",    "InSine",     "OutSine",     "InOutSine", "InQuad",    "OutQuad",    "InOutQuad",
     "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",   "OutQuart",  "InOutQuart", "InQuint",
     "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",   "InOutExpo", "InCirc",     "OutCirc",
@@ -41,7 +41,7 @@ float ElasticShift(float& amplitude, float period) {
         amplitude = 1.0f;
         return period / 4.0f;
     }
-    return period / kTwoPi * std::asin(1.0f / amplitude);
+    return period / TWO_PI * std::asin(1.0f / amplitude);
 }
 
 } // namespace
@@ -51,9 +51,9 @@ float DefaultEaseParameter(Ease ease) {
     case Ease::InElastic:
     case Ease::OutElastic:
     case Ease::InOutElastic:
-        return kDefaultAmplitude;
+        return DEFAULT_AMPLITUDE;
     default:
-        return kDefaultOvershoot;
+        return DEFAULT_OVERSHOOT;
     }
 }
 
@@ -70,11 +70,11 @@ float EvaluateEase(Ease ease, float t, float s, float period, float duration) {
     case Ease::Linear:
         return t;
     case Ease::InSine:
-        return 1.0f - std::cos(t * kPi / 2.0f);
+        return 1.0f - std::cos(t * PI / 2.0f);
     case Ease::OutSine:
-        return std::sin(t * kPi / 2.0f);
+        return std::sin(t * PI / 2.0f);
     case Ease::InOutSine:
-        return -0.5f * (std::cos(kPi * t) - 1.0f);
+        return -0.5f * (std::cos(PI * t) - 1.0f);
     case Ease::InQuad:
         return t * t;
     case Ease::OutQuad:
@@ -149,20 +149,20 @@ float EvaluateEase(Ease ease, float t, float s, float period, float duration) {
         float a = s;
         const float shift = ElasticShift(a, p);
         const float u = t - 1.0f;
-        return -(a * std::exp2(10.0f * u) * std::sin((u * duration - shift) * kTwoPi / p));
+        return -(a * std::exp2(10.0f * u) * std::sin((u * duration - shift) * TWO_PI / p));
     }
     case Ease::OutElastic: {
         const float p = period > 0.0f ? period : duration * 0.3f;
         float a = s;
         const float shift = ElasticShift(a, p);
-        return a * std::exp2(-10.0f * t) * std::sin((t * duration - shift) * kTwoPi / p) + 1.0f;
+        return a * std::exp2(-10.0f * t) * std::sin((t * duration - shift) * TWO_PI / p) + 1.0f;
     }
     case Ease::InOutElastic: {
         const float p = period > 0.0f ? period : duration * 0.45f;
         float a = s;
         const float shift = ElasticShift(a, p);
         const float u = t * 2.0f - 1.0f;
-        const float wave = std::sin((u * duration - shift) * kTwoPi / p);
+        const float wave = std::sin((u * duration - shift) * TWO_PI / p);
         if (u < 0.0f) return -0.5f * a * std::exp2(10.0f * u) * wave;
         return 0.5f * a * std::exp2(-10.0f * u) * wave + 1.0f;
     }
@@ -179,12 +179,12 @@ float EvaluateEase(Ease ease, float t, float s, float period, float duration) {
 
 std::string_view EaseName(Ease ease) {
     const int index = static_cast<int>(ease);
-    return index >= 0 && index < kEaseCount ? kNames[static_cast<std::size_t>(index)] : std::string_view{};
+    return index >= 0 && index < EASE_COUNT ? NAMES[static_cast<std::size_t>(index)] : std::string_view{};
 }
 
 std::optional<Ease> ParseEase(std::string_view name) {
-    for (int i = 0; i < kEaseCount; ++i)
-        if (kNames[static_cast<std::size_t>(i)] == name) return static_cast<Ease>(i);
+    for (int i = 0; i < EASE_COUNT; ++i)
+        if (NAMES[static_cast<std::size_t>(i)] == name) return static_cast<Ease>(i);
     return std::nullopt;
 }
 

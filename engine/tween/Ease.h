@@ -43,12 +43,12 @@ enum class Ease {
     InOutBounce,
 };
 
-inline constexpr Ease kDefaultEase = Ease::OutQuad;
-inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
+inline constexpr Ease DEFAULT_EASE = Ease::OutQuad;
+inline constexpr int EASE_COUNT = static_cast<int>(Ease::InOutBounce) + 1;
 // Overshoot of the back curves.
-inline constexpr float kDefaultOvershoot = 1.70158f;
+inline constexpr float DEFAULT_OVERSHOOT = 1.70158f;
 // Amplitude of the elastic curves; below 1 counts as 1.
-inline constexpr float kDefaultAmplitude = 1.0f;
+inline constexpr float DEFAULT_AMPLITUDE = 1.0f;
 
 // Share of the change at `t` (clamped to 0..1). `overshootOrAmplitude` is the back curves' overshoot or the
 // elastic curves' amplitude; `period` (seconds) and `duration` (seconds) shape the elastic curves only.

@@ -18,12 +18,12 @@ namespace {
 
 // A pass boundary this close counts as reached, so sums of float frame times land on the frame the
 // durations add up to.
-constexpr double kEndTolerance = 1e-6;
+constexpr double END_TOLERANCE = 1e-6;
 // An endless sequence that falls many passes behind in one step (a stalled frame, a tiny duration) skips the
 // passes in between instead of replaying each.
-constexpr std::int64_t kMaxReplayedPasses = 8;
+constexpr std::int64_t MAX_REPLAYED_PASSES = 8;
 // OnLoop fires at most this often per step.
-constexpr std::int64_t kMaxLoopCallbacksPerStep = 64;
+constexpr std::int64_t MAX_LOOP_CALLBACKS_PER_STEP = 64;
 
 float Mix(float a, float b, float w) {
     return a + (b - a) * w;
@@ -77,7 +77,7 @@ glm::vec3 NextShakeDirection(TweenRandom& random, const glm::vec3& previous, con
     // Along a single axis there is no side to turn to: the shake just flips.
     if (sideLength < 1e-3f) return -previous;
     side /= sideLength;
-    const float angle = random.Range(-randomness, randomness) * math::kDegToRad;
+    const float angle = random.Range(-randomness, randomness) * math::DEG_TO_RAD;
     return -previous * std::cos(angle) + side * std::sin(angle);
 }
 
@@ -118,8 +118,8 @@ void Tween::Reset() {
     relative = false;
     reversed = false;
     durationIsSpeed = false;
-    ease = kDefaultEase;
-    easeParameter = kDefaultOvershoot;
+    ease = DEFAULT_EASE;
+    easeParameter = DEFAULT_OVERSHOOT;
     easePeriod = 0.0f;
     customEase = nullptr;
     from = to = glm::vec4(0.0f);
@@ -169,7 +169,7 @@ Tween::Place Tween::Locate(double time) const {
         }
         return place;
     }
-    if (passes > 0 && active >= pass * passes - kEndTolerance) {
+    if (passes > 0 && active >= pass * passes - END_TOLERANCE) {
         place.loop = passes - 1;
         raw = pass;
         place.atEnd = true;
@@ -231,7 +231,7 @@ bool Tween::Seek(double time, bool fire) {
     if (countLoops) {
         auto passesDone = [](const Place& p) { return p.waiting ? 0 : p.loop + (p.atEnd ? 1 : 0); };
         const std::int64_t done =
-            std::min(passesDone(place) - passesDone(oldPlace), kMaxLoopCallbacksPerStep);
+            std::min(passesDone(place) - passesDone(oldPlace), MAX_LOOP_CALLBACKS_PER_STEP);
         for (std::int64_t i = 0; i < done; ++i) {
             Invoke(onLoop);
             if (interrupted()) return false;
@@ -287,7 +287,7 @@ void Tween::MoveSequence(const Place& oldPlace, const Place& place, bool forward
         fire = false;
     }
     if (place.waiting) return;
-    if (place.loop - loop > kMaxReplayedPasses) {
+    if (place.loop - loop > MAX_REPLAYED_PASSES) {
         MoveTimeline(position, passRunsForward(loop) ? pass : 0.0, fire);
         if (interrupted()) return;
         Rewind();
@@ -322,7 +322,7 @@ void Tween::MoveTimeline(double a, double b, bool fire) {
         // what the earlier one left.
         for (std::size_t i = 0; i < items.size(); ++i) {
             SequenceItem& item = items[i];
-            if (item.time > b + kEndTolerance) break;
+            if (item.time > b + END_TOLERANCE) break;
             if (!item.tween) {
                 if (!item.fired) {
                     item.fired = true;

@@ -110,13 +110,13 @@ public:
     bool relative = false;
     bool reversed = false;        // From(): plays from the given value to the value found at the start
     bool durationIsSpeed = false; // `duration` is a speed in units (or degrees) per second until the start
-    Ease ease = kDefaultEase;
+    Ease ease = DEFAULT_EASE;
     LoopType loopType = LoopType::Restart;
     int loops = 1; // -1 endless
     // Timing, seconds.
     float delay = 0.0f;
     float duration = 0.0f;
-    float easeParameter = kDefaultOvershoot; // overshoot or amplitude
+    float easeParameter = DEFAULT_OVERSHOOT; // overshoot or amplitude
     float easePeriod = 0.0f;
     std::uint32_t seekCount = 0; // tells a running Seek that a callback moved or ended the tween meanwhile
     double elapsed = 0.0;        // since the tween began, its delay included

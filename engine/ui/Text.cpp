@@ -43,24 +43,24 @@ char32_t Text::DecodeUtf8(std::string_view s, std::size_t& pos) {
     }
     pos += extra + 1;
     // Overlong forms, surrogates and values past the last code point are not characters.
-    static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return U'\uFFFD';
+    static constexpr char32_t MINIMUM[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < MINIMUM[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return U'\uFFFD';
     return cp;
 }
 
 template <typename OnLine>
 void Text::ForEachLine(const FontMetrics& metrics, int id, float size, float maxWidth,
                        OnLine&& onLine) const {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    constexpr std::size_t NONE = std::numeric_limits<std::size_t>::max();
     const std::string_view s = text;
     if (s.empty()) return;
     const bool wrapping = wrap && maxWidth > 0.0f;
     std::size_t pos = 0;
     std::size_t lineStart = 0;
-    std::size_t inkEnd = 0;       // byte after the last glyph that is not a space
-    float width = 0.0f;           // pen position, spaces included
-    float inkWidth = 0.0f;        // pen position after the last glyph that is not a space
-    std::size_t breakEnd = kNone; // where the next line starts if this one breaks at the last run of spaces
+    std::size_t inkEnd = 0;      // byte after the last glyph that is not a space
+    float width = 0.0f;          // pen position, spaces included
+    float inkWidth = 0.0f;       // pen position after the last glyph that is not a space
+    std::size_t breakEnd = NONE; // where the next line starts if this one breaks at the last run of spaces
     std::size_t breakInkEnd = 0;
     float breakInkWidth = 0.0f;
     float breakPenWidth = 0.0f;
@@ -73,7 +73,7 @@ void Text::ForEachLine(const FontMetrics& metrics, int id, float size, float max
             onLine(TextLine{lineStart, std::max(inkEnd, lineStart), inkWidth});
             lineStart = inkEnd = pos;
             width = inkWidth = 0.0f;
-            breakEnd = kNone;
+            breakEnd = NONE;
             lastWasSpace = false;
             previous = 0;
             continue;
@@ -94,19 +94,19 @@ void Text::ForEachLine(const FontMetrics& metrics, int id, float size, float max
         }
         lastWasSpace = false;
         if (wrapping && width + advance > maxWidth) {
-            if (breakEnd != kNone && breakInkEnd > lineStart) {
+            if (breakEnd != NONE && breakInkEnd > lineStart) {
                 onLine(TextLine{lineStart, breakInkEnd, breakInkWidth});
                 lineStart = breakEnd;
                 width -= breakPenWidth;
                 inkWidth = width;
-                breakEnd = kNone;
+                breakEnd = NONE;
             }
             // A word longer than the whole line breaks between its characters.
             if (width + advance > maxWidth && start > lineStart) {
                 onLine(TextLine{lineStart, start, inkWidth});
                 lineStart = start;
                 width = inkWidth = 0.0f;
-                breakEnd = kNone;
+                breakEnd = NONE;
                 advance = glyph.advance;
             }
         }
@@ -154,14 +154,14 @@ int Text::FontId(const FontMetrics& metrics) {
 bool Text::Fits(const FontMetrics& metrics, int id, float size, glm::vec2 rectSize) const {
     // A small tolerance so that a text measured to exactly the rectangle's width is not pushed down a size by
     // rounding.
-    constexpr float kSlack = 1e-3f;
+    constexpr float SLACK = 1e-3f;
     float widest = 0.0f;
     std::size_t lines = 0;
-    ForEachLine(metrics, id, size, rectSize.x + kSlack, [&](const TextLine& line) {
+    ForEachLine(metrics, id, size, rectSize.x + SLACK, [&](const TextLine& line) {
         widest = std::max(widest, line.width);
         ++lines;
     });
-    return widest <= rectSize.x + kSlack && LinesHeight(metrics, size, lines) <= rectSize.y + kSlack;
+    return widest <= rectSize.x + SLACK && LinesHeight(metrics, size, lines) <= rectSize.y + SLACK;
 }
 
 void Text::UpdateFit(const FontMetrics& metrics, glm::vec2 rectSize) {

@@ -154,7 +154,7 @@ void UIBatch::DrawText(Text& text, const UINode& node) {
         // The outline goes under the whole text first, so no part of it covers a neighbouring glyph. A
         // distance-field glyph grows its own edge (one copy, and a fading text keeps an even rim); other
         // glyphs make it from eight shifted copies.
-        static constexpr glm::vec2 kDirections[8] = {
+        static constexpr glm::vec2 DIRECTIONS[8] = {
             {1, 0},  {0.7071f, 0.7071f},   {0, 1},  {-0.7071f, 0.7071f},
             {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
         forEachGlyph([&](const GlyphInfo& glyph, const Bounds2& at) {
@@ -164,7 +164,7 @@ void UIBatch::DrawText(Text& text, const UINode& node) {
                 AddQuad(grown);
                 return;
             }
-            for (const glm::vec2 d : kDirections) {
+            for (const glm::vec2 d : DIRECTIONS) {
                 const glm::vec2 shift = d * text.outlineWidth;
                 AddQuad(glyphQuad(glyph, Bounds2{at.min + shift, at.max + shift}, outline));
             }
@@ -208,11 +208,11 @@ void UIBatch::AddQuad(const Quad& quad) {
         v.radial = quad.radial;
         v.grow = quad.grow;
     }
-    static constexpr std::uint32_t kPattern[6] = {0, 1, 2, 0, 2, 3};
+    static constexpr std::uint32_t PATTERN[6] = {0, 1, 2, 0, 2, 3};
     const std::size_t firstIndex = list->indices.size();
     list->indices.resize(firstIndex + 6);
     for (std::size_t k = 0; k < 6; ++k)
-        list->indices[firstIndex + k] = base + kPattern[k];
+        list->indices[firstIndex + k] = base + PATTERN[k];
 
     auto& runs = list->runs;
     const bool sameClip = !runs.empty() && runClip == clip;

@@ -7,7 +7,7 @@
 //   Sprite  the texture at uv times the colour;
 //   Glyph   the colour with its alpha multiplied by the texture's first channel (a font atlas);
 //   DistanceGlyph  a glyph from a distance-field atlas: the texture's alpha channel holds the distance to the
-//           glyph's edge, 128/255 on the edge (kDistanceFieldEdge) and rising inside; the colour's alpha is
+//           glyph's edge, 128/255 on the edge (DISTANCE_FIELD_EDGE) and rising inside; the colour's alpha is
 //           multiplied by a smoothstep across that value about one screen pixel wide (the width from the
 //           distance's screen-space derivative), so glyphs stay crisp at any size and scale. `grow` moves
 //           the edge outwards by that much in the shape's units (turned into distance with the ratio of the
@@ -32,7 +32,7 @@ namespace engine {
 enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2, DistanceGlyph = 3 };
 
 // The atlas value on a glyph's edge for DistanceGlyph.
-inline constexpr float kDistanceFieldEdge = 128.0f / 255.0f;
+inline constexpr float DISTANCE_FIELD_EDGE = 128.0f / 255.0f;
 
 struct UIVertex {
     glm::vec2 position{0.0f}; // screen pixels, origin top left

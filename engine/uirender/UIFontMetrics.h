@@ -23,8 +23,8 @@ class UITextureTable;
 class UIFontMetrics : public FontMetrics {
 public:
     // The shipped default font, relative to the data folder.
-    static constexpr const char* kDefaultFontFile = "fonts/Quicksand-Bold.ttf";
-    static constexpr const char* kDefaultFontName = "Quicksand-Bold";
+    static constexpr const char* DEFAULT_FONT_FILE = "fonts/Quicksand-Bold.ttf";
+    static constexpr const char* DEFAULT_FONT_NAME = "Quicksand-Bold";
 
     explicit UIFontMetrics(UITextureTable& textures) : textures(textures) {}
 

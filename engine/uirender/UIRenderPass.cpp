@@ -20,10 +20,10 @@ namespace engine {
 
 namespace {
 
-static_assert(Font::kEdgeValue == kDistanceFieldEdge, "the UI's distance-field edge is the font atlas's");
+static_assert(Font::EDGE_VALUE == DISTANCE_FIELD_EDGE, "the UI's distance-field edge is the font atlas's");
 static_assert(sizeof(UIVertex) == 19 * sizeof(float), "UIVertex is uploaded as it lies in memory");
 
-const std::string kCanvasVertex = R"(
+const std::string CANVAS_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -60,7 +60,7 @@ void main() {
 )";
 
 // Shades: 0 solid, 1 sprite, 2 glyph (coverage in the first channel), 3 glyph from a distance field (alpha).
-const std::string kCanvasFragment = R"(
+const std::string CANVAS_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -73,11 +73,11 @@ out vec4 fragColor;
 
 uniform sampler2D uTexture;
 
-const float kTau = 6.28318530718;
-const float kEdge = 128.0 / 255.0;
+const float TAU = 6.28318530718;
+const float EDGE = 128.0 / 255.0;
 // The lowest edge a grown glyph may have: the field reaches 0 at the baked padding, and an edge there would
 // fill the glyph's whole box.
-const float kLowestEdge = 0.05;
+const float LOWEST_EDGE = 0.05;
 
 // Signed distance to a rounded box's edge, in the box's units: negative inside.
 float RoundedBox(vec2 p, vec2 halfSize, float radius) {
@@ -101,7 +101,7 @@ void main() {
         // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
         // shape units, turned into distance by the ratio of the two derivatives.
         float w = max(0.7 * fieldPerPixel, 1e-4);
-        float edge = max(kEdge - vGrow * fieldPerPixel / unitsPerPixel, kLowestEdge);
+        float edge = max(EDGE - vGrow * fieldPerPixel / unitsPerPixel, LOWEST_EDGE);
         color.a *= smoothstep(edge - w, edge + w, texel.a);
     }
     if (vCornerRadius > 0.0) {
@@ -111,9 +111,9 @@ void main() {
     if (vRadial.x > 0.5) {
         // The angle swept from the start direction in the fill's sense, counted so that the middle of the
         // empty sector separates "before the start" (negative) from "past the end".
-        float limit = vRadial.y * kTau;
-        float swept = mod(vRadial.w > 0.0 ? vRadial.z - atan(vLocal.y, vLocal.x) : atan(vLocal.y, vLocal.x) - vRadial.z, kTau);
-        if (swept > 0.5 * (limit + kTau)) swept -= kTau;
+        float limit = vRadial.y * TAU;
+        float swept = mod(vRadial.w > 0.0 ? vRadial.z - atan(vLocal.y, vLocal.x) : atan(vLocal.y, vLocal.x) - vRadial.z, TAU);
+        if (swept > 0.5 * (limit + TAU)) swept -= TAU;
         float radius = length(vLocal) / unitsPerPixel;
         color.a *= clamp(min(swept, limit - swept) * radius + 0.5, 0.0, 1.0);
     }
@@ -134,7 +134,7 @@ PixelRect ClipToView(const Bounds2& clip, const PixelRect& view, glm::vec2 toVie
 } // namespace
 
 ShaderSource UIRenderPass::CanvasShader() {
-    return {kShaderName, kCanvasVertex, kCanvasFragment, {}};
+    return {SHADER_NAME, CANVAS_VERTEX, CANVAS_FRAGMENT, {}};
 }
 
 UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Renderer& renderer) {
@@ -220,7 +220,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     const UIDrawList& list = router->DrawList();
     if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
     // A shader that fails to build is logged once by the device and leaves the UI undrawn.
-    Shader* shader = device.GetShader(kShaderName);
+    Shader* shader = device.GetShader(SHADER_NAME);
     if (!shader || !device.Begin2D(view, *shader)) return;
     const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
     glUniform2f(shader->Location("uScreenSize"), screen.x, screen.y);

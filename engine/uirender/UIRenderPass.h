@@ -34,7 +34,7 @@ struct UIDrawList;
 
 class UIRenderPass : public EngineSystem, public OverlayStage {
 public:
-    static constexpr const char* kShaderName = "UICanvas";
+    static constexpr const char* SHADER_NAME = "UICanvas";
 
     // What the last drawn frame cost.
     struct FrameStats {

@@ -10,7 +10,7 @@
 namespace engine {
 
 UISpriteAtlas::UISpriteAtlas(UITextureTable& table) : textures(table) {
-    AddSprite(kCircle, MakeCircle(256));
+    AddSprite(CIRCLE, MakeCircle(256));
 }
 
 void UISpriteAtlas::AddSprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 uv) {

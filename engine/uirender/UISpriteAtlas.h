@@ -19,16 +19,16 @@ class UITextureTable;
 
 class UISpriteAtlas : public SpriteAtlas {
 public:
-    static constexpr const char* kCircle = "circle";
+    static constexpr const char* CIRCLE = "circle";
     // The whole texture, upright: the top-left corner has v = 1 (texture coordinates run up from the bottom).
-    static constexpr glm::vec4 kWholeTexture{0.0f, 1.0f, 1.0f, 0.0f};
+    static constexpr glm::vec4 WHOLE_TEXTURE{0.0f, 1.0f, 1.0f, 0.0f};
 
     // Adds the built-in sprites.
     explicit UISpriteAtlas(UITextureTable& textures);
 
     // Adds or replaces a sprite; `uv` as in SpriteFrame (top-left corner, then bottom-right). A null texture
     // is refused.
-    void AddSprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 uv = kWholeTexture);
+    void AddSprite(std::string name, std::shared_ptr<Texture> texture, glm::vec4 uv = WHOLE_TEXTURE);
     bool FindSprite(std::string_view name, SpriteFrame& out) const override;
     std::size_t SpriteCount() const { return sprites.size(); }
 

@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 }
 
 PixelRect Window::Letterbox(glm::ivec2 area, float aspect) {
@@ -34,7 +34,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     // Both hints are read when the video subsystem starts. The desktop mouse becomes finger 0; real touches
     // also arrive as mouse events marked SDL_TOUCH_MOUSEID, which Translate drops.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, settings.mouseAsFinger ? "1" : "0");
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
+    if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
         Log::Error(fmt::format("Window: SDL video could not start: {}", SDL_GetError()));
         return nullptr;
     }
@@ -104,7 +104,7 @@ Window::~Window() {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
     if (videoStarted) {
-        SDL_QuitSubSystem(kSubsystems);
+        SDL_QuitSubSystem(SUBSYSTEMS);
         // The last user of SDL also releases its global state (hints, the GL library).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }

@@ -25,16 +25,16 @@ namespace game {
 
 namespace {
 
-constexpr float kRollSpeed = 300.0f;       // degrees per second
-constexpr float kPitchSpeed = 100.0f;      // degrees per second
-constexpr float kTrashbagInterval = 0.23f; // game seconds between two bags
-constexpr float kBinCloseDelay = 0.75f;    // real seconds after the lap
-constexpr float kBagCountDelay = 0.75f;    // game seconds from a throw to the bin counting the bag
-constexpr float kSwallowTime = 0.1f;
-constexpr float kDropHeight = 7.0f;
-constexpr float kDropTime = 1.0f;
-constexpr float kSplashDelay = 0.14f; // real seconds after the drop starts
-constexpr int kFinishCircleSamples = 100;
+constexpr float ROLL_SPEED = 300.0f;       // degrees per second
+constexpr float PITCH_SPEED = 100.0f;      // degrees per second
+constexpr float TRASHBAG_INTERVAL = 0.23f; // game seconds between two bags
+constexpr float BIN_CLOSE_DELAY = 0.75f;   // real seconds after the lap
+constexpr float BAG_COUNT_DELAY = 0.75f;   // game seconds from a throw to the bin counting the bag
+constexpr float SWALLOW_TIME = 0.1f;
+constexpr float DROP_HEIGHT = 7.0f;
+constexpr float DROP_TIME = 1.0f;
+constexpr float SPLASH_DELAY = 0.14f; // real seconds after the drop starts
+constexpr int FINISH_CIRCLE_SAMPLES = 100;
 
 // Like MoveTowards, but for angles in degrees: the target is approached the shorter way round the circle.
 float MoveTowardsAngle(float current, float target, float maxDelta) {
@@ -129,14 +129,14 @@ void Boat::UpdatePositionAndDirection() {
 
     if (progressOnPath + advanceDirection <= 1.0f) {
         const glm::vec3 d1 = path->GetAccurateDirection(progressOnPath + advanceDirection);
-        const float bend = engine::math::SignedAngle(d0, d1, engine::math::kUp);
+        const float bend = engine::math::SignedAngle(d0, d1, engine::math::UP);
         const float k = isOnFinishCircle ? 4.0f : 1.0f;
         const float limit = std::abs(rollLimit);
         targetRoll = std::clamp(-k * bend * rollAmount * SpeedPercentage(), -limit, limit);
         targetPitch = maxSpeed > 0.0f ? -pitchAmount * currentSpeed / maxSpeed : 0.0f;
     }
 
-    body->SetRotation(engine::math::LookRotation(d0, engine::math::kUp));
+    body->SetRotation(engine::math::LookRotation(d0, engine::math::UP));
     lastStandardRotation = body->Rotation();
     OnUpdatedDriving.Raise();
 }
@@ -149,13 +149,13 @@ void Boat::UpdatePhysics() {
         targetPitch = 0.0f;
         rollTarget = 0.0f;
     }
-    roll = MoveTowardsAngle(roll, rollTarget, kRollSpeed * step);
-    pitch = engine::math::MoveTowards(pitch, targetPitch, kPitchSpeed * step);
+    roll = MoveTowardsAngle(roll, rollTarget, ROLL_SPEED * step);
+    pitch = engine::math::MoveTowards(pitch, targetPitch, PITCH_SPEED * step);
 
     if (body) {
         // A positive angle about forward raises the right side (banks left); one about right lowers the bow.
-        const glm::quat bank = engine::math::AngleAxis(roll, engine::math::kForward);
-        const glm::quat lift = engine::math::AngleAxis(pitch, engine::math::kRight);
+        const glm::quat bank = engine::math::AngleAxis(roll, engine::math::FORWARD);
+        const glm::quat lift = engine::math::AngleAxis(pitch, engine::math::RIGHT);
         body->SetRotation(lastStandardRotation * bank * lift);
     }
 
@@ -188,15 +188,15 @@ void Boat::ReachedEndOfMainPath() {
     path = circle;
     int nearest = 0;
     float nearestDistance = glm::distance(at, circle->GetAccuratePoint(0.0f));
-    for (int i = 1; i < kFinishCircleSamples; ++i) {
+    for (int i = 1; i < FINISH_CIRCLE_SAMPLES; ++i) {
         const float distance =
-            glm::distance(at, circle->GetAccuratePoint(static_cast<float>(i) / kFinishCircleSamples));
+            glm::distance(at, circle->GetAccuratePoint(static_cast<float>(i) / FINISH_CIRCLE_SAMPLES));
         if (distance < nearestDistance) {
             nearest = i;
             nearestDistance = distance;
         }
     }
-    progressOnPath = static_cast<float>(nearest) / kFinishCircleSamples;
+    progressOnPath = static_cast<float>(nearest) / FINISH_CIRCLE_SAMPLES;
     // The lap is counted just behind the entry point, so a lap is 0.99 of the circle.
     startFinishCircleProgress = progressOnPath - 0.01f;
     OpenFinishBin();
@@ -208,7 +208,7 @@ void Boat::CompletedFinishCircle() {
     if (!tweens) return CloseFinishBin();
     tweens
         ->DelayedCall(
-            kBinCloseDelay, [this] { CloseFinishBin(); }, true)
+            BIN_CLOSE_DELAY, [this] { CloseFinishBin(); }, true)
         .TieTo(*this);
 }
 
@@ -239,7 +239,7 @@ engine::Transform* Boat::FinishBinTrashbagTarget() const {
 void Boat::CheckSpawnTrashbags() {
     if (!isOnFinishCircle || completedFinishCircle || numBagsSpawned >= NUM_BAGS_FOR_LEVEL) return;
     const float now = GetEngine().GetClock().Time();
-    if (now > lastTrashbagTime + kTrashbagInterval) {
+    if (now > lastTrashbagTime + TRASHBAG_INTERVAL) {
         lastTrashbagTime = now;
         ++numBagsSpawned;
         SpawnTrashBag();
@@ -263,7 +263,7 @@ void Boat::ThrowTrashBag(glm::vec3 target) {
     tweens->Jump(bag.transform, target, 10.0f, 1, 1.0f).SetEase(engine::Ease::InOutQuad).OnComplete([thrown] {
         thrown->Destroy();
     });
-    tweens->DelayedCall(kBagCountDelay, [this] { BinTrashEntered(); }).TieTo(*this);
+    tweens->DelayedCall(BAG_COUNT_DELAY, [this] { BinTrashEntered(); }).TieTo(*this);
     tweens->LocalRotate(bag.transform, glm::vec3(0.0f, 360.0f, 360.0f), 1.0f, engine::RotateMode::AddLocal);
 }
 
@@ -281,10 +281,10 @@ void Boat::SwallowTrash(engine::SceneObject& trash) {
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!tweens) return trash.Destroy();
     const glm::vec3 mouth = GetTransform().Position();
-    tweens->Scale(trash.transform, 0.0f, kSwallowTime).SetEase(engine::Ease::InQuad);
+    tweens->Scale(trash.transform, 0.0f, SWALLOW_TIME).SetEase(engine::Ease::InQuad);
     engine::SceneObject* object = &trash;
     // Both tweens are tied to the trash, so the callback never outlives it.
-    tweens->Move(trash.transform, mouth, kSwallowTime).SetEase(engine::Ease::InQuad).OnComplete([object] {
+    tweens->Move(trash.transform, mouth, SWALLOW_TIME).SetEase(engine::Ease::InQuad).OnComplete([object] {
         object->Destroy();
     });
 }
@@ -301,8 +301,8 @@ void Boat::ShakeMainCamera() {
     // A shake comes back to where it started; started on top of a zoom still under way, it would bring the
     // camera back to a point halfway through the zoom. Finish whatever moves the camera first.
     tweens->CompleteTarget(mainCamera);
-    tweens->ShakePosition(*mainCamera, kCrashShakeDuration, kCrashShakeStrength, kCrashShakeVibrato,
-                          kCrashShakeRandomness, true);
+    tweens->ShakePosition(*mainCamera, CRASH_SHAKE_DURATION, CRASH_SHAKE_STRENGTH, CRASH_SHAKE_VIBRATO,
+                          CRASH_SHAKE_RANDOMNESS, true);
 }
 
 void Boat::OnBoatCrashed(engine::Collider*) {
@@ -379,7 +379,7 @@ void Boat::PlayRespawnDrop() {
         spawning = false;
     };
     engine::SceneObject* model = boatVisual ? boatVisual->boatVisual : nullptr;
-    if (model) model->transform.localPosition = glm::vec3(0.0f, kDropHeight, 0.0f);
+    if (model) model->transform.localPosition = glm::vec3(0.0f, DROP_HEIGHT, 0.0f);
 
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!tweens) {
@@ -392,19 +392,19 @@ void Boat::PlayRespawnDrop() {
     // model: a skin change during the drop must not leave the boat frozen in `spawning`.
     respawnDrop.Kill();
     respawnDrop = tweens
-                      ->To([] { return kDropHeight; },
+                      ->To([] { return DROP_HEIGHT; },
                            [this](float height) {
                                if (boatVisual && boatVisual->boatVisual)
                                    boatVisual->boatVisual->transform.localPosition.y = height;
                            },
-                           0.0f, kDropTime)
+                           0.0f, DROP_TIME)
                       .SetEase(engine::Ease::OutElastic, 1.01f, 1.2f)
                       .SetTarget(this)
                       .TieTo(*this)
                       .OnComplete(finishDrop);
     tweens
         ->DelayedCall(
-            kSplashDelay, [this] { SpawnWaterSplash(); }, true)
+            SPLASH_DELAY, [this] { SpawnWaterSplash(); }, true)
         .TieTo(*this);
 }
 

@@ -40,10 +40,10 @@ class Boat : public engine::Component {
 public:
     static constexpr int NUM_BAGS_FOR_LEVEL = 10;
     // The main camera's shake when the boat is wrecked: seconds, world units, points a second, degrees.
-    static constexpr float kCrashShakeDuration = 0.6f;
-    static constexpr float kCrashShakeStrength = 0.2f;
-    static constexpr float kCrashShakeVibrato = 5.0f;
-    static constexpr float kCrashShakeRandomness = 45.0f;
+    static constexpr float CRASH_SHAKE_DURATION = 0.6f;
+    static constexpr float CRASH_SHAKE_STRENGTH = 0.2f;
+    static constexpr float CRASH_SHAKE_VIBRATO = 5.0f;
+    static constexpr float CRASH_SHAKE_RANDOMNESS = 45.0f;
 
     // Tuning (scene data).
     float maxSpeed = 1.0f;         // world units per second, top speed on the river

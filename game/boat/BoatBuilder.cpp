@@ -31,7 +31,7 @@ Boat& BoatBuilder::Build(engine::Scene& scene, const Options& options) {
     engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
     auto& visual = visualObject.AddComponent<BoatVisual>();
     visual.boatVisual = &visualObject.CreateChild("Model");
-    if (options.models) options.models->Instantiate(kDefaultModel, *visual.boatVisual);
+    if (options.models) options.models->Instantiate(DEFAULT_MODEL, *visual.boatVisual);
     engine::SceneObject& wake = boatObject.CreateChild("Wake");
     visual.boatVFX = &wake;
     boat.boatVisual = &visual;

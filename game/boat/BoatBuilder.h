@@ -16,7 +16,7 @@ class BoatTuning;
 
 class BoatBuilder {
 public:
-    static constexpr const char* kDefaultModel = "boat_tug";
+    static constexpr const char* DEFAULT_MODEL = "boat_tug";
 
     struct Options {
         // The shipped tuning; none: the hull of the default tuning and the boat's own driving values.

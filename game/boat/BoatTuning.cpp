@@ -12,7 +12,7 @@ BoatTuning BoatTuning::Load(const std::filesystem::path& file, std::string_view 
     BoatTuning tuning;
     engine::DataReader reader{std::string(shown)};
     const std::optional<nlohmann::json> root = reader.ReadFile(file);
-    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return tuning;
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, FORMAT_VERSION)) return tuning;
     using Range = engine::DataReader::Range;
     reader.Number(*root, "", "maxSpeed", tuning.maxSpeed, Range::Closed(0.01, 100.0));
     reader.Number(*root, "", "acceleration", tuning.acceleration, Range::Closed(0.01, 10000.0));
@@ -29,7 +29,7 @@ BoatTuning BoatTuning::Load(const std::filesystem::path& file, std::string_view 
 
 nlohmann::ordered_json BoatTuning::ToJson() const {
     return {
-        {"version", kFormatVersion},    {"maxSpeed", maxSpeed},       {"acceleration", acceleration},
+        {"version", FORMAT_VERSION},    {"maxSpeed", maxSpeed},       {"acceleration", acceleration},
         {"deceleration", deceleration}, {"finishSpeed", finishSpeed}, {"advanceDirection", advanceDirection},
         {"rollAmount", rollAmount},     {"rollLimit", rollLimit},     {"pitchAmount", pitchAmount},
         {"hullLength", hullLength},     {"hullWidth", hullWidth}};

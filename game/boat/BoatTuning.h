@@ -15,7 +15,7 @@ class Boat;
 
 class BoatTuning {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
 
     // Top speed in about a quarter of a second; released at top speed the boat stops within about one hull
     // length (8² / (2 × 20) = 1.6 units).

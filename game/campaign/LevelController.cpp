@@ -16,7 +16,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTag = "<color=orange>[Levels] </color>";
+constexpr const char* LOG_TAG = "<color=orange>[Levels] </color>";
 
 } // namespace
 
@@ -54,13 +54,13 @@ const engine::Template* LevelController::PickLevel() {
     const int mainCount = mainLevels.Count();
     if (data.levelIndex < 0) {
         engine::Log::Error(
-            fmt::format("{}No level to load: level index {} is negative.", kTag, data.levelIndex));
+            fmt::format("{}No level to load: level index {} is negative.", LOG_TAG, data.levelIndex));
         return nullptr;
     }
     if (data.levelIndex < tutorialCount) {
         if (!tutorialLevels.IsPresent(data.levelIndex)) {
             engine::Log::Error(fmt::format("{}No level to load for level index {}: {} index {} is missing.",
-                                           kTag, data.levelIndex, tutorialLevels.name, data.levelIndex));
+                                           LOG_TAG, data.levelIndex, tutorialLevels.name, data.levelIndex));
             return nullptr;
         }
         return &tutorialLevels.levels[static_cast<std::size_t>(data.levelIndex)];
@@ -71,7 +71,7 @@ const engine::Template* LevelController::PickLevel() {
         anyPresent = mainLevels.IsPresent(i);
     if (!anyPresent) {
         engine::Log::Error(fmt::format("{}No level to load for level index {}: the list {} has no level.",
-                                       kTag, data.levelIndex, mainLevels.name));
+                                       LOG_TAG, data.levelIndex, mainLevels.name));
         return nullptr;
     }
     while (true) {
@@ -102,7 +102,7 @@ void LevelController::LoadLevel(const engine::Template& levelPrefab) {
     SetCurrentLevel(root.GetComponent<LevelLayout>());
     if (!currentLevel) {
         engine::Log::Error(
-            fmt::format("{}Level {} has no LevelLayout on its root; it is not played.", kTag, root.name));
+            fmt::format("{}Level {} has no LevelLayout on its root; it is not played.", LOG_TAG, root.name));
         root.Destroy();
         return;
     }
@@ -112,9 +112,9 @@ void LevelController::LoadLevel(const engine::Template& levelPrefab) {
     currentLevel->Setup();
     if (Boat* boat = StaticHelper::boat) {
         boat->Spawn(currentLevel->GetSpawnProgress(), currentLevel->path);
-        engine::Log::Info(
-            fmt::format("{}Level {} loaded at level index {}; boat spawned {} units down a river of {}.",
-                        kTag, root.name, data.levelIndex, LevelLayout::START_DISTANCE, currentLevel->length));
+        engine::Log::Info(fmt::format(
+            "{}Level {} loaded at level index {}; boat spawned {} units down a river of {}.", LOG_TAG,
+            root.name, data.levelIndex, LevelLayout::START_DISTANCE, currentLevel->length));
     }
     OnLevelLoaded.Raise();
 }
@@ -134,7 +134,7 @@ void LevelController::CheckNullLevels() {
     const bool tutorialsComplete = CheckNullLevelList(tutorialLevels);
     const bool mainComplete = CheckNullLevelList(mainLevels);
     if (tutorialsComplete && mainComplete)
-        engine::Log::Info(std::string(kTag) + "Level check passed successfully.");
+        engine::Log::Info(std::string(LOG_TAG) + "Level check passed successfully.");
 }
 
 bool LevelController::CheckNullLevelList(const LevelList& list) {

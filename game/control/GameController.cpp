@@ -53,7 +53,7 @@ void GameController::OnCreate() {
                     progress->SetProgress(0.0f, false);
             // A crash screen still pending belongs to the level just replaced; it must not come up over
             // the new one.
-            if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kGameOverEntryId);
+            if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(GAME_OVER_ENTRY_ID);
             ShowStoredTrashFill();
             ListenToTheLesson();
         });
@@ -165,12 +165,12 @@ void GameController::OnFinishReached() {
         // Real time: the win screen comes even while the game's time scale is 0.
         tweens
             ->DelayedCall(
-                binFull ? kGameWinDelayFullBin : kGameWinDelay,
+                binFull ? GAME_WIN_DELAY_FULL_BIN : GAME_WIN_DELAY,
                 [] {
                     if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<GameWin>(true);
                 },
                 true)
-            .SetId(kGameWinEntryId)
+            .SetId(GAME_WIN_ENTRY_ID)
             .TieTo(*this);
     }
     SaveData();
@@ -180,12 +180,12 @@ void GameController::OnBoatCrashed() {
     if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
         tweens
             ->DelayedCall(
-                kGameOverDelay,
+                GAME_OVER_DELAY,
                 [] {
                     if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<GameOver>(true);
                 },
                 true)
-            .SetId(kGameOverEntryId)
+            .SetId(GAME_OVER_ENTRY_ID)
             .TieTo(*this);
     }
 }
@@ -248,15 +248,15 @@ void GameController::MoveCameraToFinish() {
         level && level->finishPath ? level->finishPath->Object().Parent() : nullptr;
     auto* tweens = engine::TweenManager::Find(GetEngine());
     if (!finishArea || !tweens) return;
-    tweens->Move(follow->GetTransform(), finishArea->transform.Position(), kCameraToFinishDuration)
-        .SetId(kCameraToFinishId);
+    tweens->Move(follow->GetTransform(), finishArea->transform.Position(), CAMERA_TO_FINISH_DURATION)
+        .SetId(CAMERA_TO_FINISH_ID);
 }
 
 void GameController::EnableCameraFollow() {
     CameraFollow* follow = GetEngine().FindFirst<CameraFollow>();
     if (!follow) return;
     // A glide to the finish still under way would drag the rig away from the boat it follows again.
-    if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(kCameraToFinishId);
+    if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(CAMERA_TO_FINISH_ID);
     follow->SetEnabled(true);
 }
 
@@ -301,12 +301,12 @@ void GameController::SpawnFlyingCoin(int, int, int value, const ScreenRect& inRe
     at.y += random.Value() - 0.5f;
     // One unit nearer the camera than the rectangle, so the coin shows in front of the screen it leaves.
     at = engine::math::MoveTowards(at, uiCamera->GetTransform().Position(), 1.0f);
-    const glm::quat turn = engine::math::AngleAxis((random.Value() - 0.5f) * 90.0f, engine::math::kUp);
+    const glm::quat turn = engine::math::AngleAxis((random.Value() - 0.5f) * 90.0f, engine::math::UP);
 
     engine::SceneObject& object = prefabCoin.Instantiate(uiCamera->Object());
     object.transform.SetPosition(at);
     object.transform.SetRotation(turn);
-    TransformExtensions::SetLayerRecursively(object, kUILayer);
+    TransformExtensions::SetLayerRecursively(object, UI_LAYER);
     if (Coin* coin = object.GetComponent<Coin>()) {
         coin->DrawDrift(random);
         std::erase_if(coinArrivals,

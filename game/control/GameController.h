@@ -28,16 +28,16 @@ class GameController : public engine::Component {
 public:
     static constexpr const char* DATA_KEY = "GAMECONTROLLER_DATA_KEY";
     // Ids of the delayed screen entries, so that they can be found and cancelled.
-    static constexpr const char* kGameWinEntryId = "GameController.GameWinEntry";
-    static constexpr const char* kGameOverEntryId = "GameController.GameOverEntry";
-    static constexpr float kGameWinDelay = 3.5f;
-    static constexpr float kGameWinDelayFullBin = 4.25f;
-    static constexpr float kGameOverDelay = 1.0f;
+    static constexpr const char* GAME_WIN_ENTRY_ID = "GameController.GameWinEntry";
+    static constexpr const char* GAME_OVER_ENTRY_ID = "GameController.GameOverEntry";
+    static constexpr float GAME_WIN_DELAY = 3.5f;
+    static constexpr float GAME_WIN_DELAY_FULL_BIN = 4.25f;
+    static constexpr float GAME_OVER_DELAY = 1.0f;
     // The rig's glide to the finish area, found again when the follow is switched back on.
-    static constexpr const char* kCameraToFinishId = "GameController.CameraToFinish";
-    static constexpr float kCameraToFinishDuration = 1.0f;
+    static constexpr const char* CAMERA_TO_FINISH_ID = "GameController.CameraToFinish";
+    static constexpr float CAMERA_TO_FINISH_DURATION = 1.0f;
     // The layer the UI camera draws; flying coins go on it with all their parts.
-    static constexpr int kUILayer = 5;
+    static constexpr int UI_LAYER = 5;
 
     struct Data {
         int coins = 0;

@@ -15,9 +15,9 @@ void LoadingController::OnFirstFrame() {
     if (auto* tweens = engine::TweenManager::Find(host)) {
         engine::SequenceHandle sequence = tweens->Sequence();
         if (fill_image)
-            sequence.Append(tweens->FillAmount(*fill_image, 1.0f, kBarSeconds).SetEase(engine::Ease::Linear));
+            sequence.Append(tweens->FillAmount(*fill_image, 1.0f, BAR_SECONDS).SetEase(engine::Ease::Linear));
         else
-            sequence.AppendInterval(kBarSeconds);
+            sequence.AppendInterval(BAR_SECONDS);
         sequence.TieTo(*this).OnComplete([this] { ui_loading_finished = true; });
     } else {
         ui_loading_finished = true;
@@ -33,7 +33,7 @@ void LoadingController::OnFrame() {
     if (ui_loading_finished && started_loading_banner && Obrik::isInitialized()) {
         loading = false;
         engine::Log::Info("[Startup] Publisher services ready and bar complete: loading GameScene.");
-        GetEngine().LoadScene(kGameScene);
+        GetEngine().LoadScene(GAME_SCENE);
     }
 }
 

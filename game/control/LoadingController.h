@@ -14,8 +14,8 @@ namespace game {
 
 class LoadingController : public engine::Component {
 public:
-    static constexpr float kBarSeconds = 2.25f;
-    static constexpr const char* kGameScene = "GameScene";
+    static constexpr float BAR_SECONDS = 2.25f;
+    static constexpr const char* GAME_SCENE = "GameScene";
 
     engine::Image* fill_image = nullptr;
     bool ui_loading_finished = false;

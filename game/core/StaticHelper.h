@@ -22,9 +22,9 @@ class UIDirector;
 class StaticHelper {
 public:
     // The main camera is the camera on the object with this tag; `uiCamera` is the camera of the object
-    // named kUICameraName directly below the main camera's parent.
-    static constexpr const char* kMainCameraTag = "MainCamera";
-    static constexpr const char* kUICameraName = "UICamera";
+    // named UI_CAMERA_NAME directly below the main camera's parent.
+    static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
+    static constexpr const char* UI_CAMERA_NAME = "UICamera";
 
     static GameController* gameController;
     static LevelController* levelController;

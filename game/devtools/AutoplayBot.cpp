@@ -190,7 +190,7 @@ void AutoplayBot::OnFrame() {
     LevelLayout* level = controller ? controller->currentLevel : nullptr;
     if (!boat || !level || !playing) {
         SetFinger(false);
-        if (++framesWithoutLevel >= kGiveUpFrames) GiveUp();
+        if (++framesWithoutLevel >= GIVE_UP_FRAMES) GiveUp();
         return;
     }
     framesWithoutLevel = 0;
@@ -268,10 +268,10 @@ bool AutoplayBot::TransitionRunning() const {
 void AutoplayBot::LeaveThroughWinScreen() {
     if (LiftFinger()) return;
     const double waited = GetEngine().GetClock().RealTimeExact() - *leavingWinSince;
-    if (waited >= kWinScreenWait) {
+    if (waited >= WIN_SCREEN_WAIT) {
         engine::Log::Error(fmt::format("[Autoplay] The win screen did not lead on within {:.0f} s; the bot "
                                        "loads the next level itself.",
-                                       kWinScreenWait));
+                                       WIN_SCREEN_WAIT));
         WriteLeftWinScreen();
         const bool last = quitOnNextLoad;
         quitOnNextLoad = false;
@@ -307,11 +307,11 @@ bool AutoplayBot::Tap(const engine::UIRect* button) {
     const auto* tweens = engine::TweenManager::Find(GetEngine());
     if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return false;
     if (tweens && tweens->IsTweening(&button->GetTransform())) return false;
-    if (GetEngine().GetClock().FrameCount() - pressFrame < kTapGapFrames) return false;
+    if (GetEngine().GetClock().FrameCount() - pressFrame < TAP_GAP_FRAMES) return false;
     const glm::vec2 at = button->ScreenRect().Center();
     auto* touch = GetEngine().GetSystem<engine::TouchInput>();
     if (!touch) return false;
-    touch->Press(kFingerId, at);
+    touch->Press(FINGER_ID, at);
     pressedAt = at;
     fingerDown = true;
     pressFrame = GetEngine().GetClock().FrameCount();
@@ -326,23 +326,23 @@ void AutoplayBot::AnswerGameOver() {
     const double waited = GetEngine().GetClock().RealTimeExact() - *crashRealTime;
     if (!over) {
         // No game-over screen in this scene: the bot reloads the level as the screen's restart would.
-        if (waited >= kCrashWait) EndLevel(false);
+        if (waited >= CRASH_WAIT) EndLevel(false);
         return;
     }
     if (restartTapped || TransitionRunning()) {
         restartTapped = true;
-        if (waited >= kWinScreenWait + kCrashWait) {
+        if (waited >= WIN_SCREEN_WAIT + CRASH_WAIT) {
             engine::Log::Error(fmt::format("[Autoplay] The game-over screen did not lead on within {:.0f} s; "
                                            "the bot reloads the level itself.",
-                                           kWinScreenWait));
+                                           WIN_SCREEN_WAIT));
             EndLevel(false);
         }
         return;
     }
-    if (waited >= kWinScreenWait + kCrashWait) {
+    if (waited >= WIN_SCREEN_WAIT + CRASH_WAIT) {
         engine::Log::Error(fmt::format(
             "[Autoplay] The game-over screen did not come within {:.0f} s; the bot reloads the level itself.",
-            kWinScreenWait));
+            WIN_SCREEN_WAIT));
         EndLevel(false);
         return;
     }
@@ -358,7 +358,7 @@ void AutoplayBot::AnswerGameOver() {
 
 void AutoplayBot::GiveUp() {
     engine::Log::Error(fmt::format(
-        "[Autoplay] No level to play for {} frames; the bot stops and the game quits.", kGiveUpFrames));
+        "[Autoplay] No level to play for {} frames; the bot stops and the game quits.", GIVE_UP_FRAMES));
     Finish(levelsToPlay > 0);
 }
 
@@ -372,18 +372,18 @@ void AutoplayBot::SetFinger(bool down) {
     if (fingerDown && frame > pressFrame) {
         const auto& fingers = touch->Fingers();
         const bool present = std::any_of(fingers.begin(), fingers.end(),
-                                         [](const engine::Finger& f) { return f.id == kFingerId; });
+                                         [](const engine::Finger& f) { return f.id == FINGER_ID; });
         if (!present) fingerDown = false;
     }
     if (down == fingerDown) return;
     fingerDown = down;
     if (down) {
-        touch->Press(kFingerId, fingerAt);
+        touch->Press(FINGER_ID, fingerAt);
         pressedAt = fingerAt;
         pressFrame = frame;
     } else {
         // Where it landed: a tap on a button must lift over it to count.
-        touch->Release(kFingerId, pressedAt);
+        touch->Release(FINGER_ID, pressedAt);
     }
 }
 

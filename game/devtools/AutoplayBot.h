@@ -1,4 +1,4 @@
-// The bot of --autoplay. It plays through the real input path: it presses and lifts finger `kFingerId` on the
+// The bot of --autoplay. It plays through the real input path: it presses and lifts finger `FINGER_ID` on the
 // engine's TouchInput as its policy decides, exactly as a player's finger would arrive. It plays
 // `levelsToPlay` levels (0: until the game quits), writes one line per level (number, level index, file,
 // finished or crashed, simulated time, coins) and a total to `out`, and then quits the engine.
@@ -43,17 +43,17 @@ class UIPanel;
 
 class AutoplayBot : public engine::Component {
 public:
-    static constexpr int kFingerId = 0;
+    static constexpr int FINGER_ID = 0;
     // Seconds of real time between a crash and the bot's reload, as the game-over screen would wait.
-    static constexpr double kCrashWait = 1.0;
+    static constexpr double CRASH_WAIT = 1.0;
     // Frames without a level to play (none loads, or the level order has nothing left) before the bot gives
     // up and quits rather than waiting forever.
-    static constexpr int kGiveUpFrames = 120;
+    static constexpr int GIVE_UP_FRAMES = 120;
     // Seconds of real time the bot waits for the win or game-over screen to take it on before it loads the
     // level itself.
-    static constexpr double kWinScreenWait = 20.0;
+    static constexpr double WIN_SCREEN_WAIT = 20.0;
     // Frames between two taps on a screen: time for the screen to answer the first.
-    static constexpr int kTapGapFrames = 30;
+    static constexpr int TAP_GAP_FRAMES = 30;
 
     struct Result {
         int number = 0;     // 1 for the first level the bot played

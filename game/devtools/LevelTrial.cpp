@@ -84,7 +84,7 @@ LevelTrial::Outcome LevelTrial::Run(const engine::Template& level, const Setting
             outcome.crashedHazard = plays.Course().HazardOf(boat.lastHitObstacle);
         });
 
-        const auto maxFrames = static_cast<long long>(settings.maxSeconds / engine::Clock::kVirtualFrame);
+        const auto maxFrames = static_cast<long long>(settings.maxSeconds / engine::Clock::VIRTUAL_FRAME);
         const auto& groups = plays.Course().Groups();
         for (long long frame = 0; frame < maxFrames && !bot.Done() && !outcome.crashed; ++frame) {
             engine.Frame();

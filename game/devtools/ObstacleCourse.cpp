@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 // Spacing of the river samples the zones are measured on, world units.
-constexpr float kSampleSpacing = 0.1f;
+constexpr float SAMPLE_SPACING = 0.1f;
 
 float PlanarDistance(glm::vec3 a, glm::vec3 b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
@@ -72,7 +72,7 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
     if (!river) return;
     riverLength = std::max(1e-3f, river->GetAccurateDistance());
 
-    const int samples = std::max(2, static_cast<int>(std::ceil(riverLength / kSampleSpacing)) + 1);
+    const int samples = std::max(2, static_cast<int>(std::ceil(riverLength / SAMPLE_SPACING)) + 1);
     std::vector<glm::vec3> points(static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i)
         points[static_cast<std::size_t>(i)] =
@@ -105,10 +105,10 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
             if (part.script) {
                 reach *= ScaleGrowth(*part.script);
                 hazard.period = std::max(hazard.period, LoopSeconds(*part.script));
-                part.start = now + part.script->delay + 1.0 / kFramesPerSecond;
+                part.start = now + part.script->delay + 1.0 / FRAMES_PER_SECOND;
             } else if (part.gate) {
                 hazard.period = std::max(hazard.period, GateMovement::CYCLE_SECONDS);
-                part.start = now + part.gate->delay + 1.0 / kFramesPerSecond;
+                part.start = now + part.gate->delay + 1.0 / FRAMES_PER_SECOND;
             }
             hazard.reach = std::max(hazard.reach, reach);
             hazard.parts.push_back(static_cast<int>(parts.size()));
@@ -139,7 +139,7 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
         const Hazard& hazard = hazards[h];
         if (hazard.parts.empty()) continue;
         const glm::vec3 origin = parts[static_cast<std::size_t>(hazard.parts.front())].origin;
-        const float reach = hazard.reach + kReachMargin + hullReach;
+        const float reach = hazard.reach + REACH_MARGIN + hullReach;
         int runStart = -1;
         for (int i = 0; i <= samples; ++i) {
             const bool inside =
@@ -162,7 +162,7 @@ void ObstacleCourse::Build(const LevelLayout& level, const Boat& boat, double no
     // there; a zone that begins closer than that behind another is crossed in the same go.
     const float stopping =
         boat.deceleration > 0.0f ? boat.maxSpeed * boat.maxSpeed / (2.0f * boat.deceleration) : riverLength;
-    const float clearance = (stopping + kStopMargin + 2.0f * 0.02f * boat.maxSpeed) / riverLength;
+    const float clearance = (stopping + STOP_MARGIN + 2.0f * 0.02f * boat.maxSpeed) / riverLength;
     for (const Zone& zone : zones) {
         if (!groups.empty() && zone.start - clearance < groups.back().zoneEnd) {
             Group& group = groups.back();
@@ -191,15 +191,15 @@ void ObstacleCourse::Observe(double now) {
                 continue;
             }
             const auto frames =
-                static_cast<std::size_t>(std::max<long long>(1, std::llround(part.loop * kFramesPerSecond)));
+                static_cast<std::size_t>(std::max<long long>(1, std::llround(part.loop * FRAMES_PER_SECOND)));
             part.frames.assign(frames, engine::WorldShape{});
             part.seen.assign(frames, 0);
         }
         // The frame's tweens have not run yet: what stands there now is the previous frame's pose.
         part.observedPhase = std::fmod(static_cast<double>(sequence.Elapsed()), part.loop);
-        part.observedAt = now - 1.0 / kFramesPerSecond;
+        part.observedAt = now - 1.0 / FRAMES_PER_SECOND;
         const std::size_t frame =
-            static_cast<std::size_t>(std::llround(part.observedPhase * kFramesPerSecond)) %
+            static_cast<std::size_t>(std::llround(part.observedPhase * FRAMES_PER_SECOND)) %
             part.frames.size();
         if (!part.seen[frame]) {
             part.frames[frame] = part.collider->ComputeWorldShape();
@@ -215,7 +215,7 @@ bool ObstacleCourse::ShapeAt(const Part& part, double time, engine::WorldShape& 
     }
     if (part.observedAt < 0.0 || part.loop <= 0.0f) {
         // Not playing yet: it stands still until its delay has passed.
-        if (time < part.start - 0.5 / kFramesPerSecond) {
+        if (time < part.start - 0.5 / FRAMES_PER_SECOND) {
             shape = part.still;
             return true;
         }
@@ -224,7 +224,7 @@ bool ObstacleCourse::ShapeAt(const Part& part, double time, engine::WorldShape& 
     const double phase = std::fmod(part.observedPhase + (time - part.observedAt), part.loop);
     const auto count = static_cast<long long>(part.frames.size());
     const long long frame =
-        std::llround((phase < 0.0 ? phase + part.loop : phase) * kFramesPerSecond) % count;
+        std::llround((phase < 0.0 ? phase + part.loop : phase) * FRAMES_PER_SECOND) % count;
     // A loop whose length is not a whole number of frames shows each pass at slightly other moments; the
     // neighbouring frame stands in for one not seen yet.
     for (long long offset : {0LL, 1LL, -1LL}) {
@@ -242,7 +242,7 @@ engine::WorldShape ObstacleCourse::HullAt(float progress, float margin) const {
     const glm::vec3 point = river->GetAccuratePoint(at);
     const glm::vec3 direction = river->GetAccurateDirection(at);
     const glm::mat4 pose = glm::translate(glm::mat4(1.0f), point) *
-                           glm::mat4_cast(engine::math::LookRotation(direction, engine::math::kUp));
+                           glm::mat4_cast(engine::math::LookRotation(direction, engine::math::UP));
     engine::WorldShape shape = hull ? hull->MakeWorldShape(pose) : engine::WorldShape{};
     if (!hull) {
         shape.center = shape.segmentA = shape.segmentB = point;
@@ -264,7 +264,7 @@ ObstacleCourse::Forecast ObstacleCourse::Check(int group, float progress, double
         const Hazard& hazard = hazards[static_cast<std::size_t>(index)];
         if (hazard.parts.empty()) continue;
         const glm::vec3 origin = parts[static_cast<std::size_t>(hazard.parts.front())].origin;
-        if (PlanarDistance(boatShape.center, origin) > hazard.reach + kReachMargin + hullReach + margin)
+        if (PlanarDistance(boatShape.center, origin) > hazard.reach + REACH_MARGIN + hullReach + margin)
             continue;
         for (int p : hazard.parts) {
             if (!ShapeAt(parts[static_cast<std::size_t>(p)], time, shape)) {

@@ -7,7 +7,7 @@
 // the collider's world shape at each frame of the loop as it plays (Observe) and, once a moment of the loop
 // has been seen, knows the shape at that moment of every later pass. A moment not yet seen is unknown.
 // An obstacle's reach is a circle in the plane around its origin: the farthest point of its colliders as
-// built, grown by its animation's scale steps and kReachMargin. Turning and swinging parts stay within it as
+// built, grown by its animation's scale steps and REACH_MARGIN. Turning and swinging parts stay within it as
 // long as they turn about an axis near the origin, as every kind of ObstacleKinds does.
 // Peers: ObstaclePolicy (decides with it), WinSearch (reports its groups); reads LevelLayout, Boat and the
 // obstacles' colliders and animations. It holds plain pointers into the level: rebuild it on every load and
@@ -38,11 +38,11 @@ public:
     enum class Forecast { Clear, Hit, Unknown };
 
     // Extra reach given to every obstacle (world units): parts that swing off their first place.
-    static constexpr float kReachMargin = 0.25f;
+    static constexpr float REACH_MARGIN = 0.25f;
     // Room left between the stopped boat and the next zone (world units).
-    static constexpr float kStopMargin = 0.3f;
+    static constexpr float STOP_MARGIN = 0.3f;
     // Frames a second of the animation record; the game's frame rate.
-    static constexpr double kFramesPerSecond = 60.0;
+    static constexpr double FRAMES_PER_SECOND = 60.0;
 
     struct Hazard {
         engine::SceneObject* object = nullptr;

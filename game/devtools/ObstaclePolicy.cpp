@@ -10,9 +10,9 @@ namespace game {
 
 namespace {
 
-constexpr double kFrame = 1.0 / ObstacleCourse::kFramesPerSecond;
+constexpr double FRAME = 1.0 / ObstacleCourse::FRAMES_PER_SECOND;
 // Frames forecast at most when crossing one group.
-constexpr int kMaxFrames = 60 * 120;
+constexpr int MAX_FRAMES = 60 * 120;
 
 } // namespace
 
@@ -31,13 +31,13 @@ bool ObstaclePolicy::CanCreep(const Boat& boat, Motion from, int group) const {
         from.distance + speed * step +
         (boat.deceleration > 0.0f ? speed * speed / (2.0f * boat.deceleration) : course.RiverLength());
     const float zoneStart = course.Groups()[static_cast<std::size_t>(group)].zoneStart * course.RiverLength();
-    return stop <= zoneStart - ObstacleCourse::kStopMargin;
+    return stop <= zoneStart - ObstacleCourse::STOP_MARGIN;
 }
 
 int ObstaclePolicy::StepsInFrame(double now, int frame) const {
     // The engine runs the steps the frame's time owes: as many as whole steps fit up to the frame's end.
     const auto owed = [&](int j) {
-        return static_cast<long long>(std::floor((now + j * kFrame) / step + 1e-6));
+        return static_cast<long long>(std::floor((now + j * FRAME) / step + 1e-6));
     };
     return static_cast<int>(owed(frame) - owed(frame - 1));
 }
@@ -55,9 +55,9 @@ ObstacleCourse::Forecast ObstaclePolicy::WaitThenDrive(const Boat& boat, Motion 
     Motion motion = from;
     // A finger decided now lands at the start of the next frame, before that frame's physics steps; each
     // step meets the obstacles where the previous frame's tweens left them.
-    for (int frame = 1; frame < kMaxFrames; ++frame) {
+    for (int frame = 1; frame < MAX_FRAMES; ++frame) {
         const bool held = frame > frames;
-        const double poseTime = time + (frame - 1) * kFrame;
+        const double poseTime = time + (frame - 1) * FRAME;
         for (int i = StepsInFrame(time, frame); i > 0; --i) {
             motion.speed = held ? std::min(boat.maxSpeed, motion.speed + boat.acceleration * step)
                                 : std::max(0.0f, motion.speed - boat.deceleration * step);
@@ -65,7 +65,7 @@ ObstacleCourse::Forecast ObstaclePolicy::WaitThenDrive(const Boat& boat, Motion 
             if (held && motion.distance >= zoneEnd) return ObstacleCourse::Forecast::Clear;
             if (motion.distance < zoneStart) continue;
             const ObstacleCourse::Forecast f =
-                course.Check(group, motion.distance / length, poseTime, kMargin);
+                course.Check(group, motion.distance / length, poseTime, MARGIN);
             if (f != ObstacleCourse::Forecast::Clear) return f;
         }
     }
@@ -74,7 +74,7 @@ ObstacleCourse::Forecast ObstaclePolicy::WaitThenDrive(const Boat& boat, Motion 
 
 int ObstaclePolicy::LongestWait(float period) {
     return period > 0.0f
-               ? static_cast<int>(std::ceil((2.0 * period + 0.5) * ObstacleCourse::kFramesPerSecond))
+               ? static_cast<int>(std::ceil((2.0 * period + 0.5) * ObstacleCourse::FRAMES_PER_SECOND))
                : 0;
 }
 
@@ -151,7 +151,7 @@ bool ObstaclePolicy::WantsFingerDown(const LevelLayout&, const Boat& boat) {
             go = false;
         else
             go = Drive(boat, motion, now, current) == ObstacleCourse::Forecast::Clear ||
-                 waited >= kGiveUpFrames;
+                 waited >= GIVE_UP_FRAMES;
         if (!go) return false;
         record.wait = waited;
         stage = Stage::Driving;

@@ -4,7 +4,7 @@
 // from now on crosses the whole group untouched, otherwise lift the finger and wait. The forecast moves the
 // boat as its driving model does (speeding up by `acceleration`, coasting down by `deceleration`, one
 // physics step at a time) and asks the course at every step inside the group whether the hull, grown by
-// kMargin, would touch an obstacle's collider where the obstacle's animation will have put it.
+// MARGIN, would touch an obstacle's collider where the obstacle's animation will have put it.
 // At the approach it also tries every wait up to two loops of the group's animation and plans the middle of
 // the widest span of waits that pass, the opening a player waiting there would take, so the boat goes with as
 // much room on either side as the obstacles give.
@@ -25,10 +25,10 @@ class ObstaclePolicy : public AutoplayPolicy {
 public:
     // World units the hull is grown by in the forecast: what the record of an animation whose loop is not a
     // whole number of frames, and the boat's bank and bow lift, may be off by.
-    static constexpr float kMargin = 0.04f;
+    static constexpr float MARGIN = 0.04f;
     // Frames the boat waits for a forecast it cannot make (an animation not seen through yet) before it
     // drives on regardless.
-    static constexpr int kGiveUpFrames = 60 * 20;
+    static constexpr int GIVE_UP_FRAMES = 60 * 20;
 
     struct GroupRecord {
         bool reached = false;      // the boat came to the group's approach

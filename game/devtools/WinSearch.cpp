@@ -8,10 +8,10 @@ namespace game {
 
 namespace {
 
-constexpr double kFramesPerSecond = ObstacleCourse::kFramesPerSecond;
+constexpr double FRAMES_PER_SECOND = ObstacleCourse::FRAMES_PER_SECOND;
 // Frames of the longest step out when an edge is looked for (0.1 s): every obstacle keeps the hull's line
 // shut for longer than that whenever it shuts it.
-constexpr int kLongestStep = 6;
+constexpr int LONGEST_STEP = 6;
 
 // The longest wait tried at a group: the policy's, two loops of its animation and half a second more; none
 // for still obstacles.
@@ -60,7 +60,7 @@ struct Searcher {
         const int longest = LongestWait(groups[static_cast<std::size_t>(group)]);
         int low = -1;
         int high = -1;
-        for (int wait = 0; wait <= longest && !OutOfTrials(); wait += WinSearch::kGridFrames) {
+        for (int wait = 0; wait <= longest && !OutOfTrials(); wait += WinSearch::GRID_FRAMES) {
             const bool passes = Crosses(prefix, group, wait, &hit);
             if (passes && low < 0) low = wait;
             if (passes) high = wait;
@@ -69,33 +69,33 @@ struct Searcher {
         if (low < 0) return false;
         found.windowLow = low;
         found.windowHigh = high;
-        found.open = high + WinSearch::kGridFrames > longest;
+        found.open = high + WinSearch::GRID_FRAMES > longest;
         found.wait = low == 0 || found.open
                          ? low
-                         : low + (high - low) / (2 * WinSearch::kGridFrames) * WinSearch::kGridFrames;
+                         : low + (high - low) / (2 * WinSearch::GRID_FRAMES) * WinSearch::GRID_FRAMES;
         return true;
     }
 
     // The next wait after `after` at `group` that crosses it, or -1.
     int NextPassing(const std::vector<int>& prefix, int group, int after) {
         const int longest = LongestWait(groups[static_cast<std::size_t>(group)]);
-        for (int wait = after + WinSearch::kGridFrames; wait <= longest && !OutOfTrials();
-             wait += WinSearch::kGridFrames)
+        for (int wait = after + WinSearch::GRID_FRAMES; wait <= longest && !OutOfTrials();
+             wait += WinSearch::GRID_FRAMES)
             if (Crosses(prefix, group, wait)) return wait;
         return -1;
     }
 
     // The last wait, going from `from` (which crosses) towards `towards`, that still crosses group `group`:
-    // the next frame first (the forecast's edge is mostly right), then steps that double from kGridFrames up
-    // to kLongestStep until one crashes, then halving back to the frame where crossing turns to crashing. The
+    // the next frame first (the forecast's edge is mostly right), then steps that double from GRID_FRAMES up
+    // to LONGEST_STEP until one crashes, then halving back to the frame where crossing turns to crashing. The
     // steps stay short enough never to leap over a shut spell into the next opening.
     int Edge(const std::vector<int>& schedule, int group, int from, int towards) {
         const int direction = towards > from ? 1 : -1;
         if (from == towards || !Crosses(schedule, group, from + direction)) return from;
         int edge = from + direction; // crosses
         int beyond = -1;             // crashes, when found
-        for (int step = WinSearch::kGridFrames; edge != towards && !OutOfTrials();
-             step = std::min(2 * step, kLongestStep)) {
+        for (int step = WinSearch::GRID_FRAMES; edge != towards && !OutOfTrials();
+             step = std::min(2 * step, LONGEST_STEP)) {
             const int next = edge + direction * std::min(step, std::abs(towards - edge));
             if (!Crosses(schedule, group, next)) {
                 beyond = next;
@@ -125,7 +125,7 @@ struct Searcher {
             // In from the failing guess until a wait crosses, then out again to the edge.
             int at = guess;
             while (at != wait && !OutOfTrials()) {
-                at += (wait > at ? 1 : -1) * std::min(WinSearch::kGridFrames, std::abs(wait - at));
+                at += (wait > at ? 1 : -1) * std::min(WinSearch::GRID_FRAMES, std::abs(wait - at));
                 if (at == wait || Crosses(schedule, group, at)) break;
             }
             return Edge(schedule, group, at, guess);
@@ -137,14 +137,14 @@ struct Searcher {
         // A span as long as the loop lets the boat go whenever it likes.
         g.open = high >= longest ||
                  high - low + 1 >=
-                     static_cast<int>(groups[static_cast<std::size_t>(group)].period * kFramesPerSecond);
+                     static_cast<int>(groups[static_cast<std::size_t>(group)].period * FRAMES_PER_SECOND);
     }
 };
 
 } // namespace
 
 double WinSearch::GroupReport::WindowSeconds() const {
-    return windowLow < 0 ? 0.0 : (windowHigh - windowLow + 1) / kFramesPerSecond;
+    return windowLow < 0 ? 0.0 : (windowHigh - windowLow + 1) / FRAMES_PER_SECOND;
 }
 
 int WinSearch::Report::Tightest() const {
@@ -170,7 +170,7 @@ std::string WinSearch::Report::Summary() const {
     if (!won) return fmt::format("NOT WINNABLE: {} ({} tries)", failure, trials);
     std::string waits;
     for (int wait : schedule)
-        waits += (waits.empty() ? "" : " ") + fmt::format("{:.2f}", wait / kFramesPerSecond);
+        waits += (waits.empty() ? "" : " ") + fmt::format("{:.2f}", wait / FRAMES_PER_SECOND);
     return fmt::format(
         "winnable: {} obstacles in {} groups, tightest window {}, {:.2f} s to the finish line, "
         "{:.2f} s with the lap; waits [{}] s; {} tries{}",
@@ -184,9 +184,9 @@ std::string WinSearch::Report::Details() const {
         const std::string window =
             g.open ? "open"
                    : fmt::format("{:.2f} s (waits {:.2f} to {:.2f} s)", g.WindowSeconds(),
-                                 g.windowLow / kFramesPerSecond, g.windowHigh / kFramesPerSecond);
+                                 g.windowLow / FRAMES_PER_SECOND, g.windowHigh / FRAMES_PER_SECOND);
         lines += fmt::format("  at {:.3f}: {} (loop {:.2f} s): wait {:.2f} s, window {}\n", g.at, g.obstacles,
-                             g.period, g.wait / kFramesPerSecond, window);
+                             g.period, g.wait / FRAMES_PER_SECOND, window);
     }
     return lines;
 }
@@ -257,7 +257,7 @@ WinSearch::Report WinSearch::Run(const engine::Template& level, const Settings& 
             report.failure =
                 group.period > 0.0f
                     ? fmt::format("every timing crashed at {} (hit {}; waits up to {:.2f} s tried)",
-                                  obstacles, hit, LongestWait(group) / kFramesPerSecond)
+                                  obstacles, hit, LongestWait(group) / FRAMES_PER_SECOND)
                     : fmt::format("every timing crashed at {} (hit {}; it stands in the boat's way)",
                                   obstacles, hit);
             break;

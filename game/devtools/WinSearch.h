@@ -5,7 +5,7 @@
 // The search goes group by group. A try plays the schedule fixed so far and lets the forecast of
 // ObstaclePolicy decide the groups after it; when that wins, its waits are the schedule (the middle of the
 // widest opening the forecast sees at each group's approach). Where it crashes, the failing group's waits are
-// tried on a grid of kGridFrames frames, up to the policy's longest wait (two loops of its animation and half
+// tried on a grid of GRID_FRAMES frames, up to the policy's longest wait (two loops of its animation and half
 // a second); the middle of the first passing span is taken. When no wait passes, the group before it is given
 // its next passing wait and the search goes on from there (backtracking), within `maxTrials`.
 // For the schedule found it then measures each group's window: the span of waits around the chosen one that
@@ -29,7 +29,7 @@ namespace game {
 
 class WinSearch {
 public:
-    static constexpr int kGridFrames = 3; // 0.05 s
+    static constexpr int GRID_FRAMES = 3; // 0.05 s
 
     struct Settings {
         LevelTrial::Settings trial;

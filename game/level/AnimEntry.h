@@ -32,7 +32,7 @@ struct AnimEntry {
     AnimAction action = AnimAction::Wait;
     float duration = 0.0f; // seconds, not negative
     glm::vec3 value{0.0f}; // degrees about local x, y, z (LocalRotate) or the target scale (Scale)
-    engine::Ease ease = engine::kDefaultEase; // ignored for Wait
+    engine::Ease ease = engine::DEFAULT_EASE; // ignored for Wait
 
     bool operator==(const AnimEntry&) const = default;
 

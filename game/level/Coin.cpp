@@ -15,10 +15,10 @@
 namespace game {
 
 namespace {
-constexpr float kPeakUIInRect = 1.5f;
-constexpr float kPeakUI = 2.5f;
-constexpr float kPopUpTime = 0.1f;
-constexpr float kSettleTime = 0.25f;
+constexpr float PEAK_UI_IN_RECT = 1.5f;
+constexpr float PEAK_UI = 2.5f;
+constexpr float POP_UP_TIME = 0.1f;
+constexpr float SETTLE_TIME = 0.25f;
 } // namespace
 
 void Coin::OnCreate() {
@@ -34,11 +34,11 @@ void Coin::DrawDrift(engine::RandomStream& random) {
 }
 
 void Coin::AnimateSpawnUIInRect() {
-    AnimateSpawn(kPeakUIInRect);
+    AnimateSpawn(PEAK_UI_IN_RECT);
 }
 
 void Coin::AnimateSpawnUI() {
-    AnimateSpawn(kPeakUI);
+    AnimateSpawn(PEAK_UI);
 }
 
 void Coin::AnimateSpawn(float peakScale) {
@@ -53,8 +53,8 @@ void Coin::AnimateSpawn(float peakScale) {
     }
     visual->localScale = glm::vec3(0.0f);
     tweens->Sequence()
-        .Append(tweens->Scale(*visual, glm::vec3(peakScale), kPopUpTime).SetEase(engine::Ease::InQuart))
-        .Append(tweens->Scale(*visual, originalScale, kSettleTime).SetEase(engine::Ease::OutQuart))
+        .Append(tweens->Scale(*visual, glm::vec3(peakScale), POP_UP_TIME).SetEase(engine::Ease::InQuart))
+        .Append(tweens->Scale(*visual, originalScale, SETTLE_TIME).SetEase(engine::Ease::OutQuart))
         .OnComplete([this] { OnFinishUISpawn(); })
         .TieTo(*this);
 }

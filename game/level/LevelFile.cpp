@@ -23,7 +23,7 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kKnownMembers = {
+constexpr std::array<std::string_view, 10> KNOWN_MEMBERS = {
     "version",   "name",      "generator", "river",       "finishCircle",
     "trackFrom", "obstacles", "scenery",   "riverLayers", "lesson"};
 
@@ -72,7 +72,7 @@ nlohmann::ordered_json TidyVector(glm::vec3 v) {
 using Need = engine::DataReader::Need;
 using Range = engine::DataReader::Range;
 
-constexpr float kFarAway = 1000.0f; // world units; any sideways place or turn beyond it is a mistake
+constexpr float FAR_AWAY = 1000.0f; // world units; any sideways place or turn beyond it is a mistake
 
 std::optional<LevelFile::PlacedObstacle> ReadObstacle(engine::DataReader& reader, const nlohmann::json& entry,
                                                       const std::string& field) {
@@ -113,8 +113,8 @@ std::optional<LevelFile::SceneSlot> ReadSceneSlot(engine::DataReader& reader, co
         return std::nullopt;
     }
     if (!reader.Number(entry, field, "at", slot.at, Range::Closed(0.0, 1.0), Need::Required) ||
-        !reader.Number(entry, field, "offset", slot.offset, Range::Closed(-kFarAway, kFarAway)) ||
-        !reader.Number(entry, field, "rotation", slot.rotation, Range::Closed(-kFarAway, kFarAway)))
+        !reader.Number(entry, field, "offset", slot.offset, Range::Closed(-FAR_AWAY, FAR_AWAY)) ||
+        !reader.Number(entry, field, "rotation", slot.rotation, Range::Closed(-FAR_AWAY, FAR_AWAY)))
         return std::nullopt;
     if (const auto pieces = entry.find("pieces"); pieces != entry.end()) {
         if (!pieces->is_array()) {
@@ -226,7 +226,7 @@ void PlaceAlong(engine::Transform& object, const BezierSpline& river, float at, 
 
 nlohmann::ordered_json LevelFile::ToJson() const {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["version"] = kFormatVersion;
+    out["version"] = FORMAT_VERSION;
     out["name"] = name;
     out["generator"] = nlohmann::ordered_json(generator);
     out["river"] = OrderedPath(river);
@@ -248,7 +248,7 @@ nlohmann::ordered_json LevelFile::ToJson() const {
 namespace {
 
 std::optional<LevelFile> Read(engine::DataReader& reader, const nlohmann::json& root) {
-    if (!reader.IsObject(root) || !reader.ExactVersion(root, LevelFile::kFormatVersion)) return std::nullopt;
+    if (!reader.IsObject(root) || !reader.ExactVersion(root, LevelFile::FORMAT_VERSION)) return std::nullopt;
     LevelFile level;
 
     const auto name = root.find("name");
@@ -314,7 +314,7 @@ std::optional<LevelFile> Read(engine::DataReader& reader, const nlohmann::json& 
         }
     }
 
-    reader.WarnUnknown(root, "", std::vector<std::string_view>(kKnownMembers.begin(), kKnownMembers.end()));
+    reader.WarnUnknown(root, "", std::vector<std::string_view>(KNOWN_MEMBERS.begin(), KNOWN_MEMBERS.end()));
     return level;
 }
 

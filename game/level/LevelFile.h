@@ -57,7 +57,7 @@ class SceneryRegistry;
 
 class LevelFile {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
 
     struct PlacedObstacle {
         float at = 0.0f; // length fraction of the river

@@ -17,9 +17,9 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTag = "<color=orange>[Levels] </color>";
+constexpr const char* LOG_TAG = "<color=orange>[Levels] </color>";
 // How far right of the river's end the finish circle's marker sits.
-constexpr float kFinishCircleOffset = 5.07f;
+constexpr float FINISH_CIRCLE_OFFSET = 5.07f;
 
 // Nearest whole number, halves to the even neighbour, whatever the floating-point rounding mode.
 float RoundHalfToEven(float value) {
@@ -37,7 +37,7 @@ float Uniform01(std::mt19937& random) {
 }
 
 glm::vec3 TurnRight(glm::vec3 direction) {
-    return engine::math::AngleAxis(90.0f, engine::math::kUp) * direction;
+    return engine::math::AngleAxis(90.0f, engine::math::UP) * direction;
 }
 
 } // namespace
@@ -60,7 +60,7 @@ void LevelLayout::FindMarkers() {
 void LevelLayout::Setup() {
     UpdateLevel();
     SpawnTrash();
-    engine::Log::Info(std::string(kTag) + "Level " + Object().name + " setup.");
+    engine::Log::Info(std::string(LOG_TAG) + "Level " + Object().name + " setup.");
 }
 
 float LevelLayout::GetSpawnProgress() const {
@@ -74,7 +74,7 @@ float LevelLayout::GetNormalizedFinishDistance() const {
 void LevelLayout::UpdateLevel() {
     if (!path || !finishPath) {
         engine::Log::Error(fmt::format("{}Level {}: the river and the finish circle paths must both be set.",
-                                       kTag, Object().name));
+                                       LOG_TAG, Object().name));
         return;
     }
     FindMarkers();
@@ -90,20 +90,20 @@ void LevelLayout::UpdateLevel() {
 void LevelLayout::UpdateStart() {
     if (!start || !path) return;
     start->SetPosition(path->GetAccuratePoint(0.0f));
-    start->SetRotation(engine::math::LookRotation(path->GetAccurateDirection(0.0f), engine::math::kUp));
+    start->SetRotation(engine::math::LookRotation(path->GetAccurateDirection(0.0f), engine::math::UP));
 }
 
 void LevelLayout::UpdateFinish() {
     if (!finish || !path) return;
     const float fraction = GetNormalizedFinishDistance();
     finish->SetPosition(path->GetAccuratePoint(fraction));
-    finish->SetRotation(engine::math::LookRotation(path->GetAccurateDirection(fraction), engine::math::kUp));
+    finish->SetRotation(engine::math::LookRotation(path->GetAccurateDirection(fraction), engine::math::UP));
 }
 
 void LevelLayout::UpdateFinishCircle() {
     if (!finishCircle || !path) return;
     finishCircle->SetPosition(path->GetAccuratePoint(1.0f) +
-                              TurnRight(path->GetAccurateDirection(1.0f)) * kFinishCircleOffset);
+                              TurnRight(path->GetAccurateDirection(1.0f)) * FINISH_CIRCLE_OFFSET);
 }
 
 void LevelLayout::UpdateMeshes() {
@@ -125,13 +125,13 @@ void LevelLayout::SpawnTrash() {
     // A spacing of zero would never move past the first item, and a negative or NaN one makes no sense.
     if (!(supplies.trashDensity > 0.0f) || !std::isfinite(supplies.trashDensity)) {
         engine::Log::Error(
-            fmt::format("{}Level {}: trashDensity {} is not a positive spacing; no trash placed.", kTag,
+            fmt::format("{}Level {}: trashDensity {} is not a positive spacing; no trash placed.", LOG_TAG,
                         Object().name, supplies.trashDensity));
         return;
     }
     if (supplies.trashPrefabs->empty()) {
         engine::Log::Warning(
-            fmt::format("{}Level {}: the level controller has no trash templates; no trash placed.", kTag,
+            fmt::format("{}Level {}: the level controller has no trash templates; no trash placed.", LOG_TAG,
                         Object().name));
         return;
     }
@@ -156,7 +156,7 @@ void LevelLayout::PlaceTrash(BezierSpline& spline, float fraction) {
     const float offset = Uniform01(random) * 2.0f * MAX_OFFSET - MAX_OFFSET;
     const glm::vec3 position =
         spline.GetAccuratePoint(fraction) + TurnRight(spline.GetAccurateDirection(fraction)) * offset;
-    const glm::quat spin = engine::math::AngleAxis(Uniform01(random) * 360.0f, engine::math::kUp);
+    const glm::quat spin = engine::math::AngleAxis(Uniform01(random) * 360.0f, engine::math::UP);
     const engine::Template prefab = EnumerableExtension::PickRandom(*supplies.trashPrefabs, random);
 
     engine::SceneObject& item = prefab.Instantiate(Object().GetScene(), &trashParent->Object());
@@ -202,7 +202,7 @@ void LevelLayout::AddFinishPoints() {
     const int lastIndex = path->ControlPointCount() - 1;
     const glm::vec3 last = path->GetControlPoint(lastIndex);
     const glm::vec3 dir = path->GetAccurateDirection(1.0f);
-    const glm::vec3 side = engine::math::AngleAxis(-90.0f, engine::math::kUp) * dir;
+    const glm::vec3 side = engine::math::AngleAxis(-90.0f, engine::math::UP) * dir;
     path->AddCurve(lastIndex);
     const std::span<glm::vec3> points = path->GetPoints();
     if (static_cast<int>(points.size()) < lastIndex + 4) return;

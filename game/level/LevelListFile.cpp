@@ -25,7 +25,7 @@ LevelList LevelListFile::Load(const std::filesystem::path& dataDir, const std::s
 
     engine::DataReader reader(file);
     const std::optional<nlohmann::json> root = reader.ReadFile(dataDir / relative);
-    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return list;
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, FORMAT_VERSION)) return list;
     reader.String(*root, "", "name", list.name);
     const nlohmann::json* levels = reader.Array(*root, "", "levels", engine::DataReader::Need::Required);
     if (!levels) return list;

@@ -16,7 +16,7 @@ namespace game {
 
 class LevelListFile {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
 
     // `file` is the list's path below `dataDir` ("levels/main.json"). A list file that does not load gives
     // one error and an empty list named after the file. `files`, when given, receives each entry's path below

@@ -16,28 +16,28 @@ namespace {
 using Shape = PrimitiveModel::Shape;
 using Piece = PrimitiveModel::Piece;
 
-constexpr glm::vec4 kRed{0.86f, 0.20f, 0.18f, 1.0f};
-constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.93f, 1.0f};
-constexpr glm::vec4 kGrey{0.56f, 0.57f, 0.60f, 1.0f};
-constexpr glm::vec4 kLightGrey{0.78f, 0.79f, 0.80f, 1.0f};
-constexpr glm::vec4 kDarkGrey{0.32f, 0.33f, 0.35f, 1.0f};
-constexpr glm::vec4 kCharcoal{0.18f, 0.18f, 0.20f, 1.0f};
-constexpr glm::vec4 kYellow{0.98f, 0.82f, 0.20f, 1.0f};
-constexpr glm::vec4 kOrange{0.98f, 0.55f, 0.15f, 1.0f};
-constexpr glm::vec4 kPurple{0.55f, 0.30f, 0.75f, 1.0f};
-constexpr glm::vec4 kLemon{0.98f, 0.93f, 0.35f, 1.0f};
-constexpr glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};
-constexpr glm::vec4 kLightWood{0.82f, 0.66f, 0.44f, 1.0f};
-constexpr glm::vec4 kBark{0.45f, 0.30f, 0.18f, 1.0f};
-constexpr glm::vec4 kLeaf{0.36f, 0.66f, 0.28f, 1.0f};
-constexpr glm::vec4 kStone{0.72f, 0.69f, 0.63f, 1.0f};
-constexpr glm::vec4 kDarkStone{0.50f, 0.48f, 0.44f, 1.0f};
-constexpr glm::vec4 kRubber{0.15f, 0.15f, 0.16f, 1.0f};
+constexpr glm::vec4 RED{0.86f, 0.20f, 0.18f, 1.0f};
+constexpr glm::vec4 WHITE{0.95f, 0.95f, 0.93f, 1.0f};
+constexpr glm::vec4 GREY{0.56f, 0.57f, 0.60f, 1.0f};
+constexpr glm::vec4 LIGHT_GREY{0.78f, 0.79f, 0.80f, 1.0f};
+constexpr glm::vec4 DARK_GREY{0.32f, 0.33f, 0.35f, 1.0f};
+constexpr glm::vec4 CHARCOAL{0.18f, 0.18f, 0.20f, 1.0f};
+constexpr glm::vec4 YELLOW{0.98f, 0.82f, 0.20f, 1.0f};
+constexpr glm::vec4 ORANGE{0.98f, 0.55f, 0.15f, 1.0f};
+constexpr glm::vec4 PURPLE{0.55f, 0.30f, 0.75f, 1.0f};
+constexpr glm::vec4 LEMON{0.98f, 0.93f, 0.35f, 1.0f};
+constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.24f, 1.0f};
+constexpr glm::vec4 LIGHT_WOOD{0.82f, 0.66f, 0.44f, 1.0f};
+constexpr glm::vec4 BARK{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr glm::vec4 LEAF{0.36f, 0.66f, 0.28f, 1.0f};
+constexpr glm::vec4 STONE{0.72f, 0.69f, 0.63f, 1.0f};
+constexpr glm::vec4 DARK_STONE{0.50f, 0.48f, 0.44f, 1.0f};
+constexpr glm::vec4 RUBBER{0.15f, 0.15f, 0.16f, 1.0f};
 
 // Height of the booms' axis above the water: low enough that the boom meets every hull.
-constexpr double kBoomHeight = 0.25;
+constexpr double BOOM_HEIGHT = 0.25;
 // Reach of the foot of a turning kind's post and of the ball's float, both drawn as discs on the water.
-constexpr double kFootReach = 0.3;
+constexpr double FOOT_REACH = 0.3;
 
 float F(double value) {
     return static_cast<float>(value);
@@ -85,8 +85,8 @@ PrimitiveModel Rock() {
     m.nodes = {{"Model"}};
     // The bases sink below the waterline so nothing seems to float. The shipped model's boulders are a
     // little larger, so the colliders stay inside them.
-    m.pieces = {Solid("Model", Shape::Sphere, {0, 0.12f, 0}, glm::vec3(1.0f), kGrey),
-                Solid("Model", Shape::Sphere, {0.55f, -0.02f, 0.22f}, glm::vec3(0.56f), kDarkGrey)};
+    m.pieces = {Solid("Model", Shape::Sphere, {0, 0.12f, 0}, glm::vec3(1.0f), GREY),
+                Solid("Model", Shape::Sphere, {0.55f, -0.02f, 0.22f}, glm::vec3(0.56f), DARK_GREY)};
     return m;
 }
 
@@ -94,10 +94,10 @@ PrimitiveModel Buoy() {
     PrimitiveModel m;
     m.name = "obstacle_buoy";
     m.nodes = {{"Float"}};
-    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.1f, 0}, {0.5f, 0.5f, 0}, kRed),
-                Decor("Float", Shape::Cylinder, {0, 0.3f, 0}, {0.46f, 0.16f, 0}, kWhite),
-                Decor("Float", Shape::Cone, {0, 0.56f, 0}, {0.46f, 0.36f, 0}, kRed),
-                Decor("Float", Shape::Sphere, {0, 0.8f, 0}, glm::vec3(0.14f), kLemon)};
+    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.1f, 0}, {0.5f, 0.5f, 0}, RED),
+                Decor("Float", Shape::Cylinder, {0, 0.3f, 0}, {0.46f, 0.16f, 0}, WHITE),
+                Decor("Float", Shape::Cone, {0, 0.56f, 0}, {0.46f, 0.36f, 0}, RED),
+                Decor("Float", Shape::Sphere, {0, 0.8f, 0}, glm::vec3(0.14f), LEMON)};
     return m;
 }
 
@@ -105,21 +105,21 @@ PrimitiveModel Log() {
     PrimitiveModel m;
     m.name = "obstacle_log";
     m.nodes = {{"Float"}};
-    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.36f, 2.4f, 0}, kBark, {0, 0, 90}),
-                Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.28f, 2.43f, 0}, kLightWood, {0, 0, 90}),
-                Decor("Float", Shape::Cylinder, {0.45f, 0.2f, 0.05f}, {0.1f, 0.34f, 0}, kBark, {20, 0, -35}),
-                Decor("Float", Shape::Sphere, {0.56f, 0.38f, 0.1f}, {0.3f, 0.18f, 0.26f}, kLeaf)};
+    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.36f, 2.4f, 0}, BARK, {0, 0, 90}),
+                Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {0.28f, 2.43f, 0}, LIGHT_WOOD, {0, 0, 90}),
+                Decor("Float", Shape::Cylinder, {0.45f, 0.2f, 0.05f}, {0.1f, 0.34f, 0}, BARK, {20, 0, -35}),
+                Decor("Float", Shape::Sphere, {0.56f, 0.38f, 0.1f}, {0.3f, 0.18f, 0.26f}, LEAF)};
     return m;
 }
 
 void AddPost(PrimitiveModel& m, const ObstacleKind::Post& post) {
     m.pieces.push_back(Solid("Post", Shape::Cylinder, {F(post.x), F(post.centre), 0},
-                             {F(post.diameter), F(post.height), 0}, kCharcoal));
+                             {F(post.diameter), F(post.height), 0}, CHARCOAL));
     m.pieces.push_back(
-        Decor("Post", Shape::Cylinder, {0, 0, 0}, {F(2.0 * kFootReach), 0.16f, 0}, kLightGrey));
-    m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0.95f, 0}, {0.2f, 0.14f, 0}, kYellow));
-    m.pieces.push_back(Decor("Post", Shape::Sphere, {0, 1.06f, 0}, glm::vec3(0.16f), kOrange));
-    m.pieces.push_back(Decor("Pivot", Shape::Cylinder, {0, 0, 0}, {0.36f, 0.26f, 0}, kDarkGrey));
+        Decor("Post", Shape::Cylinder, {0, 0, 0}, {F(2.0 * FOOT_REACH), 0.16f, 0}, LIGHT_GREY));
+    m.pieces.push_back(Decor("Post", Shape::Cylinder, {0, 0.95f, 0}, {0.2f, 0.14f, 0}, YELLOW));
+    m.pieces.push_back(Decor("Post", Shape::Sphere, {0, 1.06f, 0}, glm::vec3(0.16f), ORANGE));
+    m.pieces.push_back(Decor("Pivot", Shape::Cylinder, {0, 0, 0}, {0.36f, 0.26f, 0}, DARK_GREY));
 }
 
 // A post beside the line and `booms` striped booms crossed at right angles on a pivot that turns about up.
@@ -130,23 +130,23 @@ ObstacleKind Turning(std::string_view name, std::string model, int booms, double
     k.crossing = ObstacleKind::Crossing::Turn;
     k.movingNode = "Pivot";
     k.defaultAnims = {Step(AnimAction::LocalRotate, turnSeconds, {0, 360, 0}, engine::Ease::Linear)};
-    k.footReach = kFootReach;
+    k.footReach = FOOT_REACH;
     k.parts.posts = {{.x = 0.0, .centre = 0.45, .diameter = 0.24, .height = 0.96}};
-    k.parts.pivotHeight = kBoomHeight;
+    k.parts.pivotHeight = BOOM_HEIGHT;
     k.parts.booms = booms;
     k.parts.boomLength = boomLength;
     k.parts.boomThickness = thickness;
     PrimitiveModel& m = k.model;
     m.name = std::move(model);
-    m.nodes = {{"Post"}, {"Pivot", "", {0, F(kBoomHeight), 0}}};
+    m.nodes = {{"Post"}, {"Pivot", "", {0, F(BOOM_HEIGHT), 0}}};
     AddPost(m, k.parts.posts[0]);
     const float length = F(boomLength), side = F(thickness);
     m.pieces.push_back(
-        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {length, side, side}, color), stripes, kWhite));
+        Striped(Solid("Pivot", Shape::Box, {0, 0, 0}, {length, side, side}, color), stripes, WHITE));
     // A hair higher, so the crossing boxes do not flicker where they overlap.
     if (booms > 1)
-        m.pieces.push_back(Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {side, side, length}, color),
-                                   stripes, kWhite));
+        m.pieces.push_back(
+            Striped(Solid("Pivot", Shape::Box, {0, 0.005f, 0}, {side, side, length}, color), stripes, WHITE));
     return k;
 }
 
@@ -160,14 +160,14 @@ ObstacleKind SpikyBall() {
                       Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear),
                       Step(AnimAction::Scale, 0.5f, glm::vec3(1.0f), engine::Ease::InOutSine),
                       Step(AnimAction::Wait, 0.75f, glm::vec3(0.0f), engine::Ease::Linear)};
-    k.footReach = kFootReach;
+    k.footReach = FOOT_REACH;
     k.parts.pivotHeight = 0.45;
     k.parts.ballDiameter = 0.8;
     PrimitiveModel& m = k.model;
     m.name = "obstacle_spiky_ball";
     m.nodes = {{"Float"}, {"Ball", "", {0, F(k.parts.pivotHeight), 0}}};
-    m.pieces = {Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {F(2.0 * kFootReach), 0.1f, 0}, kRubber),
-                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(F(k.parts.ballDiameter)), kPurple)};
+    m.pieces = {Decor("Float", Shape::Cylinder, {0, 0.02f, 0}, {F(2.0 * FOOT_REACH), 0.1f, 0}, RUBBER),
+                Solid("Ball", Shape::Sphere, {0, 0, 0}, glm::vec3(F(k.parts.ballDiameter)), PURPLE)};
     // Six spikes along the axes; the ball reaches 0.66 from its centre at their tips.
     const std::array<std::pair<glm::vec3, glm::vec3>, 6> spikes = {{{{0, 1, 0}, {0, 0, 0}},
                                                                     {{0, -1, 0}, {180, 0, 0}},
@@ -176,16 +176,16 @@ ObstacleKind SpikyBall() {
                                                                     {{0, 0, 1}, {90, 0, 0}},
                                                                     {{0, 0, -1}, {-90, 0, 0}}}};
     for (const auto& [axis, turn] : spikes)
-        m.pieces.push_back(Decor("Ball", Shape::Cone, axis * 0.53f, {0.16f, 0.26f, 0}, kLemon, turn));
+        m.pieces.push_back(Decor("Ball", Shape::Cone, axis * 0.53f, {0.16f, 0.26f, 0}, LEMON, turn));
     return k;
 }
 
 void AddDoor(PrimitiveModel& m, const std::string& door, const ObstacleKind::Parts& parts) {
     // The boom runs along the door's +x from the hinge to the middle of the river.
     m.pieces.push_back(Striped(Solid(door, Shape::Box, {F(parts.boomStart + 0.5 * parts.boomLength), 0, 0},
-                                     {F(parts.boomLength), F(parts.boomThickness), 0.1f}, kRed),
-                               6, kWhite));
-    m.pieces.push_back(Decor(door, Shape::Cylinder, {0, 0, 0}, {0.22f, 0.24f, 0}, kDarkGrey, {90, 0, 0}));
+                                     {F(parts.boomLength), F(parts.boomThickness), 0.1f}, RED),
+                               6, WHITE));
+    m.pieces.push_back(Decor(door, Shape::Cylinder, {0, 0, 0}, {0.22f, 0.24f, 0}, DARK_GREY, {90, 0, 0}));
 }
 
 ObstacleKind Gate() {
@@ -194,7 +194,7 @@ ObstacleKind Gate() {
     k.crossing = ObstacleKind::Crossing::Swing;
     for (const double x : {-2.15, 2.15})
         k.parts.posts.push_back({.x = x, .centre = 0.45, .diameter = 0.3, .height = 1.2});
-    k.parts.pivotHeight = kBoomHeight;
+    k.parts.pivotHeight = BOOM_HEIGHT;
     k.parts.booms = 2;
     k.parts.boomLength = 1.95;
     k.parts.boomThickness = 0.12;
@@ -210,9 +210,9 @@ ObstacleKind Gate() {
     for (const ObstacleKind::Post& post : k.parts.posts) {
         const float x = F(post.x);
         m.pieces.push_back(Solid("Posts", Shape::Cylinder, {x, F(post.centre), 0},
-                                 {F(post.diameter), F(post.height), 0}, kWhite));
-        m.pieces.push_back(Decor("Posts", Shape::Cylinder, {x, 0.75f, 0}, {0.32f, 0.2f, 0}, kRed));
-        m.pieces.push_back(Decor("Posts", Shape::Sphere, {x, 1.07f, 0}, glm::vec3(0.14f), kOrange));
+                                 {F(post.diameter), F(post.height), 0}, WHITE));
+        m.pieces.push_back(Decor("Posts", Shape::Cylinder, {x, 0.75f, 0}, {0.32f, 0.2f, 0}, RED));
+        m.pieces.push_back(Decor("Posts", Shape::Sphere, {x, 1.07f, 0}, glm::vec3(0.14f), ORANGE));
     }
     AddDoor(m, "LeftDoor", k.parts);
     AddDoor(m, "RightDoor", k.parts);
@@ -225,13 +225,13 @@ PrimitiveModel BridgePillar() {
     m.nodes = {{"Model"}};
     // A pier with pointed cutwaters up and down stream: a box and two boxes turned 45 degrees, whose
     // corners reach 0.95 along the stream. The foot sinks 0.3.
-    m.pieces = {Solid("Model", Shape::Box, {0, 0.7f, 0}, {0.9f, 2.0f, 1.0f}, kStone),
-                Solid("Model", Shape::Box, {0, 0.7f, 0.5f}, {0.636f, 2.0f, 0.636f}, kStone, {0, 45, 0}),
-                Solid("Model", Shape::Box, {0, 0.7f, -0.5f}, {0.636f, 2.0f, 0.636f}, kStone, {0, 45, 0}),
-                Decor("Model", Shape::Box, {0, 0.02f, 0}, {0.94f, 0.14f, 1.04f}, kDarkStone),
-                Decor("Model", Shape::Box, {0, 1.78f, 0}, {1.2f, 0.16f, 1.3f}, kLightGrey),
-                Decor("Model", Shape::Cylinder, {0.45f, 2.15f, 0}, {0.08f, 0.6f, 0}, kCharcoal),
-                Decor("Model", Shape::Sphere, {0.45f, 2.5f, 0}, glm::vec3(0.18f), kLemon)};
+    m.pieces = {Solid("Model", Shape::Box, {0, 0.7f, 0}, {0.9f, 2.0f, 1.0f}, STONE),
+                Solid("Model", Shape::Box, {0, 0.7f, 0.5f}, {0.636f, 2.0f, 0.636f}, STONE, {0, 45, 0}),
+                Solid("Model", Shape::Box, {0, 0.7f, -0.5f}, {0.636f, 2.0f, 0.636f}, STONE, {0, 45, 0}),
+                Decor("Model", Shape::Box, {0, 0.02f, 0}, {0.94f, 0.14f, 1.04f}, DARK_STONE),
+                Decor("Model", Shape::Box, {0, 1.78f, 0}, {1.2f, 0.16f, 1.3f}, LIGHT_GREY),
+                Decor("Model", Shape::Cylinder, {0.45f, 2.15f, 0}, {0.08f, 0.6f, 0}, CHARCOAL),
+                Decor("Model", Shape::Sphere, {0.45f, 2.5f, 0}, glm::vec3(0.18f), LEMON)};
     return m;
 }
 
@@ -239,9 +239,9 @@ PrimitiveModel Barrel() {
     PrimitiveModel m;
     m.name = "obstacle_barrel";
     m.nodes = {{"Float"}};
-    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.12f, 0}, {0.56f, 0.8f, 0}, kWood, {0, 0, 90}),
-                Decor("Float", Shape::Cylinder, {0.28f, 0.12f, 0}, {0.6f, 0.06f, 0}, kCharcoal, {0, 0, 90}),
-                Decor("Float", Shape::Cylinder, {-0.28f, 0.12f, 0}, {0.6f, 0.06f, 0}, kCharcoal, {0, 0, 90})};
+    m.pieces = {Solid("Float", Shape::Cylinder, {0, 0.12f, 0}, {0.56f, 0.8f, 0}, WOOD, {0, 0, 90}),
+                Decor("Float", Shape::Cylinder, {0.28f, 0.12f, 0}, {0.6f, 0.06f, 0}, CHARCOAL, {0, 0, 90}),
+                Decor("Float", Shape::Cylinder, {-0.28f, 0.12f, 0}, {0.6f, 0.06f, 0}, CHARCOAL, {0, 0, 90})};
     return m;
 }
 
@@ -266,9 +266,9 @@ std::vector<ObstacleKind> MakeKinds() {
     // Not placed by the level generator: a trunk across the stream leaves no room beside the line.
     kinds.push_back(Beside(ObstacleKinds::LOG, Log(), "Float", {}, 0.0));
     kinds.push_back(
-        Turning(ObstacleKinds::ROTATING_BAR, "obstacle_rotating_bar", 1, 3.6, 0.14, 9, kRed, 4.0f));
+        Turning(ObstacleKinds::ROTATING_BAR, "obstacle_rotating_bar", 1, 3.6, 0.14, 9, RED, 4.0f));
     kinds.push_back(
-        Turning(ObstacleKinds::DOUBLE_ARM, "obstacle_double_arm", 2, 3.0, 0.13, 10, kOrange, 6.0f));
+        Turning(ObstacleKinds::DOUBLE_ARM, "obstacle_double_arm", 2, 3.0, 0.13, 10, ORANGE, 6.0f));
     kinds.push_back(SpikyBall());
     kinds.push_back(Gate());
     // Its reach holds across the stream only; the pier is longer along it.

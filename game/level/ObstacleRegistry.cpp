@@ -43,10 +43,10 @@ engine::SceneObject* ObstacleRegistry::Create(const ObstacleParams& params, engi
 void ObstacleRegistry::PlaceOnRiver(engine::Transform& obstacle, const BezierSpline& river, float fraction,
                                     const ObstacleParams& params) {
     const glm::vec3 direction = river.GetAccurateDirection(fraction);
-    const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::kUp) * direction;
+    const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::UP) * direction;
     obstacle.SetPosition(river.GetAccuratePoint(fraction) + right * params.offset);
-    obstacle.SetRotation(engine::math::LookRotation(direction, engine::math::kUp) *
-                         engine::math::AngleAxis(params.rotation, engine::math::kUp));
+    obstacle.SetRotation(engine::math::LookRotation(direction, engine::math::UP) *
+                         engine::math::AngleAxis(params.rotation, engine::math::UP));
 }
 
 } // namespace game

@@ -15,7 +15,7 @@ namespace game {
 
 namespace {
 
-constexpr int kRoundSides = 10;
+constexpr int ROUND_SIDES = 10;
 
 engine::SceneObject* LiveChild(const engine::SceneObject& parent, std::string_view name) {
     for (engine::SceneObject* child : parent.Children())
@@ -56,10 +56,10 @@ engine::Mesh PrimitiveModel::PieceMesh(const Piece& piece) {
         shape.Append(engine::ProceduralMesh::Icosphere(0.5f, 1), glm::scale(glm::mat4(1.0f), piece.size));
         break;
     case Shape::Cylinder:
-        shape = engine::ProceduralMesh::Cylinder(piece.size.x * 0.5f, piece.size.y, kRoundSides);
+        shape = engine::ProceduralMesh::Cylinder(piece.size.x * 0.5f, piece.size.y, ROUND_SIDES);
         break;
     case Shape::Cone:
-        shape = engine::ProceduralMesh::Cone(piece.size.x * 0.5f, piece.size.y, kRoundSides);
+        shape = engine::ProceduralMesh::Cone(piece.size.x * 0.5f, piece.size.y, ROUND_SIDES);
         break;
     }
     engine::Mesh mesh("Piece");

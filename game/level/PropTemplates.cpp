@@ -20,13 +20,13 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTag = "<color=orange>[Levels] </color>";
+constexpr const char* LOG_TAG = "<color=orange>[Levels] </color>";
 // Where a bag's puff appears above the bin's origin: the opening under the lid.
-constexpr glm::vec3 kTrashEnterHeight{0.0f, 1.8f, 0.0f};
+constexpr glm::vec3 TRASH_ENTER_HEIGHT{0.0f, 1.8f, 0.0f};
 
 engine::SceneObject* Node(engine::SceneObject& root, std::string_view name, std::string_view model) {
     engine::SceneObject* node = engine::ModelLibrary::FindNode(root, name);
-    if (!node) engine::Log::Error(fmt::format("{}Model {} has no node \"{}\".", kTag, model, name));
+    if (!node) engine::Log::Error(fmt::format("{}Model {} has no node \"{}\".", LOG_TAG, model, name));
     return node;
 }
 
@@ -123,14 +123,14 @@ void PropTemplates::BuildFinishProps(engine::ModelLibrary& models, LevelLayout& 
         BuildFinishBin(models, *holder);
     else
         engine::Log::Error(
-            fmt::format("{}Level {}: no finish circle to stand the finish bin by.", kTag, level.name));
+            fmt::format("{}Level {}: no finish circle to stand the finish bin by.", LOG_TAG, level.name));
 
     engine::SceneObject* marker = layout.finish ? &layout.finish->Object() : level.Find("Finish");
     if (marker)
         BuildFinishCheckers(models, *marker);
     else
         engine::Log::Error(
-            fmt::format("{}Level {}: no \"Finish\" marker for the finish checkers.", kTag, level.name));
+            fmt::format("{}Level {}: no \"Finish\" marker for the finish checkers.", LOG_TAG, level.name));
 }
 
 engine::Template PropTemplates::TrashTemplate(engine::ModelLibrary& models, std::string_view modelName) {
@@ -200,7 +200,7 @@ engine::Template PropTemplates::ConfettiEffect() {
 
 engine::Template PropTemplates::TrashEnterEffect() {
     return engine::Template("TrashEnter", [](engine::SceneObject& root) {
-        root.transform.localPosition = kTrashEnterHeight;
+        root.transform.localPosition = TRASH_ENTER_HEIGHT;
         engine::ParticleSystem& puff = Burst(root, 16, 1.0f);
         puff.shape.shape = engine::ParticleSystem::Shape::Sphere;
         puff.shape.radius = 0.3f;

@@ -12,19 +12,19 @@ namespace {
 
 using Shape = PrimitiveModel::Shape;
 
-constexpr glm::vec4 kBark{0.45f, 0.30f, 0.18f, 1.0f};
-constexpr glm::vec4 kPineGreen{0.20f, 0.48f, 0.30f, 1.0f};
-constexpr glm::vec4 kLeaf{0.40f, 0.70f, 0.30f, 1.0f};
-constexpr glm::vec4 kBushGreen{0.34f, 0.62f, 0.26f, 1.0f};
-constexpr glm::vec4 kReed{0.55f, 0.62f, 0.30f, 1.0f};
-constexpr glm::vec4 kRock{0.60f, 0.60f, 0.62f, 1.0f};
-constexpr glm::vec4 kHill{0.44f, 0.70f, 0.34f, 1.0f};
-constexpr glm::vec4 kWood{0.62f, 0.42f, 0.24f, 1.0f};
-constexpr glm::vec4 kWall{0.95f, 0.92f, 0.85f, 1.0f};
-constexpr glm::vec4 kRoof{0.80f, 0.30f, 0.24f, 1.0f};
-constexpr glm::vec4 kDoor{0.40f, 0.26f, 0.16f, 1.0f};
-constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.93f, 1.0f};
-constexpr glm::vec4 kCharcoal{0.18f, 0.18f, 0.20f, 1.0f};
+constexpr glm::vec4 BARK{0.45f, 0.30f, 0.18f, 1.0f};
+constexpr glm::vec4 PINE_GREEN{0.20f, 0.48f, 0.30f, 1.0f};
+constexpr glm::vec4 LEAF{0.40f, 0.70f, 0.30f, 1.0f};
+constexpr glm::vec4 BUSH_GREEN{0.34f, 0.62f, 0.26f, 1.0f};
+constexpr glm::vec4 REED{0.55f, 0.62f, 0.30f, 1.0f};
+constexpr glm::vec4 ROCK{0.60f, 0.60f, 0.62f, 1.0f};
+constexpr glm::vec4 HILL{0.44f, 0.70f, 0.34f, 1.0f};
+constexpr glm::vec4 WOOD{0.62f, 0.42f, 0.24f, 1.0f};
+constexpr glm::vec4 WALL{0.95f, 0.92f, 0.85f, 1.0f};
+constexpr glm::vec4 ROOF{0.80f, 0.30f, 0.24f, 1.0f};
+constexpr glm::vec4 DOOR{0.40f, 0.26f, 0.16f, 1.0f};
+constexpr glm::vec4 WHITE{0.95f, 0.95f, 0.93f, 1.0f};
+constexpr glm::vec4 CHARCOAL{0.18f, 0.18f, 0.20f, 1.0f};
 
 PrimitiveModel::Piece Part(Shape shape, glm::vec3 center, glm::vec3 size, glm::vec4 color,
                            glm::vec3 rotation = glm::vec3(0.0f)) {
@@ -51,16 +51,16 @@ PrimitiveModel Named(std::string name, std::vector<PrimitiveModel::Piece> pieces
 
 PrimitiveModel SceneryPieces::Model(std::string_view type) {
     if (type == PINE)
-        return Named("pine", {Part(Shape::Cylinder, {0, 0.25f, 0}, {0.16f, 0.5f, 0}, kBark),
-                              Part(Shape::Cone, {0, 0.8f, 0}, {0.9f, 0.8f, 0}, kPineGreen),
-                              Part(Shape::Cone, {0, 1.25f, 0}, {0.7f, 0.7f, 0}, kPineGreen),
-                              Part(Shape::Cone, {0, 1.6f, 0}, {0.45f, 0.55f, 0}, kPineGreen)});
+        return Named("pine", {Part(Shape::Cylinder, {0, 0.25f, 0}, {0.16f, 0.5f, 0}, BARK),
+                              Part(Shape::Cone, {0, 0.8f, 0}, {0.9f, 0.8f, 0}, PINE_GREEN),
+                              Part(Shape::Cone, {0, 1.25f, 0}, {0.7f, 0.7f, 0}, PINE_GREEN),
+                              Part(Shape::Cone, {0, 1.6f, 0}, {0.45f, 0.55f, 0}, PINE_GREEN)});
     if (type == ROUND_TREE)
-        return Named("tree_round", {Part(Shape::Cylinder, {0, 0.3f, 0}, {0.16f, 0.6f, 0}, kBark),
-                                    Part(Shape::Sphere, {0, 1.0f, 0}, {0.9f, 0.8f, 0.9f}, kLeaf)});
+        return Named("tree_round", {Part(Shape::Cylinder, {0, 0.3f, 0}, {0.16f, 0.6f, 0}, BARK),
+                                    Part(Shape::Sphere, {0, 1.0f, 0}, {0.9f, 0.8f, 0.9f}, LEAF)});
     if (type == BUSH)
-        return Named("bush", {Part(Shape::Sphere, {0, 0.25f, 0}, {1.0f, 0.7f, 1.0f}, kBushGreen),
-                              Part(Shape::Sphere, {0.55f, 0.18f, 0.2f}, {0.7f, 0.5f, 0.7f}, kLeaf)});
+        return Named("bush", {Part(Shape::Sphere, {0, 0.25f, 0}, {1.0f, 0.7f, 1.0f}, BUSH_GREEN),
+                              Part(Shape::Sphere, {0.55f, 0.18f, 0.2f}, {0.7f, 0.5f, 0.7f}, LEAF)});
     if (type == REEDS) {
         std::vector<PrimitiveModel::Piece> stalks;
         const glm::vec3 at[] = {
@@ -68,39 +68,38 @@ PrimitiveModel SceneryPieces::Model(std::string_view type) {
         for (int i = 0; i < 5; ++i) {
             const float height = 0.9f + 0.08f * static_cast<float>(i);
             stalks.push_back(
-                Part(Shape::Cylinder, at[i] + glm::vec3(0, height * 0.5f, 0), {0.05f, height, 0}, kReed,
+                Part(Shape::Cylinder, at[i] + glm::vec3(0, height * 0.5f, 0), {0.05f, height, 0}, REED,
                      {static_cast<float>(i % 3) * 6.0f - 6.0f, 0, static_cast<float>(i % 2) * 8.0f - 4.0f}));
         }
         return Named("reeds", stalks);
     }
     if (type == ROCKS)
-        return Named("rocks", {Part(Shape::Sphere, {0, 0.1f, 0}, {0.9f, 0.6f, 0.8f}, kRock),
-                               Part(Shape::Sphere, {0.6f, 0.05f, 0.3f}, {0.5f, 0.4f, 0.5f}, kRock)});
+        return Named("rocks", {Part(Shape::Sphere, {0, 0.1f, 0}, {0.9f, 0.6f, 0.8f}, ROCK),
+                               Part(Shape::Sphere, {0.6f, 0.05f, 0.3f}, {0.5f, 0.4f, 0.5f}, ROCK)});
     if (type == HILL_SMALL)
-        return Named("hill_small", {Part(Shape::Sphere, {0, 0, 0}, {2.8f, 1.2f, 2.6f}, kHill)});
+        return Named("hill_small", {Part(Shape::Sphere, {0, 0, 0}, {2.8f, 1.2f, 2.6f}, HILL)});
     if (type == JETTY) {
         std::vector<PrimitiveModel::Piece> parts = {
-            Part(Shape::Box, {0, 0.3f, 0}, {2.8f, 0.12f, 1.0f}, kWood)};
+            Part(Shape::Box, {0, 0.3f, 0}, {2.8f, 0.12f, 1.0f}, WOOD)};
         for (float x : {-1.25f, 1.25f})
             for (float z : {-0.4f, 0.4f})
-                parts.push_back(Part(Shape::Cylinder, {x, 0.0f, z}, {0.12f, 0.8f, 0}, kBark));
+                parts.push_back(Part(Shape::Cylinder, {x, 0.0f, z}, {0.12f, 0.8f, 0}, BARK));
         return Named("jetty", parts);
     }
     if (type == HILL_LARGE)
-        return Named("hill_large", {Part(Shape::Sphere, {0, 0, 0}, {3.8f, 1.8f, 3.6f}, kHill),
-                                    Part(Shape::Sphere, {0.8f, 0.3f, 0.7f}, {2.2f, 1.2f, 2.0f}, kBushGreen)});
+        return Named("hill_large", {Part(Shape::Sphere, {0, 0, 0}, {3.8f, 1.8f, 3.6f}, HILL),
+                                    Part(Shape::Sphere, {0.8f, 0.3f, 0.7f}, {2.2f, 1.2f, 2.0f}, BUSH_GREEN)});
     if (type == HOUSE)
         // The roof is a box turned on its edge, its lower half inside the walls: a gable.
-        return Named("house", {Part(Shape::Box, {0, 0.8f, 0}, {2.2f, 1.6f, 1.8f}, kWall),
-                               Part(Shape::Box, {0, 1.6f, 0}, {1.56f, 1.56f, 1.9f}, kRoof, {0, 0, 45}),
-                               Part(Shape::Box, {0, 0.4f, 0.91f}, {0.4f, 0.8f, 0.05f}, kDoor)});
+        return Named("house", {Part(Shape::Box, {0, 0.8f, 0}, {2.2f, 1.6f, 1.8f}, WALL),
+                               Part(Shape::Box, {0, 1.6f, 0}, {1.56f, 1.56f, 1.9f}, ROOF, {0, 0, 45}),
+                               Part(Shape::Box, {0, 0.4f, 0.91f}, {0.4f, 0.8f, 0.05f}, DOOR)});
     if (type == START_ARCH) {
-        PrimitiveModel::Piece banner = Part(Shape::Box, {0, 2.8f, 0}, {4.6f, 0.6f, 0.12f}, kWhite);
+        PrimitiveModel::Piece banner = Part(Shape::Box, {0, 2.8f, 0}, {4.6f, 0.6f, 0.12f}, WHITE);
         banner.stripes = 8;
-        banner.stripeColor = kCharcoal;
-        return Named("start_arch",
-                     {Part(Shape::Cylinder, {-2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, kWhite),
-                      Part(Shape::Cylinder, {2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, kWhite), banner});
+        banner.stripeColor = CHARCOAL;
+        return Named("start_arch", {Part(Shape::Cylinder, {-2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, WHITE),
+                                    Part(Shape::Cylinder, {2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, WHITE), banner});
     }
     return {};
 }

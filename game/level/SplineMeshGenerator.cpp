@@ -19,7 +19,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kTag = "<color=orange>[Levels] </color>";
+constexpr const char* LOG_TAG = "<color=orange>[Levels] </color>";
 
 // The up component of cross(a, b): positive when the triangle (o, o + a, o + b) faces up.
 float CrossUp(glm::vec3 a, glm::vec3 b) {
@@ -50,7 +50,7 @@ bool SplineMeshGenerator::RowStep(float& step, int& n) {
         if (!warnedStep)
             engine::Log::Error(fmt::format("{}Level {}: {} cannot be built with accuracy {} on a path of "
                                            "length {} (at most {} rows); its mesh is kept as it was.",
-                                           kTag, LevelName(Object()), Object().name, accuracy, distance,
+                                           LOG_TAG, LevelName(Object()), Object().name, accuracy, distance,
                                            MAX_ROWS));
         warnedStep = true;
         return false;
@@ -81,8 +81,8 @@ void SplineMeshGenerator::PlaceRow(float u, int k) {
     glm::vec3 c = path->GetAccuratePoint(u);
     if (const engine::SceneObject* parent = Object().Parent()) c = parent->transform.InverseTransformPoint(c);
     const glm::vec3 d = path->GetAccurateDirection(u);
-    const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::kUp) * d;
-    const glm::vec3 left = engine::math::AngleAxis(-90.0f, engine::math::kUp) * d;
+    const glm::vec3 right = engine::math::AngleAxis(90.0f, engine::math::UP) * d;
+    const glm::vec3 left = engine::math::AngleAxis(-90.0f, engine::math::UP) * d;
     float rightWidth = radius;
     float leftWidth = radius;
     InnerWidths(u, right, rightWidth, leftWidth);
@@ -100,18 +100,18 @@ void SplineMeshGenerator::InnerWidths(float u, glm::vec3 right, float& rightWidt
     // the radius of every bend within reach ahead and behind, plus the distance to it, so the edge draws in
     // gradually before a tight bend instead of jumping back (and being pinched into a saw-tooth) where the
     // bend starts. A bend's radius is measured as the turn over one window of the path.
-    const float window = std::max(radius / static_cast<float>(kBendWindows), 0.5f);
+    const float window = std::max(radius / static_cast<float>(BEND_WINDOWS), 0.5f);
     const float s = u * distance;
     glm::vec3 before{};
-    for (int j = -kBendWindows; j <= kBendWindows + 1; ++j) {
+    for (int j = -BEND_WINDOWS; j <= BEND_WINDOWS + 1; ++j) {
         const float edge = std::clamp(s + (static_cast<float>(j) - 0.5f) * window, 0.0f, distance);
         const glm::vec3 after = path->GetAccurateDirection(edge / distance);
-        if (j > -kBendWindows) {
+        if (j > -BEND_WINDOWS) {
             const float turn = std::acos(std::clamp(glm::dot(before, after), -1.0f, 1.0f));
             if (turn > 1e-4f) {
                 const float reach =
                     std::max(0.0f, std::abs(static_cast<float>(j - 1)) * window - 0.5f * window);
-                const float bound = kInnerEdgeShare * window / turn + reach;
+                const float bound = INNER_EDGE_SHARE * window / turn + reach;
                 float& inner = glm::dot(after - before, right) > 0.0f ? rightWidth : leftWidth;
                 inner = std::min(inner, bound);
             }
@@ -139,7 +139,7 @@ void SplineMeshGenerator::MendFold(int k) {
         warnedFold = true;
         engine::Log::Warning(fmt::format("{}Level {}: {} is wider (half-width {}) than a bend of its path is "
                                          "tight; its inner edge is pinched there so the mesh does not fold.",
-                                         kTag, LevelName(Object()), Object().name, radius));
+                                         LOG_TAG, LevelName(Object()), Object().name, radius));
     }
 }
 

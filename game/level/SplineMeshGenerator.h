@@ -69,9 +69,9 @@ protected:
 
 private:
     // How far towards a bend's centre the inner edge may reach, as a share of the bend's radius.
-    static constexpr float kInnerEdgeShare = 0.85f;
+    static constexpr float INNER_EDGE_SHARE = 0.85f;
     // Windows of the path measured on each side of a row for the bends it must keep clear of.
-    static constexpr int kBendWindows = 4;
+    static constexpr int BEND_WINDOWS = 4;
     // Narrows the width on the inner side of a bend at `u` (right of travel along `right`) to stay clear of
     // the bend's centre.
     void InnerWidths(float u, glm::vec3 right, float& rightWidth, float& leftWidth) const;

@@ -17,7 +17,7 @@ TrashSettings TrashSettings::Load(const std::filesystem::path& file, std::string
     TrashSettings settings;
     engine::DataReader reader{std::string(shown)};
     const std::optional<nlohmann::json> root = reader.ReadFile(file);
-    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, kFormatVersion)) return settings;
+    if (!root || !reader.IsObject(*root) || !reader.ExactVersion(*root, FORMAT_VERSION)) return settings;
     reader.Number(*root, "", "trashDensity", settings.trashDensity, Range::Closed(0.1, 1000.0));
 
     const nlohmann::json* kinds = nullptr;
@@ -44,7 +44,7 @@ TrashSettings TrashSettings::Load(const std::filesystem::path& file, std::string
 }
 
 nlohmann::ordered_json TrashSettings::ToJson() const {
-    nlohmann::ordered_json out = {{"version", kFormatVersion}, {"trashDensity", trashDensity}};
+    nlohmann::ordered_json out = {{"version", FORMAT_VERSION}, {"trashDensity", trashDensity}};
     out["kinds"] = nlohmann::ordered_json::array();
     for (const Kind& kind : kinds)
         out["kinds"].push_back({{"name", kind.name}, {"radius", kind.radius}});

@@ -18,7 +18,7 @@ namespace game {
 
 class TrashSettings {
 public:
-    static constexpr int kFormatVersion = 1;
+    static constexpr int FORMAT_VERSION = 1;
 
     struct Kind {
         std::string name;

@@ -68,8 +68,8 @@ void BuildLight(engine::Scene& scene) {
 void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const std::filesystem::path data =
         options.dataDir.empty() ? DataFolder::Resolve() : std::filesystem::path(options.dataDir);
-    const BoatTuning tuning = BoatTuning::Load(data / kBoatTuningFile, kBoatTuningFile);
-    const TrashSettings trash = TrashSettings::Load(data / kTrashFile, kTrashFile);
+    const BoatTuning tuning = BoatTuning::Load(data / BOAT_TUNING_FILE, BOAT_TUNING_FILE);
+    const TrashSettings trash = TrashSettings::Load(data / TRASH_FILE, TRASH_FILE);
 
     scene.CreateObject("Runner").AddComponent<Runner>();
     auto models = std::make_shared<engine::ModelLibrary>(data / "models");
@@ -93,8 +93,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const LevelFile::Builders builders{
         std::make_shared<const ObstacleRegistry>(ObstacleRegistry::WithDefaultKinds(kit)),
         std::make_shared<const SceneryRegistry>(SceneryRegistry::WithDefaultPieces(kit))};
-    levels.tutorialLevels = LevelListFile::Load(data, kTutorialListFile, nullptr, builders);
-    levels.mainLevels = LevelListFile::Load(data, kMainListFile, nullptr, builders);
+    levels.tutorialLevels = LevelListFile::Load(data, TUTORIAL_LIST_FILE, nullptr, builders);
+    levels.mainLevels = LevelListFile::Load(data, MAIN_LIST_FILE, nullptr, builders);
     const LevelDressing dressing(models, materials);
     for (LevelList* list : {&levels.tutorialLevels, &levels.mainLevels})
         for (engine::Template& level : list->levels)

@@ -15,12 +15,12 @@ namespace game {
 
 class GameScene {
 public:
-    static constexpr const char* kName = "GameScene";
+    static constexpr const char* NAME = "GameScene";
     // Data files, below the data folder.
-    static constexpr const char* kBoatTuningFile = "tuning/boat.json";
-    static constexpr const char* kTrashFile = "tuning/trash.json";
-    static constexpr const char* kTutorialListFile = "levels/tutorial.json";
-    static constexpr const char* kMainListFile = "levels/main.json";
+    static constexpr const char* BOAT_TUNING_FILE = "tuning/boat.json";
+    static constexpr const char* TRASH_FILE = "tuning/trash.json";
+    static constexpr const char* TUTORIAL_LIST_FILE = "levels/tutorial.json";
+    static constexpr const char* MAIN_LIST_FILE = "levels/main.json";
 
     static void Build(engine::Scene& scene, const LaunchOptions& options);
 };

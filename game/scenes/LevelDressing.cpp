@@ -12,7 +12,7 @@ namespace game {
 
 namespace {
 // Layers wider than this would fold on the finish circle (radius about 5).
-constexpr float kCircleLayerRadius = 4.0f;
+constexpr float CIRCLE_LAYER_RADIUS = 4.0f;
 } // namespace
 
 engine::Template LevelDressing::Dress(const engine::Template& level) const {

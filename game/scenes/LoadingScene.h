@@ -12,7 +12,7 @@ namespace game {
 
 class LoadingScene {
 public:
-    static constexpr const char* kName = "Loading";
+    static constexpr const char* NAME = "Loading";
     static void Build(engine::Scene& scene, const LaunchOptions& options);
 };
 

@@ -9,12 +9,12 @@
 namespace game {
 namespace {
 
-constexpr int kMinReward = 5;
-constexpr int kMaxReward = 100000;
+constexpr int MIN_REWARD = 5;
+constexpr int MAX_REWARD = 100000;
 
 std::pair<int, int> RewardPair(int minField, int maxField) {
-    const int a = std::clamp(minField, kMinReward, kMaxReward);
-    const int b = std::clamp(maxField, kMinReward, kMaxReward);
+    const int a = std::clamp(minField, MIN_REWARD, MAX_REWARD);
+    const int b = std::clamp(maxField, MIN_REWARD, MAX_REWARD);
     // A configuration that swaps minimum and maximum still yields an ascending pair.
     return {std::min(a, b), std::max(a, b)};
 }

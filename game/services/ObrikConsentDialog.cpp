@@ -19,7 +19,7 @@ void ObrikConsentDialog::OnDeactivate() {
 
 void ObrikConsentDialog::OnFrame() {
     auto* keys = GetEngine().GetSystem<engine::Keyboard>();
-    if (keys && (keys->WasPressed(engine::Keyboard::kReturn) || keys->WasPressed(engine::Keyboard::kSpace)))
+    if (keys && (keys->WasPressed(engine::Keyboard::RETURN) || keys->WasPressed(engine::Keyboard::SPACE)))
         Close();
 }
 

@@ -17,7 +17,7 @@ struct RemoteKey {
 };
 
 // The one place that ties a remote key to its field; declaration order.
-const RemoteKey kRemoteKeys[] = {
+const RemoteKey REMOTE_KEYS[] = {
     {"none", &ObrikGameConfig::none},
     {"rate_us_after_level", &ObrikGameConfig::rate_us_after_level},
     {"continue_count", &ObrikGameConfig::continue_count},
@@ -38,7 +38,7 @@ const RemoteKey kRemoteKeys[] = {
 };
 
 const RemoteKey* FindKey(std::string_view name) {
-    for (const auto& key : kRemoteKeys)
+    for (const auto& key : REMOTE_KEYS)
         if (name == key.name) return &key;
     return nullptr;
 }
@@ -85,7 +85,7 @@ bool ObrikGameConfig::OverlayFromFile(const std::filesystem::path& file) {
 
 nlohmann::json ObrikGameConfig::ToJson() const {
     nlohmann::json out = nlohmann::json::object();
-    for (const auto& key : kRemoteKeys)
+    for (const auto& key : REMOTE_KEYS)
         std::visit([&](auto member) { out[key.name] = this->*member; }, key.field);
     return out;
 }

@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 // Keeps the virtual clock's binary rounding from making a delay of whole frames take one frame longer.
-constexpr double kTimeTolerance = 1e-9;
+constexpr double TIME_TOLERANCE = 1e-9;
 
 const char* KindName(ObrikAdKind kind) {
     return kind == ObrikAdKind::Rewarded ? "showRewarded" : "showInterstitial";
@@ -56,7 +56,7 @@ bool ObrikStandIn::IsInitialized() {
     if (initialized) return true;
     if (!started || settings.initDelay < 0.0) return false;
     // Without a clock no time can pass, so the delay counts as elapsed.
-    if (clock && Now() - startTime + kTimeTolerance < settings.initDelay) return false;
+    if (clock && Now() - startTime + TIME_TOLERANCE < settings.initDelay) return false;
     initialized = true;
     engine::Log::Info("[Obrik] initialised");
     return true;

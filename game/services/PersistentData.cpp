@@ -7,8 +7,8 @@
 namespace game {
 namespace {
 
-constexpr std::string_view kFirstLaunchKey = "__FIRST__LAUNCH__";
-constexpr std::string_view kTag = "<color=orange>[PersistentData] </color>";
+constexpr std::string_view FIRST_LAUNCH_KEY = "__FIRST__LAUNCH__";
+constexpr std::string_view LOG_TAG = "<color=orange>[PersistentData] </color>";
 
 engine::Prefs* boundStore = nullptr;
 
@@ -29,14 +29,15 @@ engine::Prefs& PersistentData::Store() {
     static bool warned = false;
     if (!warned) {
         warned = true;
-        engine::Log::Warning(std::string(kTag) + "no preference store is bound; values live in memory only");
+        engine::Log::Warning(std::string(LOG_TAG) +
+                             "no preference store is bound; values live in memory only");
     }
     return memoryOnly;
 }
 
 void PersistentData::LoadInitialStates() {
     engine::Prefs& store = Store();
-    if (store.GetInt(kFirstLaunchKey, 1) == 1) store.SetInt(kFirstLaunchKey, 0);
+    if (store.GetInt(FIRST_LAUNCH_KEY, 1) == 1) store.SetInt(FIRST_LAUNCH_KEY, 0);
     if (OnMusicStateChanged.HasSubscribers()) OnMusicStateChanged.Raise(LoadMusicState());
     if (OnSoundStateChanged.HasSubscribers()) OnSoundStateChanged.Raise(LoadSoundState());
 }
@@ -101,7 +102,7 @@ void PersistentData::ClearStateChangedReferences() {
 }
 
 void PersistentData::WarnUnreadableRecord(std::string_view key, std::string_view reason) {
-    engine::Log::Warning(std::string(kTag) + std::string(key) + ": the stored record is unreadable (" +
+    engine::Log::Warning(std::string(LOG_TAG) + std::string(key) + ": the stored record is unreadable (" +
                          std::string(reason) + "); using an all-zero record until it is saved again");
 }
 

@@ -42,7 +42,7 @@
 namespace game {
 
 namespace {
-constexpr const char* kPrefsFile = "prefs.json";
+constexpr const char* PREFS_FILE = "prefs.json";
 } // namespace
 
 GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
@@ -71,7 +71,7 @@ bool GameApp::Start() {
             saveDir.clear();
         }
     }
-    if (!saveDir.empty()) prefs.Load(saveDir / kPrefsFile);
+    if (!saveDir.empty()) prefs.Load(saveDir / PREFS_FILE);
     // The scenes put the save folder's files (screenshots) where the store is, default folder included.
     options.saveDir = saveDir.string();
 
@@ -124,7 +124,7 @@ bool GameApp::Start() {
     BindServices();
     RegisterScenes();
     if (!options.showAdPlace.empty()) PreviewAdOnGameScene();
-    return engine->LoadSceneNow(LoadingScene::kName);
+    return engine->LoadSceneNow(LoadingScene::NAME);
 }
 
 void GameApp::InstallSystems() {
@@ -158,9 +158,9 @@ void GameApp::InstallSystems() {
         // runs keep the router's monospace stand-in, which measures the same on every machine.
         engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);
         const std::filesystem::path fontFile =
-            std::filesystem::path(options.dataDir) / engine::UIFontMetrics::kDefaultFontFile;
+            std::filesystem::path(options.dataDir) / engine::UIFontMetrics::DEFAULT_FONT_FILE;
         if (auto font = engine::Font::Load(fontFile.string()))
-            pass.Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, std::move(font));
+            pass.Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, std::move(font));
     } else {
         screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     }
@@ -186,9 +186,9 @@ void GameApp::BindServices() {
 
 void GameApp::RegisterScenes() {
     const LaunchOptions& launch = options;
-    engine->RegisterScene(LoadingScene::kName,
+    engine->RegisterScene(LoadingScene::NAME,
                           [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
-    engine->RegisterScene(GameScene::kName, [&launch](engine::Scene& scene) {
+    engine->RegisterScene(GameScene::NAME, [&launch](engine::Scene& scene) {
         GameScene::Build(scene, launch);
         DeveloperTools::Attach(scene, launch);
     });
@@ -196,7 +196,7 @@ void GameApp::RegisterScenes() {
 
 void GameApp::PreviewAdOnGameScene() {
     adPreview = engine->OnSceneLoaded.Subscribe([this](engine::Scene& scene) {
-        if (scene.Name() != GameScene::kName) return;
+        if (scene.Name() != GameScene::NAME) return;
         const std::string place = options.showAdPlace;
         adPreview.Reset();
         const bool interstitial = place == ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED ||

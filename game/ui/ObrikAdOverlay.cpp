@@ -23,18 +23,18 @@ namespace {
 using B = UIBuilder;
 
 // Keeps the virtual clock's binary rounding from making a countdown of whole frames one frame longer.
-constexpr double kTimeTolerance = 1e-9;
+constexpr double TIME_TOLERANCE = 1e-9;
 
 // Canvas units of the 1080x1920 reference.
-constexpr glm::vec2 kCardSize{920.0f, 900.0f};
-constexpr float kCloseSize = B::MIN_TOUCH_TARGET;
-constexpr glm::vec2 kBarSize{720.0f, 40.0f};
+constexpr glm::vec2 CARD_SIZE{920.0f, 900.0f};
+constexpr float CLOSE_SIZE = B::MIN_TOUCH_TARGET;
+constexpr glm::vec2 BAR_SIZE{720.0f, 40.0f};
 
-const glm::vec4 kBackdropColor{0.05f, 0.07f, 0.12f, 1.0f};
-const glm::vec4 kCardColor{0.13f, 0.18f, 0.30f, 1.0f};
-const glm::vec4 kCloseColor{0.86f, 0.88f, 0.92f, 1.0f};
-const glm::vec4 kMutedColor{0.72f, 0.78f, 0.88f, 1.0f};
-const glm::vec4 kTrackColor{0.06f, 0.09f, 0.16f, 1.0f};
+const glm::vec4 BACKDROP_COLOR{0.05f, 0.07f, 0.12f, 1.0f};
+const glm::vec4 CARD_COLOR{0.13f, 0.18f, 0.30f, 1.0f};
+const glm::vec4 CLOSE_COLOR{0.86f, 0.88f, 0.92f, 1.0f};
+const glm::vec4 MUTED_COLOR{0.72f, 0.78f, 0.88f, 1.0f};
+const glm::vec4 TRACK_COLOR{0.06f, 0.09f, 0.16f, 1.0f};
 
 // A line of the card, `y` below its top edge.
 engine::Text& Line(engine::SceneObject& parent, std::string name, glm::vec2 size, float fontSize, float y) {
@@ -60,33 +60,33 @@ void ObrikAdOverlay::Build() {
     card->FillParent();
     // The backdrop is a raycast target over the whole screen, so no touch reaches what lies underneath.
     engine::Image& backdrop = card->Object().AddComponent<engine::Image>();
-    backdrop.color = kBackdropColor;
+    backdrop.color = BACKDROP_COLOR;
     engine::SceneObject& safe = B::SafeFrame(card->Object()).Object();
 
-    engine::Image& panel = B::Box(safe, "Card", kCardSize, kCardColor, B::BUTTON_CORNER_RADIUS);
+    engine::Image& panel = B::Box(safe, "Card", CARD_SIZE, CARD_COLOR, B::BUTTON_CORNER_RADIUS);
     B::RectOf(panel).anchoredPosition = {0.0f, 80.0f};
     engine::SceneObject& inside = panel.Object();
-    const float width = kCardSize.x - 2 * B::MARGIN;
+    const float width = CARD_SIZE.x - 2 * B::MARGIN;
     engine::Text& title = Line(inside, "Title", {width, 170.0f}, B::TITLE_FONT_SIZE, -70.0f);
     title.text = TITLE;
     kindLine = &Line(inside, "Kind", {width, 80.0f}, B::TEXT_FONT_SIZE, -260.0f);
-    kindLine->color = kMutedColor;
+    kindLine->color = MUTED_COLOR;
     placement = &Line(inside, "Placement", {width, 70.0f}, 48.0f, -350.0f);
-    placement->color = kMutedColor;
+    placement->color = MUTED_COLOR;
     countdown = &Line(inside, "Countdown", {width, 140.0f}, 110.0f, -500.0f);
 
     const B::BarParts bar =
-        B::FillBar(inside, "ProgressTrack", "ProgressFill", kBarSize, kTrackColor, B::COIN_COLOR);
+        B::FillBar(inside, "ProgressTrack", "ProgressFill", BAR_SIZE, TRACK_COLOR, B::COIN_COLOR);
     B::Pin(B::RectOf(bar.track), {0.5f, 1.0f}, {0.0f, -700.0f});
     progress = &bar.fill;
 
     hint = &Line(inside, "Hint", {width, 70.0f}, 44.0f, -780.0f);
-    hint->color = kMutedColor;
+    hint->color = MUTED_COLOR;
 
-    closeButton = &B::RoundedButton(safe, "Close", "X", glm::vec2(kCloseSize));
+    closeButton = &B::RoundedButton(safe, "Close", "X", glm::vec2(CLOSE_SIZE));
     engine::Image& closeBack = *closeButton->Object().GetComponent<engine::Image>();
-    closeBack.color = kCloseColor;
-    closeBack.cornerRadius = kCloseSize / 2;
+    closeBack.color = CLOSE_COLOR;
+    closeBack.cornerRadius = CLOSE_SIZE / 2;
     // A plain dark cross on the light disc: the close control must read at a glance.
     engine::Text& cross = *closeButton->Object().GetComponentInChildren<engine::Text>();
     cross.color = B::OUTLINE_COLOR;
@@ -148,7 +148,7 @@ double ObrikAdOverlay::Duration() const {
 }
 
 void ObrikAdOverlay::OnFrame() {
-    if (state == State::Counting && Elapsed() + kTimeTolerance >= Duration()) {
+    if (state == State::Counting && Elapsed() + TIME_TOLERANCE >= Duration()) {
         if (kind == ObrikAdKind::Interstitial) {
             Finish(false);
             return;
@@ -156,7 +156,7 @@ void ObrikAdOverlay::OnFrame() {
         state = State::Earned;
         earnedAt = GetEngine().GetClock().RealTimeExact();
     } else if (state == State::Earned &&
-               GetEngine().GetClock().RealTimeExact() - earnedAt + kTimeTolerance >= EARNED_SECONDS) {
+               GetEngine().GetClock().RealTimeExact() - earnedAt + TIME_TOLERANCE >= EARNED_SECONDS) {
         Finish(true);
         return;
     }
@@ -174,7 +174,7 @@ void ObrikAdOverlay::Refresh() {
         return;
     }
     const double left = std::max(0.0, Duration() - Elapsed());
-    const int seconds = static_cast<int>(std::ceil(left - kTimeTolerance));
+    const int seconds = static_cast<int>(std::ceil(left - TIME_TOLERANCE));
     countdown->text = kind == ObrikAdKind::Rewarded ? fmt::format("Reward in {}", seconds)
                                                     : fmt::format("Closes in {}", seconds);
     countdown->color = B::COIN_COLOR;

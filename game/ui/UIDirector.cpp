@@ -15,7 +15,7 @@ struct StoredLevel {
     GAME_JSON_RECORD(StoredLevel, levelIndex)
 };
 
-constexpr const char* kLevelDataKey = "LEVEL_DATA";
+constexpr const char* LEVEL_DATA_KEY = "LEVEL_DATA";
 
 } // namespace
 
@@ -89,7 +89,7 @@ std::vector<UIHeader*>* UIDirector::HeaderList(HeaderLocation location) {
 int UIDirector::StoredLevelIndex() {
     // Read from the store rather than from the level controller: the record is the same one it loads, and
     // the director does not depend on the level controller being set up first.
-    return PersistentData::LoadJsonData<StoredLevel>(kLevelDataKey).levelIndex;
+    return PersistentData::LoadJsonData<StoredLevel>(LEVEL_DATA_KEY).levelIndex;
 }
 
 void UIDirector::OnCreate() {
@@ -116,7 +116,7 @@ void UIDirector::OnFirstFrame() {
 void UIDirector::OnFrame() {
     if (!keyboard) keyboard = GetEngine().GetSystem<engine::Keyboard>();
     if (!keyboard) return;
-    if (keyboard->WasPressed(engine::Keyboard::kBack) || keyboard->WasPressed(engine::Keyboard::kEscape))
+    if (keyboard->WasPressed(engine::Keyboard::BACK) || keyboard->WasPressed(engine::Keyboard::ESCAPE))
         OnBackPressed.Raise();
 }
 

@@ -69,7 +69,7 @@ void CameraPreset::ReadCurrent(const CameraViewController& view, const CameraFol
 
 nlohmann::json CameraPreset::ToJson() const {
     return {
-        {"version", kVersion},
+        {"version", VERSION},
         {"camPosition", {camPosition.x, camPosition.y, camPosition.z}},
         {"camRotation", {camRotation.x, camRotation.y, camRotation.z}},
         {"fov", fov},
@@ -86,18 +86,18 @@ namespace {
 CameraPreset Read(engine::DataReader& reader, const nlohmann::json& json) {
     using engine::DataReader;
     using Range = DataReader::Range;
-    constexpr DataReader::Need kNeeded = DataReader::Need::Required;
+    constexpr DataReader::Need NEEDED = DataReader::Need::Required;
     CameraPreset preset;
-    preset.fov = CameraPreset::kFallbackFov;
+    preset.fov = CameraPreset::FALLBACK_FOV;
     if (!reader.IsObject(json)) return preset;
-    reader.Version(json, CameraPreset::kVersion, DataReader::Newer::ReadKnown);
-    reader.Vec3(json, "", "camPosition", preset.camPosition, kNeeded);
-    reader.Vec3(json, "", "camRotation", preset.camRotation, kNeeded);
-    reader.Number(json, "", "fov", preset.fov, Range::Open(0.0, 180.0), kNeeded);
-    reader.Bool(json, "", "thirdPerson", preset.thirdPerson, kNeeded);
-    reader.Number(json, "", "rotationSpeed", preset.rotationSpeed, Range::AtLeast(0.0), kNeeded);
-    reader.Number(json, "", "followSpeed", preset.followSpeed, Range::AtLeast(0.0), kNeeded);
-    reader.Number(json, "", "rotationLookAhead", preset.rotationLookAhead, Range::AtLeast(0.0), kNeeded);
+    reader.Version(json, CameraPreset::VERSION, DataReader::Newer::ReadKnown);
+    reader.Vec3(json, "", "camPosition", preset.camPosition, NEEDED);
+    reader.Vec3(json, "", "camRotation", preset.camRotation, NEEDED);
+    reader.Number(json, "", "fov", preset.fov, Range::Open(0.0, 180.0), NEEDED);
+    reader.Bool(json, "", "thirdPerson", preset.thirdPerson, NEEDED);
+    reader.Number(json, "", "rotationSpeed", preset.rotationSpeed, Range::AtLeast(0.0), NEEDED);
+    reader.Number(json, "", "followSpeed", preset.followSpeed, Range::AtLeast(0.0), NEEDED);
+    reader.Number(json, "", "rotationLookAhead", preset.rotationLookAhead, Range::AtLeast(0.0), NEEDED);
     reader.WarnUnknown(json, "",
                        {"version", "camPosition", "camRotation", "fov", "thirdPerson", "rotationSpeed",
                         "followSpeed", "rotationLookAhead"});

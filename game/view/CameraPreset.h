@@ -27,9 +27,9 @@ class CameraViewController;
 class CameraPreset {
 public:
     // The data format's version; files from a newer game are read for the fields this one knows.
-    static constexpr int kVersion = 1;
+    static constexpr int VERSION = 1;
     // What a preset file with an unusable "fov" gets instead: 0, the record's own default, draws nothing.
-    static constexpr float kFallbackFov = 60.0f;
+    static constexpr float FALLBACK_FOV = 60.0f;
 
     std::string name;               // the file's stem; not stored inside the file
     glm::vec3 camPosition{0.0f};    // the camera's local position below the root in the zoomed-out view

@@ -27,23 +27,23 @@ CameraPreset CameraRig::BuiltInFraming() {
 CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> presets,
                            engine::SceneObject* target) {
     CameraRig rig;
-    rig.root = &scene.CreateObject(kRootName);
+    rig.root = &scene.CreateObject(ROOT_NAME);
     rig.follow = &rig.root->AddComponent<CameraFollow>();
     rig.follow->Target = target;
     // The framing lives in the camera's local pose, so the root sits on the boat and keeps its own heading.
     rig.follow->distance = glm::vec3(0.0f);
     rig.follow->lookAt = false;
 
-    engine::SceneObject& mainObject = rig.root->CreateChild(kMainCameraName);
-    mainObject.tag = StaticHelper::kMainCameraTag;
+    engine::SceneObject& mainObject = rig.root->CreateChild(MAIN_CAMERA_NAME);
+    mainObject.tag = StaticHelper::MAIN_CAMERA_TAG;
     rig.mainCamera = &mainObject.AddComponent<engine::Camera>();
-    rig.mainCamera->cullingMask = ~engine::Layers::Mask(kUILayer);
+    rig.mainCamera->cullingMask = ~engine::Layers::Mask(UI_LAYER);
     rig.mainCamera->depth = 0.0f;
 
-    engine::SceneObject& uiObject = rig.root->CreateChild(StaticHelper::kUICameraName);
-    uiObject.layer = kUILayer;
+    engine::SceneObject& uiObject = rig.root->CreateChild(StaticHelper::UI_CAMERA_NAME);
+    uiObject.layer = UI_LAYER;
     rig.uiCamera = &uiObject.AddComponent<engine::Camera>();
-    rig.uiCamera->cullingMask = engine::Layers::Mask(kUILayer);
+    rig.uiCamera->cullingMask = engine::Layers::Mask(UI_LAYER);
     rig.uiCamera->clearMode = engine::Camera::ClearMode::DepthOnly;
     rig.uiCamera->depth = 1.0f;
     // Coins fly over the screens to the coin header, not behind the screens' boxes.

@@ -24,9 +24,9 @@ class CameraViewController;
 
 class CameraRig {
 public:
-    static constexpr const char* kRootName = "CameraRig";
-    static constexpr const char* kMainCameraName = "Main Camera";
-    static constexpr int kUILayer = 5;
+    static constexpr const char* ROOT_NAME = "CameraRig";
+    static constexpr const char* MAIN_CAMERA_NAME = "Main Camera";
+    static constexpr int UI_LAYER = 5;
 
     engine::SceneObject* root = nullptr;
     CameraFollow* follow = nullptr;

@@ -44,7 +44,7 @@ void CameraViewController::Zoom(glm::vec3 end, bool withAnimation) {
     engine::Transform& camera = cam->GetTransform();
     auto* tweens = engine::TweenManager::Find(GetEngine());
     if (withAnimation && tweens)
-        tweens->LocalMove(camera, end, kZoomDuration).SetEase(engine::Ease::InOutSine);
+        tweens->LocalMove(camera, end, ZOOM_DURATION).SetEase(engine::Ease::InOutSine);
     else
         camera.localPosition = end;
 }

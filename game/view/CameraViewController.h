@@ -23,7 +23,7 @@ namespace game {
 
 class CameraViewController : public engine::Component {
 public:
-    static constexpr float kZoomDuration = 0.5f; // seconds, in-out sine
+    static constexpr float ZOOM_DURATION = 0.5f; // seconds, in-out sine
 
     float zoomInMultiplier = 0.5f;  // factor on the preset's camera position in the zoomed-in view
     bool thirdPerson = false;       // the root turns with the boat

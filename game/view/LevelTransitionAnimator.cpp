@@ -19,7 +19,7 @@ namespace game {
 
 LevelTransitionAnimator& LevelTransitionAnimator::CreateOverlay(engine::Scene& scene) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, "TransitionCanvas");
-    canvas.sortOrder = kSortOrder;
+    canvas.sortOrder = SORT_ORDER;
     engine::UIRect& rect = engine::UIRect::Create(canvas.Object(), "LevelTransition");
     rect.FillParent();
     engine::Image& black = rect.Object().AddComponent<engine::Image>();
@@ -63,10 +63,10 @@ void LevelTransitionAnimator::StartLevelTransition(bool advanceLevel) {
     Object().SetSiblingIndex(std::numeric_limits<int>::max());
     engine::GroupFader& fader = *canvasGroup;
     transition = tweens->Sequence()
-                     .Append(tweens->Fade(fader, 1.0f, kFadeDuration))
+                     .Append(tweens->Fade(fader, 1.0f, FADE_DURATION))
                      .AppendCallback([this, advanceLevel] { ExchangeBehindTheBlack(advanceLevel); })
-                     .AppendInterval(kBlackHold)
-                     .Append(tweens->Fade(fader, 0.0f, kFadeDuration))
+                     .AppendInterval(BLACK_HOLD)
+                     .Append(tweens->Fade(fader, 0.0f, FADE_DURATION))
                      .OnComplete([this] { SetInteractable(false); })
                      .TieTo(*this);
 }

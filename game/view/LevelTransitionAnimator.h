@@ -23,9 +23,9 @@ public:
     // Raised behind the black once the level is exchanged, with whether the transition follows a win.
     engine::Event<bool> OnLevelExchanged;
 
-    static constexpr float kFadeDuration = 0.25f; // seconds, each way
-    static constexpr float kBlackHold = 0.1f;     // seconds the screen stays black after the exchange
-    static constexpr int kSortOrder = 1000;       // the overlay's canvas draws over every other canvas
+    static constexpr float FADE_DURATION = 0.25f; // seconds, each way
+    static constexpr float BLACK_HOLD = 0.1f;     // seconds the screen stays black after the exchange
+    static constexpr int SORT_ORDER = 1000;       // the overlay's canvas draws over every other canvas
 
     // The overlay's fader, from the same object; its opacity and input flags apply to the whole overlay.
     engine::GroupFader* canvasGroup = nullptr;

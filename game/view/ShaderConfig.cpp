@@ -7,8 +7,8 @@ namespace game {
 
 void ShaderConfig::OnFirstFrame() {
     if (auto* renderer = GetEngine().GetSystem<engine::Renderer>()) {
-        renderer->Globals().SetFloat(kCurveStartName, WorldCurveStart);
-        renderer->Globals().SetFloat(kCurveStrengthName, WorldCurveStrength);
+        renderer->Globals().SetFloat(CURVE_START_NAME, WorldCurveStart);
+        renderer->Globals().SetFloat(CURVE_STRENGTH_NAME, WorldCurveStrength);
     }
 }
 

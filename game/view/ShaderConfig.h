@@ -8,8 +8,8 @@ namespace game {
 
 class ShaderConfig : public engine::Component {
 public:
-    static constexpr const char* kCurveStartName = "_G_WorldCurveStart";
-    static constexpr const char* kCurveStrengthName = "_G_WorldCurveStrength";
+    static constexpr const char* CURVE_START_NAME = "_G_WorldCurveStart";
+    static constexpr const char* CURVE_STRENGTH_NAME = "_G_WorldCurveStrength";
 
     float WorldCurveStart = 60.0f;   // world units from the camera where the bend begins
     float WorldCurveStrength = 1.0f; // how fast the world falls away beyond it

@@ -25,9 +25,9 @@ namespace {
 // Limits that every frame of the game clears by far: sky, river, banks and the UI give thousands of colours
 // and hardly any black, while a frame drawn before the 3D view or with no GL output is one flat colour or
 // mostly black.
-constexpr double kMaxDarkShare = 0.25;
-constexpr std::size_t kMinColours = 200;
-constexpr double kMinDifferentShare = 0.02;
+constexpr double MAX_DARK_SHARE = 0.25;
+constexpr std::size_t MIN_COLOURS = 200;
+constexpr double MIN_DIFFERENT_SHARE = 0.02;
 
 int Fail(const std::string& why) {
     std::printf("FAIL: %s\n", why.c_str());
@@ -58,8 +58,8 @@ int CheckImage(const std::string& file, int width, int height) {
     const double darkShare = static_cast<double>(dark) / (static_cast<double>(width) * height);
     std::printf("%s: %dx%d, %zu colours, %.1f%% near black\n", file.c_str(), width, height, colours.size(),
                 darkShare * 100.0);
-    if (darkShare > kMaxDarkShare) return Fail(file + ": mostly black");
-    if (colours.size() < kMinColours) return Fail(file + ": too few colours for a frame of the game");
+    if (darkShare > MAX_DARK_SHARE) return Fail(file + ": mostly black");
+    if (colours.size() < MIN_COLOURS) return Fail(file + ": too few colours for a frame of the game");
     return 0;
 }
 
@@ -75,7 +75,7 @@ int CheckDiffer(const std::string& a, const std::string& b) {
     const double share =
         static_cast<double>(different) / (static_cast<double>(first->Width()) * first->Height());
     std::printf("%s / %s: %.1f%% of the pixels differ\n", a.c_str(), b.c_str(), share * 100.0);
-    if (share < kMinDifferentShare) return Fail("the two pictures show the same frame");
+    if (share < MIN_DIFFERENT_SHARE) return Fail("the two pictures show the same frame");
     return 0;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kSize = 128;
+constexpr int SIZE = 128;
 
 glm::u8vec4 Bytes(glm::vec4 colour) {
     return glm::u8vec4(glm::round(glm::clamp(colour, 0.0f, 1.0f) * 255.0f));
@@ -36,7 +36,7 @@ class ShippedModelGl : public ::testing::TestWithParam<bool> {};
 TEST_P(ShippedModelGl, TheTugsHullAndWheelhouseShowTheirPaletteColours) {
     engine::WindowSettings settings;
     settings.title = "model test";
-    settings.width = settings.height = kSize;
+    settings.width = settings.height = SIZE;
     settings.gles = GetParam();
     settings.hidden = true;
     settings.vsync = false;
@@ -71,8 +71,8 @@ TEST_P(ShippedModelGl, TheTugsHullAndWheelhouseShowTheirPaletteColours) {
     EXPECT_TRUE(Near(image.At(67, 65), red));
     EXPECT_TRUE(Near(image.At(66, 53), cream));
     int hull = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
             hull += Near(image.At(x, y), red) ? 1 : 0;
     EXPECT_GT(hull, 250) << "the hull's side, 1.6 long and 0.3 high above the camera's eye line";
     EXPECT_TRUE(Near(image.At(5, 5), {26, 26, 26, 255})) << "nothing but the boat";

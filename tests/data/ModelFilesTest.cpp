@@ -19,7 +19,7 @@ using engine::SceneObject;
 
 namespace {
 
-const std::string kModels = std::string(RIVERSWEEP_SOURCE_DIR) + "/data/models";
+const std::string MODELS = std::string(RIVERSWEEP_SOURCE_DIR) + "/data/models";
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -76,7 +76,7 @@ protected:
         return node ? *node : root;
     }
 
-    ModelLibrary library{kModels};
+    ModelLibrary library{MODELS};
     engine::Engine world{true};
 };
 
@@ -84,7 +84,7 @@ protected:
 
 TEST(ShippedModelFiles, EveryFileLoadsWithoutAnyProblemAndDrawsOutwardFacingSolids) {
     testsupport::LogCapture log;
-    ModelLibrary library(kModels);
+    ModelLibrary library(MODELS);
     EXPECT_EQ(log.Lines().size(), 0u) << "palette: " << log.Dump();
     const std::vector<std::string> names = library.Names();
     ASSERT_GE(names.size(), 30u);
@@ -94,7 +94,7 @@ TEST(ShippedModelFiles, EveryFileLoadsWithoutAnyProblemAndDrawsOutwardFacingSoli
         const engine::ModelDescription* description = library.Description(name);
         ASSERT_NE(description, nullptr) << log.Dump();
         EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
-        EXPECT_EQ(description->version, engine::ModelDescription::kVersion);
+        EXPECT_EQ(description->version, engine::ModelDescription::VERSION);
         const auto built = library.Get(name);
         ASSERT_NE(built, nullptr);
         EXPECT_GT(built->MeshCount(), 0);

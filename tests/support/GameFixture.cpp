@@ -35,7 +35,7 @@ namespace testsupport {
 namespace {
 
 // Handle length that makes a cubic curve follow a quarter circle closely.
-constexpr float kQuarterCircleHandle = 0.5522847f;
+constexpr float QUARTER_CIRCLE_HANDLE = 0.5522847f;
 
 engine::Template EmptyTemplate(std::string name) {
     return engine::Template(std::move(name), [](engine::SceneObject&) {});
@@ -67,7 +67,7 @@ nlohmann::json FixtureLevel::SBendPath(int curves) {
 }
 
 nlohmann::json FixtureLevel::CirclePath(float r, int startQuarter) {
-    const float k = kQuarterCircleHandle * r;
+    const float k = QUARTER_CIRCLE_HANDLE * r;
     // One knot and its outgoing two handles per quarter, clockwise from (-r, 0, 0).
     const std::vector<glm::vec3> ring = {{-r, 0, 0}, {-r, 0, k}, {-k, 0, r},  {0, 0, r},
                                          {k, 0, r},  {r, 0, k},  {r, 0, 0},   {r, 0, -k},

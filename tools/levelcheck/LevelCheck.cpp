@@ -44,9 +44,9 @@ namespace {
 
 // A bend folds the widest river layer once its radius falls below the layer's half-width; anything under
 // one and a half times that looks pinched.
-constexpr float kBendMargin = 1.5f;
+constexpr float BEND_MARGIN = 1.5f;
 // Spacing of the samples the bend radius is measured over, world units.
-constexpr float kBendSample = 2.0f;
+constexpr float BEND_SAMPLE = 2.0f;
 
 // The level's own layers when it names them, else the defaults.
 float WidestLayer(const game::LevelLayout& layout) {
@@ -58,14 +58,14 @@ float WidestLayer(const game::LevelLayout& layout) {
     return widest;
 }
 
-// The smallest radius of the circles through three samples kBendSample apart along the river.
+// The smallest radius of the circles through three samples BEND_SAMPLE apart along the river.
 float TightestBend(const game::BezierSpline& river) {
     const float length = river.GetAccurateDistance();
     float tightest = INFINITY;
-    for (float at = kBendSample; at + kBendSample <= length; at += kBendSample * 0.5f) {
-        const glm::vec3 a = river.GetAccuratePoint((at - kBendSample) / length);
+    for (float at = BEND_SAMPLE; at + BEND_SAMPLE <= length; at += BEND_SAMPLE * 0.5f) {
+        const glm::vec3 a = river.GetAccuratePoint((at - BEND_SAMPLE) / length);
         const glm::vec3 b = river.GetAccuratePoint(at / length);
-        const glm::vec3 c = river.GetAccuratePoint((at + kBendSample) / length);
+        const glm::vec3 c = river.GetAccuratePoint((at + BEND_SAMPLE) / length);
         const float doubleArea = glm::length(glm::cross(b - a, c - a));
         if (doubleArea < 1e-5f) continue;
         const float radius =
@@ -134,7 +134,7 @@ struct Checker {
         const int obstacles = obstacleHolder ? CountLive(*obstacleHolder) : 0;
         if (trash == 0) problems.push_back("no trash placed");
         const float tightest = TightestBend(*layout->path);
-        if (tightest < kBendMargin * WidestLayer(*layout))
+        if (tightest < BEND_MARGIN * WidestLayer(*layout))
             problems.push_back("a bend is too tight for the river's width");
 
         std::string verdict = "ok";
@@ -193,14 +193,14 @@ int main(int argc, char** argv) {
         std::vector<std::string> tutorialFiles;
         std::vector<std::string> mainFiles;
         const game::TrashSettings trash =
-            game::TrashSettings::Load(data / game::GameScene::kTrashFile, game::GameScene::kTrashFile);
+            game::TrashSettings::Load(data / game::GameScene::TRASH_FILE, game::GameScene::TRASH_FILE);
 
         engine.BeginBatch();
         auto& controller =
             engine.ActiveScene().CreateObject("LevelController").AddComponent<game::LevelController>();
         controller.tutorialLevels =
-            game::LevelListFile::Load(data, game::GameScene::kTutorialListFile, &tutorialFiles);
-        controller.mainLevels = game::LevelListFile::Load(data, game::GameScene::kMainListFile, &mainFiles);
+            game::LevelListFile::Load(data, game::GameScene::TUTORIAL_LIST_FILE, &tutorialFiles);
+        controller.mainLevels = game::LevelListFile::Load(data, game::GameScene::MAIN_LIST_FILE, &mainFiles);
         controller.trashDensity = trash.trashDensity;
         controller.trashPrefabs = trash.MakeTemplates();
         controller.random.seed(1);
@@ -211,13 +211,13 @@ int main(int argc, char** argv) {
         Checker checker;
         checker.controller = &controller;
         if (controller.tutorialLevels.Count() + controller.mainLevels.Count() == 0) {
-            std::printf("no levels listed in %s and %s\n", game::GameScene::kTutorialListFile,
-                        game::GameScene::kMainListFile);
+            std::printf("no levels listed in %s and %s\n", game::GameScene::TUTORIAL_LIST_FILE,
+                        game::GameScene::MAIN_LIST_FILE);
             ++checker.broken;
         }
         if (controller.mainLevels.Count() == 0) {
             std::printf("%s lists no level; the game needs at least one after the tutorials\n",
-                        game::GameScene::kMainListFile);
+                        game::GameScene::MAIN_LIST_FILE);
             ++checker.broken;
         }
         for (int i = 0; i < controller.tutorialLevels.Count(); ++i)
@@ -236,9 +236,9 @@ int main(int argc, char** argv) {
     // Each try of the search builds a game scene of its own.
     game::WinSearch::Settings search;
     search.trial.tuning =
-        game::BoatTuning::Load(data / game::GameScene::kBoatTuningFile, game::GameScene::kBoatTuningFile);
+        game::BoatTuning::Load(data / game::GameScene::BOAT_TUNING_FILE, game::GameScene::BOAT_TUNING_FILE);
     const game::TrashSettings trash =
-        game::TrashSettings::Load(data / game::GameScene::kTrashFile, game::GameScene::kTrashFile);
+        game::TrashSettings::Load(data / game::GameScene::TRASH_FILE, game::GameScene::TRASH_FILE);
     // Trash is a trigger the boat swallows without losing speed: it cannot decide a run, and leaving it out
     // makes each try more than twice as fast.
     if (searchWithTrash) search.trial.trashPrefabs = trash.MakeTemplates();

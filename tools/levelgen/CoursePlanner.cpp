@@ -18,23 +18,23 @@ namespace levelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double PI = 3.14159265358979323846;
 // Seconds of top-speed travel between the spawn point and the first obstacle, so each one is seen coming.
-constexpr double kSeenAhead = 1.5;
+constexpr double SEEN_AHEAD = 1.5;
 // World units kept free before the finish straight ends the river (the finish line is 6 before the end).
-constexpr double kFinishStraight = 12.0 + 2.0;
+constexpr double FINISH_STRAIGHT = 12.0 + 2.0;
 // Seconds a player may take to lift the finger after the boat is clear.
-constexpr double kReaction = 0.25;
+constexpr double REACTION = 0.25;
 // World units between a static obstacle and any other obstacle along the river.
-constexpr double kStaticGap = 3.5;
+constexpr double STATIC_GAP = 3.5;
 // The water's half-width; statics stand inside it.
-constexpr double kWaterEdge = game::RiverMeshes::WATER_RADIUS - 0.3;
+constexpr double WATER_EDGE = game::RiverMeshes::WATER_RADIUS - 0.3;
 // Distance between centre-line samples for the clearance checks.
-constexpr double kSampleStep = 0.5;
+constexpr double SAMPLE_STEP = 0.5;
 // A crossing obstacle counts as behind a bend when the river turned this far over the units before it.
-constexpr double kBendTurn = 40.0, kBendRun = 14.0;
+constexpr double BEND_TURN = 40.0, BEND_RUN = 14.0;
 // A pulsing ball's cycle for a turning kind's cycle of the same difficulty.
-constexpr double kBallCycle = 0.6;
+constexpr double BALL_CYCLE = 0.6;
 
 double Uniform(std::mt19937& random) {
     return static_cast<double>(random()) / 4294967295.0;
@@ -61,16 +61,16 @@ struct CentreLine {
 
     explicit CentreLine(const game::BezierSpline& river) {
         length = river.GetAccurateDistance();
-        const int n = std::max(2, static_cast<int>(std::ceil(length / kSampleStep)));
+        const int n = std::max(2, static_cast<int>(std::ceil(length / SAMPLE_STEP)));
         for (int i = 0; i <= n; ++i) {
             const float u = static_cast<float>(i) / n;
             points.push_back(glm::dvec3(river.GetAccuratePoint(u)));
             const glm::vec3 d = river.GetAccurateDirection(u);
-            headings.push_back(std::atan2(d.x, d.z) * 180.0 / kPi);
+            headings.push_back(std::atan2(d.x, d.z) * 180.0 / PI);
         }
         const glm::vec3 end = river.GetAccuratePoint(1.0f);
         const glm::vec3 d = river.GetAccurateDirection(1.0f);
-        circleCentre = glm::dvec3(end) + glm::dvec3(d.z, 0.0, -d.x) * RiverGenerator::kFinishCircleRadius;
+        circleCentre = glm::dvec3(end) + glm::dvec3(d.z, 0.0, -d.x) * RiverGenerator::FINISH_CIRCLE_RADIUS;
     }
 
     // World place `offset` right of the line, `distance` units along it.
@@ -159,7 +159,7 @@ std::optional<Mover> DrawMover(std::mt19937& random, const std::string& type, co
             p.offset = F(side * Round(Uniform(random, 0.75, 0.88), 0.01));
             // A swell takes about half its cycle to pass, against a bar's sixth: the same window comes from a
             // shorter cycle.
-            const double pulse = Round(period * kBallCycle, 0.05);
+            const double pulse = Round(period * BALL_CYCLE, 0.05);
             p.anims = PulseSteps(pulse, Round(Uniform(random, 1.85, 2.1), 0.05));
             p.delay = F(Round(Uniform(random, 0.0, pulse), 0.01));
         } else if (type == game::ObstacleKinds::GATE) {
@@ -188,7 +188,7 @@ game::ObstacleParams DrawStatic(std::mt19937& random, const CourseParams& course
     p.rotation = kind.turns ? F(Round(Uniform(random, 0.0, 360.0), 1.0)) : 0.0f;
     reach = kind.reach * p.scale;
     const double least = reach + 0.5 * boat.hullWidth + course.staticMargin;
-    const double most = std::max(least, kWaterEdge - 0.5 * reach);
+    const double most = std::max(least, WATER_EDGE - 0.5 * reach);
     const double side = Uniform(random) < 0.5 ? -1.0 : 1.0;
     p.offset = F(side * Round(Uniform(random, least + 0.01, most), 0.01));
     return p;
@@ -218,8 +218,8 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                                                  const CourseParams& params, const game::BezierSpline& river,
                                                  const BoatMotion& boat) {
     const CentreLine line(river);
-    const double first = game::LevelLayout::START_DISTANCE + kSeenAhead * boat.maxSpeed;
-    const double last = line.length - kFinishStraight;
+    const double first = game::LevelLayout::START_DISTANCE + SEEN_AHEAD * boat.maxSpeed;
+    const double last = line.length - FINISH_STRAIGHT;
     // A stream of its own, so the river's draws and the course's do not shift each other.
     std::mt19937 random(seed ^ 0x9e3779b9u);
     const char* lastProblem = "";
@@ -251,13 +251,13 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
         pairedWithPrevious.push_back(false);
     }
 
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {
         // Then their places, in river order, each as close as the rules allow plus a share of the spare room.
         std::vector<double> at(movers.size());
         double needed = 0.0;
         for (std::size_t i = 1; i < movers.size(); ++i)
             needed += movers[i - 1].timing.clearAt + movers[i].timing.waitAt + boat.StopDistance() +
-                      kReaction * boat.maxSpeed;
+                      REACTION * boat.maxSpeed;
         double spare = (last - first) - needed;
         if (!movers.empty()) spare -= movers.front().timing.waitAt + movers.back().timing.clearAt;
         if (spare < 0.0) {
@@ -269,7 +269,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
         for (std::size_t i = 0; i < movers.size() && placed; ++i) {
             if (i > 0)
                 cursor += movers[i - 1].timing.clearAt + movers[i].timing.waitAt + boat.StopDistance() +
-                          kReaction * boat.maxSpeed;
+                          REACTION * boat.maxSpeed;
             if (!pairedWithPrevious[i]) {
                 const double share = spare / static_cast<double>(movers.size() - i + 1);
                 const double step = Uniform(random, 0.0, 2.0 * share);
@@ -278,8 +278,8 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 if (params.behindBends) {
                     // On to the next place the river has just come round a bend, if there is room for it.
                     double look = cursor;
-                    while (look < cursor + spare && line.TurnBefore(look, kBendRun) < kBendTurn)
-                        look += kSampleStep;
+                    while (look < cursor + spare && line.TurnBefore(look, BEND_RUN) < BEND_TURN)
+                        look += SAMPLE_STEP;
                     if (look < cursor + spare) {
                         spare -= look - cursor;
                         cursor = look;
@@ -309,10 +309,10 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 const double where = Uniform(random, first, last);
                 bool free = true;
                 for (std::size_t i = 0; i < movers.size() && free; ++i)
-                    free = where < at[i] - movers[i].timing.waitAt - kStaticGap ||
-                           where > at[i] + movers[i].timing.clearAt + kStaticGap;
+                    free = where < at[i] - movers[i].timing.waitAt - STATIC_GAP ||
+                           where > at[i] + movers[i].timing.clearAt + STATIC_GAP;
                 for (const auto& other : statics)
-                    free = free && std::abs(other.first - where) >= kStaticGap;
+                    free = free && std::abs(other.first - where) >= STATIC_GAP;
                 if (!free) continue;
                 double reach = 0.0;
                 game::ObstacleParams p = DrawStatic(random, params, boat, reach);
@@ -367,7 +367,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
                 const glm::dvec3 p = line.Place(river, where, offset);
                 if (line.Nearest(p) < 3.4 + 0.5 * edge) continue;
                 if (glm::distance(p, line.circleCentre) <
-                    RiverGenerator::kFinishCircleRadius + 3.4 + 0.5 * edge)
+                    RiverGenerator::FINISH_CIRCLE_RADIUS + 3.4 + 0.5 * edge)
                     continue;
                 course.scenery.push_back({type,
                                           F(Round(where / line.length, 0.0001)),
@@ -388,7 +388,7 @@ std::optional<PlannedCourse> CoursePlanner::Plan(const std::string& name, std::u
         }
         return course;
     }
-    std::fprintf(stderr, "%s: no course kept the rules in %d draws (last: %s)\n", name.c_str(), kMaxAttempts,
+    std::fprintf(stderr, "%s: no course kept the rules in %d draws (last: %s)\n", name.c_str(), MAX_ATTEMPTS,
                  lastProblem);
     return std::nullopt;
 }

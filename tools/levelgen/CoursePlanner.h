@@ -59,10 +59,10 @@ struct PlannedCourse {
 
 class CoursePlanner {
 public:
-    static constexpr int kMaxAttempts = 400;
+    static constexpr int MAX_ATTEMPTS = 400;
 
     // The course on `river` (its arc-length table built), or nothing with a message on stderr when no draw
-    // within kMaxAttempts keeps the rules.
+    // within MAX_ATTEMPTS keeps the rules.
     static std::optional<PlannedCourse> Plan(const std::string& name, std::uint32_t seed,
                                              const CourseParams& params, const game::BezierSpline& river,
                                              const BoatMotion& boat);

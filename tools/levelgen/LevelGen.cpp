@@ -57,9 +57,9 @@ levelgen::RiverParams WithLayerWidth(levelgen::RiverParams river) {
     return river;
 }
 
-const std::string kBar = game::ObstacleKinds::ROTATING_BAR;
-const std::string kBall = game::ObstacleKinds::SPIKY_BALL;
-const std::string kGate = game::ObstacleKinds::GATE;
+const std::string BAR = game::ObstacleKinds::ROTATING_BAR;
+const std::string BALL = game::ObstacleKinds::SPIKY_BALL;
+const std::string GATE = game::ObstacleKinds::GATE;
 
 // Tutorials: gentle, wide bends, 10 to 15 s of driving at top speed; the first has nothing in the way, the
 // second one slow gate to wait for, the third a few of each. Main levels: lengths rising from 100 to 380
@@ -67,7 +67,7 @@ const std::string kGate = game::ObstacleKinds::GATE;
 // (statics beside the line, one rotating bar, the pulsing ball, gates, the double arm, pairs out of phase,
 // obstacles just past the bends), then all of them, their windows shrinking from over a second to about 0.4
 // s. The double arm is left out: its four arms keep a boat's width of line shut nearly all the time.
-const std::vector<LevelRow> kTutorials = {
+const std::vector<LevelRow> TUTORIALS = {
     {.name = "tutorial_01",
      .seed = 1101,
      .river = {.length = 90.0,
@@ -85,7 +85,7 @@ const std::vector<LevelRow> kTutorials = {
                .maxBend = 60.0,
                .straightChance = 0.45,
                .sCurveChance = 0.4},
-     .course = {.movers = {kGate}, .moverCount = 1, .minWindow = 1.0, .minPeriod = 4.0, .maxPeriod = 4.0},
+     .course = {.movers = {GATE}, .moverCount = 1, .minWindow = 1.0, .minPeriod = 4.0, .maxPeriod = 4.0},
      .lesson = true},
     {.name = "tutorial_03",
      .seed = 1303,
@@ -96,13 +96,13 @@ const std::vector<LevelRow> kTutorials = {
                .straightChance = 0.4,
                .sCurveChance = 0.5},
      .course = {.statics = 2,
-                .movers = {kBar, kGate},
+                .movers = {BAR, GATE},
                 .moverCount = 2,
                 .minWindow = 1.2,
                 .minPeriod = 6.0,
                 .maxPeriod = 6.5}},
 };
-const std::vector<LevelRow> kMain = {
+const std::vector<LevelRow> MAIN = {
     {.name = "main_01",
      .seed = 2101,
      .river = {.length = 100.0,
@@ -130,7 +130,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.35,
                .sCurveChance = 0.55},
      .course = {.statics = 4,
-                .movers = {kBar},
+                .movers = {BAR},
                 .moverCount = 1,
                 .minWindow = 1.1,
                 .minPeriod = 5.0,
@@ -144,7 +144,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.3,
                .sCurveChance = 0.65},
      .course = {.statics = 3,
-                .movers = {kBar},
+                .movers = {BAR},
                 .moverCount = 2,
                 .minWindow = 1.0,
                 .minPeriod = 4.5,
@@ -158,7 +158,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.3,
                .sCurveChance = 0.55},
      .course = {.statics = 4,
-                .movers = {kBar},
+                .movers = {BAR},
                 .moverCount = 3,
                 .minWindow = 1.0,
                 .minPeriod = 4.2,
@@ -172,7 +172,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.3,
                .sCurveChance = 0.6},
      .course = {.statics = 3,
-                .movers = {kBall},
+                .movers = {BALL},
                 .moverCount = 2,
                 .minWindow = 1.0,
                 .minPeriod = 4.2,
@@ -186,7 +186,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.25,
                .sCurveChance = 0.6},
      .course = {.statics = 4,
-                .movers = {kBar, kBall},
+                .movers = {BAR, BALL},
                 .moverCount = 4,
                 .minWindow = 0.95,
                 .minPeriod = 4.0,
@@ -201,7 +201,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.25,
                .sCurveChance = 0.7},
      .course = {.statics = 3,
-                .movers = {kGate},
+                .movers = {GATE},
                 .moverCount = 2,
                 .minWindow = 1.0,
                 .minPeriod = 3.0,
@@ -215,7 +215,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.3,
                .sCurveChance = 0.6},
      .course = {.statics = 4,
-                .movers = {kGate, kBar, kBall},
+                .movers = {GATE, BAR, BALL},
                 .moverCount = 5,
                 .minWindow = 0.9,
                 .minPeriod = 3.8,
@@ -229,7 +229,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.3,
                .sCurveChance = 0.6},
      .course = {.statics = 4,
-                .movers = {kBar},
+                .movers = {BAR},
                 .moverCount = 4,
                 .pairs = 2,
                 .minWindow = 0.85,
@@ -244,7 +244,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.25,
                .sCurveChance = 0.65},
      .course = {.statics = 5,
-                .movers = {kBar, kGate},
+                .movers = {BAR, GATE},
                 .moverCount = 6,
                 .minWindow = 0.8,
                 .minPeriod = 3.4,
@@ -259,7 +259,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.25,
                .sCurveChance = 0.7},
      .course = {.statics = 4,
-                .movers = {kBar, kBall},
+                .movers = {BAR, BALL},
                 .moverCount = 6,
                 .pairs = 3,
                 .minWindow = 0.75,
@@ -274,7 +274,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.25,
                .sCurveChance = 0.65},
      .course = {.statics = 5,
-                .movers = {kBall, kGate},
+                .movers = {BALL, GATE},
                 .moverCount = 6,
                 .pairs = 3,
                 .minWindow = 0.7,
@@ -289,7 +289,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.7},
      .course = {.statics = 6,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 8,
                 .pairs = 2,
                 .behindBends = true,
@@ -305,7 +305,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.7},
      .course = {.statics = 5,
-                .movers = {kBar, kBall},
+                .movers = {BAR, BALL},
                 .moverCount = 8,
                 .behindBends = true,
                 .minWindow = 0.65,
@@ -321,7 +321,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.7},
      .course = {.statics = 6,
-                .movers = {kBar, kGate},
+                .movers = {BAR, GATE},
                 .moverCount = 7,
                 .behindBends = true,
                 .minWindow = 0.6,
@@ -336,7 +336,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.75},
      .course = {.statics = 6,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 9,
                 .pairs = 2,
                 .behindBends = true,
@@ -352,7 +352,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.7},
      .course = {.statics = 7,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 10,
                 .pairs = 3,
                 .minWindow = 0.55,
@@ -368,7 +368,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.75},
      .course = {.statics = 7,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 11,
                 .pairs = 3,
                 .behindBends = true,
@@ -384,7 +384,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.75},
      .course = {.statics = 8,
-                .movers = {kBar, kBall},
+                .movers = {BAR, BALL},
                 .moverCount = 10,
                 .pairs = 2,
                 .minWindow = 0.48,
@@ -399,7 +399,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.2,
                .sCurveChance = 0.75},
      .course = {.statics = 8,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 12,
                 .pairs = 3,
                 .behindBends = true,
@@ -416,7 +416,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.15,
                .sCurveChance = 0.8},
      .course = {.statics = 8,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 13,
                 .pairs = 4,
                 .minWindow = 0.42,
@@ -431,7 +431,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.15,
                .sCurveChance = 0.8},
      .course = {.statics = 9,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 14,
                 .pairs = 4,
                 .behindBends = true,
@@ -448,7 +448,7 @@ const std::vector<LevelRow> kMain = {
                .straightChance = 0.15,
                .sCurveChance = 0.8},
      .course = {.statics = 10,
-                .movers = {kBar, kBall, kGate},
+                .movers = {BAR, BALL, GATE},
                 .moverCount = 15,
                 .pairs = 5,
                 .behindBends = true,
@@ -617,8 +617,8 @@ int main(int argc, char** argv) {
     if (!verify) std::filesystem::create_directories(levelsDir, error);
     engine::Log::SetMinimumConsoleLevel(engine::LogLevel::Warning);
     // The windows are timed against the boat the game drives.
-    const game::BoatTuning tuning =
-        game::BoatTuning::Load(dataDir / game::GameScene::kBoatTuningFile, game::GameScene::kBoatTuningFile);
+    const game::BoatTuning tuning = game::BoatTuning::Load(dataDir / game::GameScene::BOAT_TUNING_FILE,
+                                                           game::GameScene::BOAT_TUNING_FILE);
     levelgen::BoatMotion boat;
     boat.maxSpeed = tuning.maxSpeed;
     boat.acceleration = tuning.acceleration;
@@ -628,8 +628,8 @@ int main(int argc, char** argv) {
     // A headless engine holds each river while its course is planned, so places are measured by the game's
     // own path code.
     engine::Engine engine(true);
-    bool ok = EmitList(engine, levelsDir, "tutorial.json", "TutorialLevels", kTutorials, boat, verify);
-    ok = EmitList(engine, levelsDir, "main.json", "MainLevels", kMain, boat, verify) && ok;
+    bool ok = EmitList(engine, levelsDir, "tutorial.json", "TutorialLevels", TUTORIALS, boat, verify);
+    ok = EmitList(engine, levelsDir, "main.json", "MainLevels", MAIN, boat, verify) && ok;
     engine.Shutdown();
     if (verify && ok) std::printf("every level file matches its seed and parameters\n");
     return ok ? 0 : 1;

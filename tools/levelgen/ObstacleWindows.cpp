@@ -15,13 +15,13 @@ namespace levelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kShrink = game::PrimitiveModel::COLLIDER_SHRINK;
+constexpr double PI = 3.14159265358979323846;
+constexpr double SHRINK = game::PrimitiveModel::COLLIDER_SHRINK;
 // The fixed swing of GateMovement: up, held, down, held.
-constexpr double kGateSwing = game::GateMovement::SWING_SECONDS;
-constexpr double kGateHold = game::GateMovement::HOLD_SECONDS;
-constexpr double kGateOpen = game::GateMovement::OPEN_DEGREES;
-constexpr double kGateCycle = game::GateMovement::CYCLE_SECONDS;
+constexpr double GATE_SWING = game::GateMovement::SWING_SECONDS;
+constexpr double GATE_HOLD = game::GateMovement::HOLD_SECONDS;
+constexpr double GATE_OPEN = game::GateMovement::OPEN_DEGREES;
+constexpr double GATE_CYCLE = game::GateMovement::CYCLE_SECONDS;
 
 struct Capsule {
     glm::dvec3 a, b;
@@ -89,20 +89,20 @@ ScriptPose PoseAt(const std::vector<game::AnimEntry>& steps, double time) {
 // Degrees the gate's booms stand up `time` seconds into the swing (the swing eases out-quad, as the tweens'
 // default ease does).
 double GateLift(double time) {
-    const double t = std::fmod(time, kGateCycle);
+    const double t = std::fmod(time, GATE_CYCLE);
     const auto ease = [](double share) {
-        return engine::EvaluateEase(engine::kDefaultEase, static_cast<float>(share));
+        return engine::EvaluateEase(engine::DEFAULT_EASE, static_cast<float>(share));
     };
-    if (t < kGateSwing) return kGateOpen * ease(t / kGateSwing);
-    if (t < kGateSwing + kGateHold) return kGateOpen;
-    if (t < 2.0 * kGateSwing + kGateHold)
-        return kGateOpen * (1.0 - ease((t - kGateSwing - kGateHold) / kGateSwing));
+    if (t < GATE_SWING) return GATE_OPEN * ease(t / GATE_SWING);
+    if (t < GATE_SWING + GATE_HOLD) return GATE_OPEN;
+    if (t < 2.0 * GATE_SWING + GATE_HOLD)
+        return GATE_OPEN * (1.0 - ease((t - GATE_SWING - GATE_HOLD) / GATE_SWING));
     return 0.0;
 }
 
 // A unit vector `degrees` clockwise (seen from above) from +x: a positive turn about up takes +z towards +x.
 glm::dvec3 Heading(double degrees) {
-    const double r = degrees * kPi / 180.0;
+    const double r = degrees * PI / 180.0;
     return {std::cos(r), 0.0, -std::sin(r)};
 }
 
@@ -115,7 +115,7 @@ public:
             shape = kind->parts;
             steps = params.anims ? *params.anims : kind->defaultAnims;
         }
-        period = crossing == Crossing::Swing ? kGateCycle : CycleLength(steps);
+        period = crossing == Crossing::Swing ? GATE_CYCLE : CycleLength(steps);
     }
 
     bool Crosses() const { return period > 0.0 && crossing != Crossing::None; }
@@ -129,17 +129,17 @@ public:
         const glm::dvec3 at(params.offset, 0.0, 0.0);
         std::vector<Capsule> parts;
         const auto post = [&](double x, double diameter, double centre, double height) {
-            const double radius = 0.5 * diameter * kShrink * s;
-            const double half = std::max(0.0, 0.5 * height * kShrink * s - radius);
+            const double radius = 0.5 * diameter * SHRINK * s;
+            const double half = std::max(0.0, 0.5 * height * SHRINK * s - radius);
             parts.push_back({at + glm::dvec3(x * s, centre * s - half, 0),
                              at + glm::dvec3(x * s, centre * s + half, 0), radius});
         };
         if (crossing == Crossing::Turn) {
             for (const Post& p : shape.posts)
                 post(p.x, p.diameter, p.centre, p.height);
-            const double half = 0.5 * shape.boomLength * kShrink * s;
+            const double half = 0.5 * shape.boomLength * SHRINK * s;
             // A box of square section; the capsule round it reaches its edges' corners.
-            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * kShrink * s;
+            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * SHRINK * s;
             const double turn = PoseAt(steps, time).turn + params.rotation;
             const glm::dvec3 pivot = at + glm::dvec3(0, shape.pivotHeight * s, 0);
             for (int arm = 0; arm < shape.booms; ++arm) {
@@ -149,15 +149,15 @@ public:
         } else if (crossing == Crossing::Pulse) {
             const glm::dvec3 centre = at + glm::dvec3(0, shape.pivotHeight * s, 0);
             parts.push_back(
-                {centre, centre, 0.5 * shape.ballDiameter * kShrink * s * PoseAt(steps, time).scale});
+                {centre, centre, 0.5 * shape.ballDiameter * SHRINK * s * PoseAt(steps, time).scale});
         } else if (crossing == Crossing::Swing) {
             for (const Post& p : shape.posts)
                 post(p.x, p.diameter, p.centre, p.height);
-            const double lift = GateLift(time) * kPi / 180.0;
-            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * kShrink * s;
+            const double lift = GateLift(time) * PI / 180.0;
+            const double radius = 0.5 * std::sqrt(2.0) * shape.boomThickness * SHRINK * s;
             const double start = shape.boomStart, length = shape.boomLength;
-            const double first = (start + length * (1.0 - kShrink) * 0.5) * s;
-            const double last = (start + length * (1.0 + kShrink) * 0.5) * s;
+            const double first = (start + length * (1.0 - SHRINK) * 0.5) * s;
+            const double last = (start + length * (1.0 + SHRINK) * 0.5) * s;
             for (double side : {-1.0, 1.0}) {
                 const glm::dvec3 hinge = at + glm::dvec3(side * shape.hinge * s, shape.pivotHeight * s, 0);
                 const glm::dvec3 along(-side * std::cos(lift), std::sin(lift), 0.0);
@@ -178,14 +178,14 @@ public:
     }
 
     bool SafeAllCycle(double z) const {
-        for (double t = 0.0; t < period; t += 0.5 * ObstacleWindows::kTimeStep)
+        for (double t = 0.0; t < period; t += 0.5 * ObstacleWindows::TIME_STEP)
             if (Hits(t, z)) return false;
         return true;
     }
 
     // Whether a boat setting off from `from` at `start` (at rest, or at top speed) passes untouched.
     bool Passes(double start, double from, double to, bool flying) const {
-        const double dt = ObstacleWindows::kTimeStep;
+        const double dt = ObstacleWindows::TIME_STEP;
         double z = from, v = flying ? boat.maxSpeed : 0.0, t = start;
         while (z < to) {
             v = std::min(boat.maxSpeed, v + boat.acceleration * dt);
@@ -200,7 +200,7 @@ public:
     // cycle time the run begins at.
     double LongestRun(double from, double to, bool flying, double* begins = nullptr) const {
         std::vector<bool> safe;
-        for (double t = 0.0; t < period; t += ObstacleWindows::kTimeStep)
+        for (double t = 0.0; t < period; t += ObstacleWindows::TIME_STEP)
             safe.push_back(Passes(t, from, to, flying));
         const std::size_t n = safe.size();
         if (begins) *begins = 0.0;
@@ -210,10 +210,10 @@ public:
             run = safe[i % n] ? run + 1 : 0;
             if (std::min(run, n) > best) {
                 best = std::min(run, n);
-                if (begins) *begins = static_cast<double>((i + 1 - best) % n) * ObstacleWindows::kTimeStep;
+                if (begins) *begins = static_cast<double>((i + 1 - best) % n) * ObstacleWindows::TIME_STEP;
             }
         }
-        return static_cast<double>(best) * ObstacleWindows::kTimeStep;
+        return static_cast<double>(best) * ObstacleWindows::TIME_STEP;
     }
 
 private:
@@ -236,21 +236,21 @@ std::optional<ObstacleTiming> ObstacleWindows::Measure(const game::ObstacleParam
     ObstacleTiming timing;
     timing.period = model.period;
     int blocked = 0, samples = 0;
-    for (double t = 0.0; t < model.period; t += kTimeStep, ++samples)
+    for (double t = 0.0; t < model.period; t += TIME_STEP, ++samples)
         blocked += model.Hits(t, 0.0) ? 1 : 0;
     timing.blockedFraction = static_cast<double>(blocked) / samples;
     if (blocked == 0) return std::nullopt;
     // The nearest places before and past the obstacle that nothing ever reaches, a little further out so a
     // player need not stop exactly there.
-    constexpr double kStep = 0.05, kSlack = 0.25, kFar = 10.0;
+    constexpr double STEP = 0.05, SLACK = 0.25, FURTHEST = 10.0;
     double wait = 0.0;
-    while (wait > -kFar && !model.SafeAllCycle(wait))
-        wait -= kStep;
+    while (wait > -FURTHEST && !model.SafeAllCycle(wait))
+        wait -= STEP;
     double clear = 0.0;
-    while (clear < kFar && !model.SafeAllCycle(clear))
-        clear += kStep;
-    timing.waitAt = -wait + kSlack;
-    timing.clearAt = clear + kSlack;
+    while (clear < FURTHEST && !model.SafeAllCycle(clear))
+        clear += STEP;
+    timing.waitAt = -wait + SLACK;
+    timing.clearAt = clear + SLACK;
     timing.window = model.LongestRun(-timing.waitAt, timing.clearAt, false, &timing.windowStart);
     timing.flyingWindow = model.LongestRun(-timing.waitAt, timing.clearAt, true);
     return timing;

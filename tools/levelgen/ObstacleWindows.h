@@ -39,7 +39,7 @@ struct ObstacleTiming {
 class ObstacleWindows {
 public:
     // Seconds between the samples of time; the windows are good to about this.
-    static constexpr double kTimeStep = 0.005;
+    static constexpr double TIME_STEP = 0.005;
 
     // The timing of a crossing kind (one whose ObstacleKind crosses the line); nothing for a kind that
     // does not move across the line, or for one that never opens it.

@@ -11,10 +11,10 @@ namespace levelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegToRad = kPi / 180.0;
+constexpr double PI = 3.14159265358979323846;
+constexpr double DEG_TO_RAD = PI / 180.0;
 // Distance between clearance samples along the river.
-constexpr double kSampleStep = 0.5;
+constexpr double SAMPLE_STEP = 0.5;
 
 // Heading 0 is +Z; a positive heading has turned right (clockwise seen from above), towards +X.
 glm::dvec3 Direction(double heading) {
@@ -66,7 +66,7 @@ Track Trace(const std::vector<Piece>& pieces) {
     };
     sample(at, 0.0);
     for (const Piece& piece : pieces) {
-        const int steps = std::max(1, static_cast<int>(std::ceil(piece.length / kSampleStep)));
+        const int steps = std::max(1, static_cast<int>(std::ceil(piece.length / SAMPLE_STEP)));
         if (piece.turn == 0) {
             const glm::dvec3 d = Direction(heading);
             track.points.push_back(at + d * (piece.length / 3.0));
@@ -83,7 +83,7 @@ Track Trace(const std::vector<Piece>& pieces) {
             }
             // Cubic curves of at most a quarter turn each follow the circle to within a fraction of a
             // percent.
-            const int curves = std::max(1, static_cast<int>(std::ceil(angle / (kPi / 2.0) - 1e-9)));
+            const int curves = std::max(1, static_cast<int>(std::ceil(angle / (PI / 2.0) - 1e-9)));
             const double part = angle / curves;
             const double handle = 4.0 / 3.0 * std::tan(part / 4.0) * piece.radius;
             for (int c = 0; c < curves; ++c) {
@@ -119,8 +119,9 @@ const char* BrokenRule(const Track& track, const RiverParams& params) {
                 glm::distance(track.samples[i], track.samples[j]) < clearance)
                 return "the river comes back too close to itself";
     // The finish circle sits to the right of the river's end; the river must not run through it.
-    const glm::dvec3 circleCentre = track.end + Right(track.endHeading) * RiverGenerator::kFinishCircleRadius;
-    const double circleClearance = RiverGenerator::kFinishCircleRadius + 2.0 * params.maxHalfWidth;
+    const glm::dvec3 circleCentre =
+        track.end + Right(track.endHeading) * RiverGenerator::FINISH_CIRCLE_RADIUS;
+    const double circleClearance = RiverGenerator::FINISH_CIRCLE_RADIUS + 2.0 * params.maxHalfWidth;
     for (std::size_t i = 0; i < n; ++i)
         if (track.sampleDistance[i] < track.length - 2.0 * params.endStraight &&
             glm::distance(track.samples[i], circleCentre) < circleClearance)
@@ -135,7 +136,7 @@ std::vector<Piece> Draw(std::mt19937& random, const RiverParams& p) {
     double heading = 0.0;
     int lastTurn = 0;
     bool afterBend = false;
-    const double limit = p.headingLimit * kDegToRad;
+    const double limit = p.headingLimit * DEG_TO_RAD;
     while (true) {
         const double room = p.length - p.endStraight - total;
         if (room < p.minStraight) break;
@@ -147,14 +148,14 @@ std::vector<Piece> Draw(std::mt19937& random, const RiverParams& p) {
             continue;
         }
         const double radius = Uniform(random, p.minRadius, p.maxRadius);
-        double angle = Uniform(random, p.minBend, p.maxBend) * kDegToRad;
+        double angle = Uniform(random, p.minBend, p.maxBend) * DEG_TO_RAD;
         int turn =
             lastTurn != 0 && Uniform(random) < p.sCurveChance ? -lastTurn : (Uniform(random) < 0.5 ? 1 : -1);
         // Bends that would turn the river past its heading limit turn the other way, or turn less.
         if (std::abs(heading + turn * angle) > limit) turn = -turn;
         if (std::abs(heading + turn * angle) > limit) angle = std::max(0.0, limit - turn * heading);
         angle = std::min(angle, room / radius);
-        if (angle < p.minBend * kDegToRad * 0.5) {
+        if (angle < p.minBend * DEG_TO_RAD * 0.5) {
             pieces.push_back({room, 0.0, 0});
             total += room;
             break;
@@ -198,7 +199,7 @@ nlohmann::ordered_json RiverParams::ToJson() const {
 
 nlohmann::json RiverGenerator::CirclePath(double radius) {
     const double r = radius;
-    const double k = 4.0 / 3.0 * std::tan(kPi / 8.0) * r;
+    const double k = 4.0 / 3.0 * std::tan(PI / 8.0) * r;
     const std::vector<glm::dvec3> points = {{-r, 0, 0},  {-r, 0, k},  {-k, 0, r}, {0, 0, r},  {k, 0, r},
                                             {r, 0, k},   {r, 0, 0},   {r, 0, -k}, {k, 0, -r}, {0, 0, -r},
                                             {-k, 0, -r}, {-r, 0, -k}, {-r, 0, 0}};
@@ -219,7 +220,7 @@ std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, 
     }
     std::mt19937 random(seed);
     const char* lastProblem = "";
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    for (int attempt = 1; attempt <= MAX_ATTEMPTS; ++attempt) {
         const std::vector<Piece> pieces = Draw(random, params);
         const Track track = Trace(pieces);
         if (const char* problem = BrokenRule(track, params)) {
@@ -240,10 +241,10 @@ std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, 
                            {"attempts", attempt},
                            {"params", nlohmann::json(params.ToJson())}};
         level.river = PathJson(track.points, false);
-        level.finishCircle = CirclePath(kFinishCircleRadius);
+        level.finishCircle = CirclePath(FINISH_CIRCLE_RADIUS);
         return result;
     }
-    std::fprintf(stderr, "%s: no river kept the rules in %d draws (last: %s)\n", name.c_str(), kMaxAttempts,
+    std::fprintf(stderr, "%s: no river kept the rules in %d draws (last: %s)\n", name.c_str(), MAX_ATTEMPTS,
                  lastProblem);
     return std::nullopt;
 }

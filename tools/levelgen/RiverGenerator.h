@@ -43,11 +43,11 @@ struct GeneratedRiver {
 
 class RiverGenerator {
 public:
-    static constexpr double kFinishCircleRadius = 5.07;
-    static constexpr int kMaxAttempts = 500;
+    static constexpr double FINISH_CIRCLE_RADIUS = 5.07;
+    static constexpr int MAX_ATTEMPTS = 500;
 
     // The level `name` drawn from `seed`; nothing (with a message on stderr) when the parameters break the
-    // rules or no draw within kMaxAttempts keeps them.
+    // rules or no draw within MAX_ATTEMPTS keeps them.
     static std::optional<GeneratedRiver> Generate(const std::string& name, std::uint32_t seed,
                                                   const RiverParams& params);
     // A closed clockwise circle of four quarter curves starting at (-radius, 0, 0) heading +Z.

@@ -13,7 +13,7 @@ struct Glyph {
 };
 
 // '#' is ink.
-constexpr Glyph kGlyphs[] = {
+constexpr Glyph GLYPHS[] = {
     {'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
     {'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
     {'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
@@ -57,7 +57,7 @@ constexpr Glyph kGlyphs[] = {
 
 const Glyph* Find(char c) {
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const Glyph& g : kGlyphs)
+    for (const Glyph& g : GLYPHS)
         if (g.c == upper) return &g;
     return nullptr;
 }
@@ -69,13 +69,13 @@ int LabelFont::Draw(engine::PixelImage& image, int x, int y, std::string_view te
     int pen = x;
     for (char c : text) {
         if (const Glyph* g = Find(c))
-            for (int row = 0; row < kHeight; ++row)
-                for (int col = 0; col < kWidth; ++col)
+            for (int row = 0; row < HEIGHT; ++row)
+                for (int col = 0; col < WIDTH; ++col)
                     if (g->rows[static_cast<std::size_t>(row)][col] == '#')
                         for (int dy = 0; dy < scale; ++dy)
                             for (int dx = 0; dx < scale; ++dx)
                                 image.Set(pen + col * scale + dx, y + row * scale + dy, color);
-        pen += (kWidth + 1) * scale;
+        pen += (WIDTH + 1) * scale;
     }
     return pen - x;
 }

@@ -11,15 +11,15 @@ namespace tools {
 
 class LabelFont {
 public:
-    static constexpr int kWidth = 5;
-    static constexpr int kHeight = 7;
+    static constexpr int WIDTH = 5;
+    static constexpr int HEIGHT = 7;
 
     // Draws `text` with its top left at (x, y), each font pixel `scale` picture pixels wide; returns the
     // width drawn.
     static int Draw(engine::PixelImage& image, int x, int y, std::string_view text, glm::u8vec4 color,
                     int scale = 1);
     static int Measure(std::string_view text, int scale = 1) {
-        return static_cast<int>(text.size()) * (kWidth + 1) * scale;
+        return static_cast<int>(text.size()) * (WIDTH + 1) * scale;
     }
 };
 

@@ -22,11 +22,11 @@ namespace tools {
 
 namespace {
 
-constexpr int kLabelScale = 2;
-constexpr int kLabelHeight = (LabelFont::kHeight + 4) * kLabelScale;
-const glm::u8vec4 kLabelBand{250, 248, 242, 255};
-const glm::u8vec4 kLabelInk{60, 63, 74, 255};
-constexpr float kFieldOfView = 32.0f;
+constexpr int LABEL_SCALE = 2;
+constexpr int LABEL_HEIGHT = (LabelFont::HEIGHT + 4) * LABEL_SCALE;
+const glm::u8vec4 LABEL_BAND{250, 248, 242, 255};
+const glm::u8vec4 LABEL_INK{60, 63, 74, 255};
+constexpr float FIELD_OF_VIEW = 32.0f;
 
 bool StartsWith(const std::string& text, std::string_view prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -84,7 +84,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
 
     engine::SceneObject& cameraObject = scene.CreateObject("Camera");
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfView = kFieldOfView;
+    camera.fieldOfView = FIELD_OF_VIEW;
     engine::SceneObject& sun = scene.CreateObject("Sun");
     // From behind the camera's right shoulder, high: every model shows a lit front and a shaded side.
     sun.transform.localRotation = engine::math::Euler(52.0f, 235.0f, 0.0f);
@@ -101,8 +101,8 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
                             ? settings.columns
                             : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count)))));
     const int rows = std::max(1, (count + columns - 1) / columns);
-    const int cellHeight = settings.cell + kLabelHeight;
-    engine::PixelImage sheet(columns * settings.cell, rows * cellHeight, kLabelBand);
+    const int cellHeight = settings.cell + LABEL_HEIGHT;
+    engine::PixelImage sheet(columns * settings.cell, rows * cellHeight, LABEL_BAND);
 
     for (int i = 0; i < count; ++i) {
         const std::string& name = names[static_cast<std::size_t>(i)];
@@ -119,7 +119,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         }
         const glm::vec3 centre = (low + high) * 0.5f;
         const float radius = std::max(glm::length(high - low) * 0.5f, 0.05f);
-        const float distance = radius / std::sin(kFieldOfView * 0.5f * engine::math::kDegToRad) * 1.02f;
+        const float distance = radius / std::sin(FIELD_OF_VIEW * 0.5f * engine::math::DEG_TO_RAD) * 1.02f;
         cameraObject.transform.localPosition = centre + glm::normalize(settings.view) * distance;
         cameraObject.transform.LookAt(centre);
         camera.nearClip = distance * 0.05f;
@@ -143,11 +143,11 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
             for (int x = 0; x < picture.Width() && x < settings.cell; ++x)
                 sheet.Set(x0 + x, y0 + y, picture.At(x, y));
         // Long names drop to the small size rather than run into the next picture.
-        const int scale = LabelFont::Measure(name, kLabelScale) <= settings.cell - 4 ? kLabelScale : 1;
+        const int scale = LabelFont::Measure(name, LABEL_SCALE) <= settings.cell - 4 ? LABEL_SCALE : 1;
         const int textWidth = LabelFont::Measure(name, scale);
-        const int textTop = y0 + settings.cell + (kLabelHeight - LabelFont::kHeight * scale) / 2;
+        const int textTop = y0 + settings.cell + (LABEL_HEIGHT - LabelFont::HEIGHT * scale) / 2;
         LabelFont::Draw(sheet, x0 + std::max(2, (settings.cell - textWidth) / 2), textTop, name,
-                        built ? kLabelInk : glm::u8vec4{200, 40, 40, 255}, scale);
+                        built ? LABEL_INK : glm::u8vec4{200, 40, 40, 255}, scale);
         // A hairline between cells.
         for (int y = y0; y < y0 + cellHeight; ++y)
             sheet.Set(x0 + settings.cell - 1, y, {210, 206, 198, 255});

@@ -30,28 +30,28 @@ namespace {
 using B = UIBuilder;
 
 // Sizes, canvas units of the 1080x1920 reference.
-constexpr glm::vec2 kLogoSize{860.0f, 400.0f};
-constexpr glm::vec2 kPlaySize{560.0f, 180.0f};
-constexpr glm::vec2 kSecondarySize{380.0f, 150.0f};
-constexpr float kPlayFontSize = 100.0f;
-constexpr glm::vec2 kHintSize{960.0f, 260.0f};
-constexpr float kFingerSize = 170.0f;
-constexpr float kRippleSize = 260.0f;
-constexpr glm::vec2 kProgressSize{640.0f, 150.0f};
-constexpr float kTrackHeight = 52.0f;
-constexpr float kFillInset = 8.0f;
+constexpr glm::vec2 LOGO_SIZE{860.0f, 400.0f};
+constexpr glm::vec2 PLAY_SIZE{560.0f, 180.0f};
+constexpr glm::vec2 SECONDARY_SIZE{380.0f, 150.0f};
+constexpr float PLAY_FONT_SIZE = 100.0f;
+constexpr glm::vec2 HINT_SIZE{960.0f, 260.0f};
+constexpr float FINGER_SIZE = 170.0f;
+constexpr float RIPPLE_SIZE = 260.0f;
+constexpr glm::vec2 PROGRESS_SIZE{640.0f, 150.0f};
+constexpr float TRACK_HEIGHT = 52.0f;
+constexpr float FILL_INSET = 8.0f;
 // Far enough above the safe area that the bar is off screen under the tallest notch.
-constexpr float kProgressHiddenY = 420.0f;
-constexpr glm::vec2 kCoinBoxSize{300.0f, 120.0f};
-constexpr float kCoinIconSize = 88.0f;
-constexpr glm::vec2 kCardSize{900.0f, 620.0f};
+constexpr float PROGRESS_HIDDEN_Y = 420.0f;
+constexpr glm::vec2 COIN_BOX_SIZE{300.0f, 120.0f};
+constexpr float COIN_ICON_SIZE = 88.0f;
+constexpr glm::vec2 CARD_SIZE{900.0f, 620.0f};
 
 // A finger mark with a ripple behind it at `spot` (its centre, from the bottom left of `parent`); both scale
 // about their centres, as the hint's animator pulses them by name.
 void BuildFingerMark(engine::SceneObject& parent, glm::vec2 anchor, glm::vec2 spot) {
     engine::Image& ripple =
-        B::Box(parent, "Ripple", glm::vec2(kRippleSize), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), kRippleSize / 2);
-    engine::Image& finger = B::Box(parent, "Finger", glm::vec2(kFingerSize), B::HINT_COLOR, kFingerSize / 2);
+        B::Box(parent, "Ripple", glm::vec2(RIPPLE_SIZE), glm::vec4(1.0f, 1.0f, 1.0f, 0.35f), RIPPLE_SIZE / 2);
+    engine::Image& finger = B::Box(parent, "Finger", glm::vec2(FINGER_SIZE), B::HINT_COLOR, FINGER_SIZE / 2);
     for (engine::Image* mark : {&ripple, &finger})
         B::Pin(B::RectOf(*mark), anchor, spot, glm::vec2(0.5f));
 }
@@ -68,22 +68,22 @@ void BuildHintLines(engine::SceneObject& parent, glm::vec2 lineSize, glm::vec2 a
 
 // The finger mark over the hint lines, for the lesson card.
 void BuildHintFigure(engine::SceneObject& parent, glm::vec2 size) {
-    BuildFingerMark(parent, {0.5f, 1.0f}, {0.0f, -kFingerSize / 2});
+    BuildFingerMark(parent, {0.5f, 1.0f}, {0.0f, -FINGER_SIZE / 2});
     BuildHintLines(parent, {size.x, 130.0f}, {0.5f, 0.0f}, {0.0f, 0.0f});
 }
 
 // The play screen's hint in one low row, the finger mark beside the lines: the boat sits just above it on
 // screen, and a mark over the boat would hide it.
 void BuildHintRow(engine::SceneObject& parent, glm::vec2 size) {
-    BuildFingerMark(parent, {0.0f, 0.5f}, {kRippleSize / 2, 0.0f});
-    BuildHintLines(parent, {size.x - kRippleSize - B::GAP, 130.0f}, {1.0f, 0.5f}, {0.0f, 0.0f});
+    BuildFingerMark(parent, {0.0f, 0.5f}, {RIPPLE_SIZE / 2, 0.0f});
+    BuildHintLines(parent, {size.x - RIPPLE_SIZE - B::GAP, 130.0f}, {1.0f, 0.5f}, {0.0f, 0.0f});
 }
 
 engine::Button& SecondaryButton(engine::SceneObject& parent, std::string name, std::string label, float x) {
-    engine::Button& button = B::PressableButton(parent, std::move(name), std::move(label), kSecondarySize,
+    engine::Button& button = B::PressableButton(parent, std::move(name), std::move(label), SECONDARY_SIZE,
                                                 B::SECONDARY_BUTTON_COLOR);
     // In a row over the play button.
-    B::Pin(B::RectOf(button), {0.5f, 0.0f}, {x, B::BottomReserve() + kPlaySize.y + B::GAP});
+    B::Pin(B::RectOf(button), {0.5f, 0.0f}, {x, B::BottomReserve() + PLAY_SIZE.y + B::GAP});
     return button;
 }
 
@@ -114,9 +114,9 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     MainMenu& menu = B::Panel<MainMenu>(director, canvas, "MainMenu");
     engine::SceneObject& safe = B::SafeFrame(menu.Object()).Object();
 
-    engine::Image& logo = B::Box(safe, "Logo", kLogoSize, B::ACCENT_COLOR, 96.0f);
+    engine::Image& logo = B::Box(safe, "Logo", LOGO_SIZE, B::ACCENT_COLOR, 96.0f);
     B::Pin(B::RectOf(logo), {0.5f, 1.0f}, {0.0f, -(B::MARGIN + 160.0f)});
-    const glm::vec2 lineSize{kLogoSize.x - 2 * B::GAP, kLogoSize.y / 2 - B::GAP / 2};
+    const glm::vec2 lineSize{LOGO_SIZE.x - 2 * B::GAP, LOGO_SIZE.y / 2 - B::GAP / 2};
     engine::Text& river = B::FittedLabel(logo.Object(), "Title", "RIVER", lineSize, B::TITLE_FONT_SIZE);
     B::Pin(B::RectOf(river), {0.5f, 1.0f}, {0.0f, -B::GAP / 2});
     engine::Text& sweep = B::FittedLabel(logo.Object(), "Subtitle", "SWEEP", lineSize, B::TITLE_FONT_SIZE);
@@ -125,7 +125,7 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
 
     // The menu's pulse (PressMeAnimation) scales the holder.
     const B::HeldButton play =
-        B::ButtonInHolder(safe, "PlayPulse", "PlayButton", "PLAY", kPlaySize, kPlayFontSize);
+        B::ButtonInHolder(safe, "PlayPulse", "PlayButton", "PLAY", PLAY_SIZE, PLAY_FONT_SIZE);
     // Low, under the boat the menu view frames: the middle of the screen stays free for the touch that
     // leaves the menu by driving.
     B::Pin(play.holder, {0.5f, 0.0f}, {0.0f, B::BottomReserve()});
@@ -134,11 +134,11 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
 
     // Their screens come later; until then the buttons stay hidden.
     engine::Button& customize =
-        SecondaryButton(safe, "CustomizeButton", "BOATS", -(kSecondarySize.x + B::GAP) / 2);
+        SecondaryButton(safe, "CustomizeButton", "BOATS", -(SECONDARY_SIZE.x + B::GAP) / 2);
     customize.Object().SetActive(false);
     menu.customizeButton = &customize;
     engine::Button& settings =
-        SecondaryButton(safe, "SettingsButton", "SETTINGS", (kSecondarySize.x + B::GAP) / 2);
+        SecondaryButton(safe, "SettingsButton", "SETTINGS", (SECONDARY_SIZE.x + B::GAP) / 2);
     settings.Object().SetActive(false);
     menu.settingsButton = &settings;
     return menu;
@@ -148,9 +148,9 @@ Gameplay& GameScreens::BuildGameplay(UIDirector& director, engine::SceneObject& 
     Gameplay& gameplay = B::Panel<Gameplay>(director, canvas, "Gameplay");
     engine::SceneObject& safe = B::SafeFrame(gameplay.Object()).Object();
     engine::UIRect& hint = engine::UIRect::Create(safe, "Hint");
-    hint.sizeDelta = kHintSize;
+    hint.sizeDelta = HINT_SIZE;
     B::Pin(hint, {0.5f, 0.0f}, {0.0f, B::BottomReserve()});
-    BuildHintRow(hint.Object(), kHintSize);
+    BuildHintRow(hint.Object(), HINT_SIZE);
     gameplay.tutorial = &hint.Object().AddComponent<engine::GroupFader>();
     auto& animator = hint.Object().AddComponent<engine::Animator>(HintController());
     // The lesson freezes time; the hint must go on moving.
@@ -162,13 +162,13 @@ Gameplay& GameScreens::BuildGameplay(UIDirector& director, engine::SceneObject& 
 TutorialPanel& GameScreens::BuildTutorialPanel(UIDirector& director, engine::SceneObject& canvas) {
     TutorialPanel& panel = B::Panel<TutorialPanel>(director, canvas, "TutorialPanel");
     engine::SceneObject& safe = B::SafeFrame(panel.Object()).Object();
-    engine::Image& card = B::Box(safe, "Tutorial", kCardSize, B::PANEL_COLOR, 72.0f);
+    engine::Image& card = B::Box(safe, "Tutorial", CARD_SIZE, B::PANEL_COLOR, 72.0f);
     panel.tutorial = &card.Object().AddComponent<engine::GroupFader>();
     engine::UIRect& figure = engine::UIRect::Create(card.Object(), "Figure");
     // The ripple reaches above the finger: room for it under the card's top edge.
-    const float rippleOverhang = (kRippleSize - kFingerSize) / 2;
+    const float rippleOverhang = (RIPPLE_SIZE - FINGER_SIZE) / 2;
     figure.FillParent(glm::vec2(B::MARGIN), glm::vec2(B::MARGIN, B::MARGIN + rippleOverhang));
-    BuildHintFigure(figure.Object(), kCardSize - glm::vec2(2 * B::MARGIN));
+    BuildHintFigure(figure.Object(), CARD_SIZE - glm::vec2(2 * B::MARGIN));
     // Both lessons on one card: the release line is shown under the hold line.
     engine::SceneObject* release = figure.Object().Find("ReleaseLabel");
     release->transform.localScale = glm::vec3(1.0f);
@@ -182,20 +182,20 @@ HeaderProgressBar& GameScreens::BuildHeaderProgressBar(UIDirector& director, eng
                                                              canvas, "HeaderProgressBar");
     engine::SceneObject& safe = B::SafeFrame(header.Object()).Object();
     engine::UIRect& bar = engine::UIRect::Create(safe, "ProgressBar");
-    bar.sizeDelta = kProgressSize;
+    bar.sizeDelta = PROGRESS_SIZE;
     header.shownY = -B::GAP;
-    header.hiddenY = kProgressHiddenY;
+    header.hiddenY = PROGRESS_HIDDEN_Y;
     B::Pin(bar, {0.5f, 1.0f}, {0.0f, header.shownY});
     header.progressBar = &bar;
 
     engine::Text& level =
         B::FittedLabel(bar.Object(), "LevelLabel", "LEVEL 1",
-                       {kProgressSize.x, kProgressSize.y - kTrackHeight - B::GAP / 2}, B::HUD_FONT_SIZE);
+                       {PROGRESS_SIZE.x, PROGRESS_SIZE.y - TRACK_HEIGHT - B::GAP / 2}, B::HUD_FONT_SIZE);
     B::Pin(B::RectOf(level), {0.5f, 1.0f}, {0.0f, 0.0f});
     header.levelLabel = &level;
 
-    const B::BarParts progress = B::FillBar(bar.Object(), "Track", "Fill", {kProgressSize.x, kTrackHeight},
-                                            B::PANEL_COLOR, B::ACCENT_COLOR, kFillInset);
+    const B::BarParts progress = B::FillBar(bar.Object(), "Track", "Fill", {PROGRESS_SIZE.x, TRACK_HEIGHT},
+                                            B::PANEL_COLOR, B::ACCENT_COLOR, FILL_INSET);
     B::Pin(B::RectOf(progress.track), {0.5f, 0.0f}, {0.0f, 0.0f});
     header.progressBarFill = &progress.fill;
     return header;
@@ -205,18 +205,18 @@ HeaderCurrency& GameScreens::BuildHeaderCurrency(UIDirector& director, engine::S
     HeaderCurrency& header =
         B::Header<HeaderCurrency>(director, UIDirector::HeaderLocation::RIGHT, canvas, "HeaderCurrency");
     engine::SceneObject& safe = B::SafeFrame(header.Object()).Object();
-    engine::Image& box = B::Box(safe, "CoinBox", kCoinBoxSize, B::PANEL_COLOR, kCoinBoxSize.y / 2);
+    engine::Image& box = B::Box(safe, "CoinBox", COIN_BOX_SIZE, B::PANEL_COLOR, COIN_BOX_SIZE.y / 2);
     // Centred pivot, so the pop-in grows from the middle of the box.
     engine::UIRect& boxRect = B::RectOf(box);
-    B::Pin(boxRect, {1.0f, 1.0f}, {-(B::GAP + kCoinBoxSize.x / 2), -(B::GAP + kCoinBoxSize.y / 2)},
+    B::Pin(boxRect, {1.0f, 1.0f}, {-(B::GAP + COIN_BOX_SIZE.x / 2), -(B::GAP + COIN_BOX_SIZE.y / 2)},
            glm::vec2(0.5f));
     header.coinBox = &boxRect;
 
-    const float iconInset = (kCoinBoxSize.y - kCoinIconSize) / 2;
-    engine::Image& icon = B::CoinIcon(box.Object(), kCoinIconSize);
+    const float iconInset = (COIN_BOX_SIZE.y - COIN_ICON_SIZE) / 2;
+    engine::Image& icon = B::CoinIcon(box.Object(), COIN_ICON_SIZE);
     B::Pin(B::RectOf(icon), {0.0f, 0.5f}, {iconInset, 0.0f});
-    const glm::vec2 labelSize{kCoinBoxSize.x - kCoinIconSize - iconInset - B::GAP - B::GAP / 2,
-                              kCoinBoxSize.y - 2 * iconInset};
+    const glm::vec2 labelSize{COIN_BOX_SIZE.x - COIN_ICON_SIZE - iconInset - B::GAP - B::GAP / 2,
+                              COIN_BOX_SIZE.y - 2 * iconInset};
     engine::Text& label = B::FittedLabel(box.Object(), "CoinLabel", "0", labelSize, B::HUD_FONT_SIZE);
     label.alignment = engine::Alignment::Right;
     B::Pin(B::RectOf(label), {1.0f, 0.5f}, {-B::GAP, 0.0f});

@@ -30,7 +30,7 @@ namespace game {
 namespace {
 
 // The game controller's finish delay counts the meter as full within this much; the reward agrees with it.
-constexpr float kFullMeter = 1.0f - 0.0001f;
+constexpr float FULL_METER = 1.0f - 0.0001f;
 
 const char* TrueFalse(bool value) {
     return value ? "True" : "False";
@@ -96,7 +96,7 @@ void GameWin::Show(bool with_animation) {
     rewardBasic = RewardForLength(length, ObrikConfigAccess::GetGameWinBasicRewardValues());
     rewardSpecial = RewardForLength(length, ObrikConfigAccess::GetGameWinSpecialRewardValues());
 
-    const bool meterFull = trashFill && *trashFill >= kFullMeter;
+    const bool meterFull = trashFill && *trashFill >= FULL_METER;
     SetReward(meterFull ? rewardSpecial : rewardBasic);
     // Paid before any button is pressed, so leaving the game on this screen keeps it; the coin flight brings
     // the header up to date later.

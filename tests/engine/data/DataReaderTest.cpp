@@ -26,7 +26,7 @@ TEST(DataReader, ReadsAFileWithCommentsAndNamesWhyAFileCannotBeRead) {
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 
     TempDir::WriteFile(dir / "broken.json", "{\"version\": 1,");
-    TempDir::WriteFile(dir / "huge.json", std::string(DataReader::kMaxFileBytes + 1, ' '));
+    TempDir::WriteFile(dir / "huge.json", std::string(DataReader::MAX_FILE_BYTES + 1, ' '));
     struct Case {
         const char* file;
         const char* error;

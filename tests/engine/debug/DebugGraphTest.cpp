@@ -63,5 +63,5 @@ TEST(DebugGraph, InstallReturnsTheOneGraphOfTheEngine) {
     EXPECT_EQ(&DebugGraph::Install(engine), &first);
     EXPECT_EQ(engine.GetSystem<DebugGraph>(), &first);
     first.Add("roll", 1.0f);
-    EXPECT_EQ(first.Find("roll")->Capacity(), DebugGraph::kDefaultCapacity);
+    EXPECT_EQ(first.Find("roll")->Capacity(), DebugGraph::DEFAULT_CAPACITY);
 }

@@ -53,7 +53,7 @@ void RunScript(Engine& engine, const Script& script, int frames) {
     }
 }
 
-const Script kScript = {
+const Script SCRIPT = {
     {1,
      [](TouchInput& t) {
          t.Press(0, {360.0f, 900.5f});
@@ -80,7 +80,7 @@ TEST(InputRecording, TheRecorderWritesEveryDeliveredFingerWithItsFrame) {
     Engine engine(true);
     Delivered delivered(engine);
     ASSERT_NE(engine::InputRecorder::Install(engine, dir / "run.jsonl", {{"seed", 12}}), nullptr);
-    RunScript(engine, kScript, 40);
+    RunScript(engine, SCRIPT, 40);
     engine.Shutdown();
 
     EXPECT_EQ(TempDir::ReadFile(dir / "run.jsonl"),
@@ -99,7 +99,7 @@ TEST(InputRecording, AReplayDeliversTheSameFingersInTheSameFrames) {
         Engine engine(true);
         Delivered delivered(engine);
         engine::InputRecorder::Install(engine, dir / "run.jsonl");
-        RunScript(engine, kScript, 40);
+        RunScript(engine, SCRIPT, 40);
         recorded = delivered.lines;
     }
     const std::optional<InputRecording> recording = InputRecording::Read(dir / "run.jsonl");

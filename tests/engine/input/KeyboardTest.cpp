@@ -17,7 +17,7 @@ TEST(Keyboard, HeldKeysAreDroppedUntilEveryHoldIsReleased) {
     engine.Frame();
     EXPECT_FALSE(keys.WasPressed('e'));
     keys.ReleaseKeys();
-    keys.Press(engine::Keyboard::kBack);
+    keys.Press(engine::Keyboard::BACK);
     engine.Frame();
     EXPECT_TRUE(keys.PressedThisFrame().empty());
     keys.ReleaseKeys();

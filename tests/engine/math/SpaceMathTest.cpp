@@ -15,10 +15,10 @@ void ExpectVec(glm::vec3 a, glm::vec3 b, float tol = 1e-4f) {
 TEST(SpaceMath, EulerAppliesZThenXThenY) {
     // Roll 90 about forward turns right into up; then yaw 90 about up leaves up alone.
     const glm::quat q = m::Euler(0, 90, 90);
-    ExpectVec(q * m::kRight, {0, 1, 0});
-    ExpectVec(q * m::kForward, {1, 0, 0});
+    ExpectVec(q * m::RIGHT, {0, 1, 0});
+    ExpectVec(q * m::FORWARD, {1, 0, 0});
     // Pitch: a positive turn about right tips forward downwards.
-    ExpectVec(m::Euler(90, 0, 0) * m::kForward, {0, -1, 0});
+    ExpectVec(m::Euler(90, 0, 0) * m::FORWARD, {0, -1, 0});
 }
 
 TEST(SpaceMath, EulerAnglesRoundTrip) {
@@ -32,14 +32,14 @@ TEST(SpaceMath, EulerAnglesRoundTrip) {
 }
 
 TEST(SpaceMath, SignedAngleIsPositiveForARightTurnAboutUp) {
-    EXPECT_NEAR(m::SignedAngle(m::kForward, m::kRight, m::kUp), 90.0f, 1e-3f);
-    EXPECT_NEAR(m::SignedAngle(m::kForward, -m::kRight, m::kUp), -90.0f, 1e-3f);
-    EXPECT_NEAR(m::Angle(m::kForward, -m::kForward), 180.0f, 1e-3f);
+    EXPECT_NEAR(m::SignedAngle(m::FORWARD, m::RIGHT, m::UP), 90.0f, 1e-3f);
+    EXPECT_NEAR(m::SignedAngle(m::FORWARD, -m::RIGHT, m::UP), -90.0f, 1e-3f);
+    EXPECT_NEAR(m::Angle(m::FORWARD, -m::FORWARD), 180.0f, 1e-3f);
 }
 
 TEST(SpaceMath, LookRotationAndFromTo) {
-    ExpectVec(m::LookRotation({1, 0, 0}) * m::kForward, {1, 0, 0});
-    ExpectVec(m::LookRotation({0, 0, -1}) * m::kUp, {0, 1, 0});
+    ExpectVec(m::LookRotation({1, 0, 0}) * m::FORWARD, {1, 0, 0});
+    ExpectVec(m::LookRotation({0, 0, -1}) * m::UP, {0, 1, 0});
     ExpectVec(m::FromToRotation({1, 0, 0}, {0, 0, 1}) * glm::vec3(1, 0, 0), {0, 0, 1});
     ExpectVec(m::FromToRotation({1, 0, 0}, {-1, 0, 0}) * glm::vec3(1, 0, 0), {-1, 0, 0});
 }

@@ -241,7 +241,7 @@ void PrintTo(const LifecycleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const LifecycleCase kLifecycleCases[] = {
+const LifecycleCase LIFECYCLE_CASES[] = {
     {"DeactivateObject", [](SceneObject& o, Collider&) { o.SetActive(false); },
      [](SceneObject& o, Collider&) { o.SetActive(true); }},
     {"DeactivateParent", [](SceneObject& o, Collider&) { o.Parent()->SetActive(false); },
@@ -284,7 +284,7 @@ TEST_P(PhysicsLifecycle, ColliderThatLeavesEndsSilentlyAndBeginsAgainOnReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PhysicsLifecycle,
-                         ::testing::Combine(::testing::ValuesIn(kLifecycleCases),
+                         ::testing::Combine(::testing::ValuesIn(LIFECYCLE_CASES),
                                             ::testing::Values(Target::Trigger, Target::BodyCollider)),
                          [](const auto& p) {
                              return std::string(std::get<0>(p.param).name) +
@@ -318,7 +318,7 @@ void PrintTo(const CallbackCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-const CallbackCase kCallbackCases[] = {
+const CallbackCase CALLBACK_CASES[] = {
     {"DestroyOtherObject", [](const Contact& c) { c.otherObject->Destroy(); }, true},
     {"DeactivateOtherObject", [](const Contact& c) { c.otherObject->SetActive(false); }, false},
     {"DisableOtherCollider", [](const Contact& c) { c.otherCollider->SetEnabled(false); }, false},
@@ -361,7 +361,7 @@ TEST_P(PhysicsContactCallbacks, RemovingTheOtherInsideBeginIsSafeAndSilent) {
     EXPECT_EQ(s.Lines(), (std::vector<std::string>{"boat end rock", "rock end boat"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsContactCallbacks, ::testing::ValuesIn(kCallbackCases),
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsContactCallbacks, ::testing::ValuesIn(CALLBACK_CASES),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PhysicsContactCallbacks, ColliderDestroyingItselfStillLetsItsPartnerHear) {

@@ -67,9 +67,9 @@ struct PairCase {
     bool boundsOverlap;
 };
 
-const glm::vec3 kTilt{30.0f, 20.0f, 10.0f};
+const glm::vec3 TILT{30.0f, 20.0f, 10.0f};
 
-const PairCase kPairCases[] = {
+const PairCase PAIR_CASES[] = {
     {"BoxBoxApart", Box({{1.05f, 0, 0}}), Box({}), false, false},
     {"BoxBoxOverlapping", Box({{0.9f, 0.2f, 0}}), Box({}), true, true},
     {"RotatedBoxesDiagonalGap", Box({{0, 0, 0}, {0, 45, 0}}), Box({{1, 0, 1}, {0, 45, 0}}), false, true},
@@ -77,10 +77,10 @@ const PairCase kPairCases[] = {
      true},
     {"RotatedBoxCornerIntoFace", Box({{0, 0, 0}, {0, 45, 0}}), Box({{1.15f, 0, 0}}), true, true},
     // Crossed edges under a tilted parent: every face axis overlaps, only an edge-edge axis separates.
-    {"CrossedEdgesApart", Box({{0, 0, 0}, {45, 0, 0}}, {{}, kTilt}),
-     Box({{0, 1.6f, 0}, {0, 0, 45}}, {{}, kTilt}), false, true},
-    {"CrossedEdgesTouching", Box({{0, 0, 0}, {45, 0, 0}}, {{}, kTilt}),
-     Box({{0, 1.3f, 0}, {0, 0, 45}}, {{}, kTilt}), true, true},
+    {"CrossedEdgesApart", Box({{0, 0, 0}, {45, 0, 0}}, {{}, TILT}),
+     Box({{0, 1.6f, 0}, {0, 0, 45}}, {{}, TILT}), false, true},
+    {"CrossedEdgesTouching", Box({{0, 0, 0}, {45, 0, 0}}, {{}, TILT}),
+     Box({{0, 1.3f, 0}, {0, 0, 45}}, {{}, TILT}), true, true},
     {"SphereNearBoxCorner", Sphere(0.5f, {{0.8f, 0.8f, 0.8f}}), Box({}), false, true},
     {"SphereOnBoxCorner", Sphere(0.5f, {{0.75f, 0.75f, 0.75f}}), Box({}), true, true},
     {"SphereAgainstRotatedBoxFace", Sphere(0.3f, {{0.9f, 0, 0}}), Box({{}, {0, 0, 30}}), true, true},
@@ -142,7 +142,7 @@ TEST_P(PhysicsShapePairs, OverlapDecidesContact) {
     EXPECT_EQ(swapped.world.LastStepStats().touching, c.overlap ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PhysicsShapePairs, ::testing::ValuesIn(kPairCases),
+INSTANTIATE_TEST_SUITE_P(Table, PhysicsShapePairs, ::testing::ValuesIn(PAIR_CASES),
                          [](const ::testing::TestParamInfo<PairCase>& p) {
                              return std::string(p.param.name);
                          });
@@ -169,7 +169,7 @@ TEST(PhysicsQueries, RaycastFindsNearestEntryWithNormal) {
         glm::vec3 normal;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    const std::uint32_t all = engine::PhysicsWorld::kAllLayers;
+    const std::uint32_t all = engine::PhysicsWorld::ALL_LAYERS;
     const RayCase cases[] = {
         {"NearestOfTwo",
          {0, 0, 0},
@@ -278,10 +278,10 @@ TEST(PhysicsQueries, OverlapSphereListsCollidersInCreationOrderAndSeesFreshTrans
     // Moved after the step: the query must not use the stale shape.
     moverObject.transform.localPosition = {0, 0.5f, 0};
     std::vector<Collider*> found;
-    s.world.OverlapSphere({0, 0, 0}, 1.0f, engine::PhysicsWorld::kAllLayers, found);
+    s.world.OverlapSphere({0, 0, 0}, 1.0f, engine::PhysicsWorld::ALL_LAYERS, found);
     EXPECT_EQ(found, (std::vector<Collider*>{&b, &a, &mover}));
 
-    s.world.OverlapSphere({0, 0, 0}, 1.0f, engine::PhysicsWorld::kAllLayers, found,
+    s.world.OverlapSphere({0, 0, 0}, 1.0f, engine::PhysicsWorld::ALL_LAYERS, found,
                           engine::QueryTriggers::Ignore);
     EXPECT_EQ(found, (std::vector<Collider*>{&b, &mover}));
 

@@ -12,7 +12,7 @@ using engine::AnimatorController;
 
 namespace {
 
-const char* kGood = R"({
+const char* GOOD = R"({
   // Comments explain the values.
   "version": 1,
   "clips": [
@@ -43,7 +43,7 @@ const char* kGood = R"({
 
 TEST(AnimationLibrary, ReadsClipsAndControllersAndWritesThemBackTheSame) {
     testsupport::LogCapture log;
-    const AnimationLibrary library = AnimationLibrary::Parse(kGood, "good.json");
+    const AnimationLibrary library = AnimationLibrary::Parse(GOOD, "good.json");
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
     ASSERT_EQ(library.Clips().size(), 2u);
     const auto pulse = library.Clip("Pulse");
@@ -70,7 +70,7 @@ TEST(AnimationLibrary, ReadsClipsAndControllersAndWritesThemBackTheSame) {
     ASSERT_EQ(preview->transitions.size(), 3u);
     EXPECT_FLOAT_EQ(preview->transitions[0].duration, 0.25f);
     EXPECT_TRUE(preview->transitions[1].hasExitTime);
-    EXPECT_EQ(preview->transitions[2].from, AnimatorController::kAnyState);
+    EXPECT_EQ(preview->transitions[2].from, AnimatorController::ANY_STATE);
     EXPECT_EQ(preview->transitions[2].conditions[1].mode, AnimatorController::ConditionMode::Greater);
 
     const nlohmann::json saved = library.ToJson();
@@ -164,6 +164,6 @@ TEST(AnimationLibrary, AMissingFileIsLoggedAndGivesAnEmptyLibrary) {
     const std::string path = (dir / "absent.json").string();
     EXPECT_TRUE(AnimationLibrary::Load(path).Clips().empty());
     EXPECT_TRUE(log.Contains(path + ": file not found"));
-    testsupport::TempDir::WriteFile(dir / "good.json", kGood);
+    testsupport::TempDir::WriteFile(dir / "good.json", GOOD);
     EXPECT_EQ(AnimationLibrary::Load((dir / "good.json").string()).Controllers().size(), 1u);
 }

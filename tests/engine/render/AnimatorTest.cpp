@@ -94,7 +94,7 @@ TEST_F(AnimatorTest, TransitionsFollowTriggersBoolsAndClipEnds) {
     const int hop = controller->AddState("Jump", Line("Hop", "", AnimatedProperty::PositionY, 0, 2, 0.5f));
     const int run = controller->AddState("Run", Line("Run", "", AnimatedProperty::PositionZ, 0, 1, 1, true));
     const int dash = controller->AddState("Dash", nullptr);
-    controller->AddTransition(AnimatorController::kAnyState, hop).When(jump);
+    controller->AddTransition(AnimatorController::ANY_STATE, hop).When(jump);
     controller->AddTransition(hop, idle).AtExitTime(1.0f);
     controller->AddTransition(idle, run).When(running, Mode::If);
     controller->AddTransition(run, idle).When(running, Mode::IfNot);

@@ -10,13 +10,13 @@ using engine::Font;
 
 namespace {
 
-const std::string kFontPath = std::string(RIVERSWEEP_SOURCE_DIR) + "/data/fonts/Quicksand-Bold.ttf";
+const std::string FONT_PATH = std::string(RIVERSWEEP_SOURCE_DIR) + "/data/fonts/Quicksand-Bold.ttf";
 
 } // namespace
 
 TEST(Font, TheShippedFontBakesEveryPrintableAsciiCharacter) {
-    const std::shared_ptr<Font> font = Font::Load(kFontPath);
-    ASSERT_NE(font, nullptr) << kFontPath;
+    const std::shared_ptr<Font> font = Font::Load(FONT_PATH);
+    ASSERT_NE(font, nullptr) << FONT_PATH;
     for (char32_t c = 0x20; c <= 0x7E; ++c)
         EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
     EXPECT_GT(font->Ascent(), 0.5f);

@@ -38,8 +38,8 @@ TEST_P(GlEffects, ParticlesAreSoftRoundQuadsFacingTheCameraInTheirColour) {
     EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
     EXPECT_TRUE(PixelIs(image, 108, 20, {0, 255, 0, 255}));
     // The default particle fades out to its rim: a quad's corner shows the background.
-    EXPECT_TRUE(PixelIs(image, 64 - 20, 64 - 20, kBackground));
-    EXPECT_TRUE(PixelIs(image, 64, 30, kBackground));
+    EXPECT_TRUE(PixelIs(image, 64 - 20, 64 - 20, BACKGROUND));
+    EXPECT_TRUE(PixelIs(image, 64, 30, BACKGROUND));
     EXPECT_EQ(renderer->Stats().drawCalls, 2) << "one draw per system";
     EXPECT_EQ(renderer->Stats().particles, 2);
 }
@@ -78,7 +78,7 @@ TEST_P(GlEffects, ATrailDrawsARibbonBehindItsObject) {
     const engine::PixelImage side = Draw();
     EXPECT_TRUE(PixelIs(side, 64, 64, {0, 255, 0, 255}));
     EXPECT_TRUE(PixelIs(side, 30, 64, {0, 255, 0, 255}));
-    EXPECT_TRUE(PixelIs(side, 64, 40, kBackground));
+    EXPECT_TRUE(PixelIs(side, 64, 40, BACKGROUND));
     EXPECT_EQ(renderer->Stats().drawCalls, 1);
 
     // Lying flat on the water, the same ribbon is seen edge-on from the side and in full from above.

@@ -29,14 +29,14 @@ using engine::SceneObject;
 
 namespace {
 
-constexpr int kSize = 128;
-const glm::u8vec4 kBackground{25, 25, 25, 255};
+constexpr int SIZE = 128;
+const glm::u8vec4 BACKGROUND{25, 25, 25, 255};
 
 engine::WindowSettings TestWindow(bool gles, float aspect = 0.0f) {
     engine::WindowSettings s;
     s.title = "render test";
-    s.width = kSize;
-    s.height = kSize;
+    s.width = SIZE;
+    s.height = SIZE;
     s.gles = gles;
     s.hidden = true;
     s.vsync = false;
@@ -85,7 +85,7 @@ protected:
         cameraObject = &world->ActiveScene().CreateObject("Camera");
         camera = &cameraObject->AddComponent<Camera>();
         camera->clearMode = Camera::ClearMode::Color;
-        camera->backgroundColor = glm::vec4(glm::vec3(kBackground) / 255.0f, 1.0f);
+        camera->backgroundColor = glm::vec4(glm::vec3(BACKGROUND) / 255.0f, 1.0f);
     }
     void TearDown() override {
         // The engine (and with it the renderer's GL objects) goes before the context.
@@ -124,10 +124,10 @@ TEST_P(GlRender, AnObjectCoversItsRegionInItsColourTheRightWayUp) {
     // Up and to the right of the camera: the top right of the picture.
     Add(ProceduralMesh::Quad(0.5f, 0.5f), {2, 2, 5}, {0, 1, 0, 1});
     const PixelImage image = Draw();
-    ASSERT_EQ(image.Width(), kSize);
+    ASSERT_EQ(image.Width(), SIZE);
     EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
-    EXPECT_TRUE(PixelIs(image, 64, 30, kBackground));
-    EXPECT_TRUE(PixelIs(image, 30, 64, kBackground));
+    EXPECT_TRUE(PixelIs(image, 64, 30, BACKGROUND));
+    EXPECT_TRUE(PixelIs(image, 30, 64, BACKGROUND));
     int red = 0;
     MeanRowOf(image, {255, 0, 0, 255}, &red);
     EXPECT_NEAR(red, 44 * 44, 300);
@@ -169,7 +169,7 @@ TEST_P(GlRender, TheSkyIsAGradientBehindOpaqueAndUnderTransparentSurfaces) {
     veil.DrawnMaterial()->transparent = true;
     const PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 64, 0, {0, 0, 255, 255}, 4));
-    EXPECT_TRUE(PixelIs(image, 64, kSize - 1, {255, 255, 255, 255}, 4));
+    EXPECT_TRUE(PixelIs(image, 64, SIZE - 1, {255, 255, 255, 255}, 4));
     EXPECT_TRUE(PixelIs(image, 10, 64, {128, 128, 255, 255}, 4));
     EXPECT_TRUE(PixelIs(image, 64, 64, {255, 0, 0, 255}));
     const glm::u8vec4 sky = image.At(127, 120), veiled = image.At(0, 120);
@@ -189,7 +189,7 @@ TEST_P(GlRender, TheWorldBendPullsFarGeometryDown) {
     renderer->Globals().SetFloat("_G_WorldCurveStrength", 1.0f);
     const PixelImage bent = Draw();
     // 90 units past the start: 0.002 * 90^2 = 16.2 units down at depth 100, where the view is 115 units tall.
-    EXPECT_NEAR(MeanRowOf(bent, red) - farFlat, 16.2f / 115.47f * kSize, 2.0f);
+    EXPECT_NEAR(MeanRowOf(bent, red) - farFlat, 16.2f / 115.47f * SIZE, 2.0f);
     EXPECT_FLOAT_EQ(MeanRowOf(bent, green), nearFlat) << "nearer than the start: not bent";
 
     renderer->Globals().SetFloat("_G_WorldCurveStrength", 0.0f);
@@ -243,7 +243,7 @@ TEST_P(GlRender, MeshAndMaterialChangesReachTheNextFrame) {
         p *= 0.25f;
     PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 64, 64, {0, 255, 0, 255}));
-    EXPECT_TRUE(PixelIs(image, 64, 50, kBackground));
+    EXPECT_TRUE(PixelIs(image, 64, 50, BACKGROUND));
 
     r.DrawnMaterial()->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
     EXPECT_TRUE(PixelIs(Draw(), 64, 64, {0, 128, 0, 255}));
@@ -271,12 +271,12 @@ TEST_P(GlRender, WaterMovesWithTime) {
     const PixelImage first = Draw();
     const glm::u8vec4 p = first.At(64, 100);
     EXPECT_GT(p.b, p.r) << "water is blue-ish";
-    EXPECT_FALSE(Near(p, kBackground, 4));
+    EXPECT_FALSE(Near(p, BACKGROUND, 4));
     world->RunFrames(20);
     const PixelImage later = Draw();
     int changed = 0;
-    for (int y = 64; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
+    for (int y = 64; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
             changed += !Near(first.At(x, y), later.At(x, y), 0);
     EXPECT_GT(changed, 100) << "the surface moves";
 }
@@ -360,10 +360,10 @@ TEST_P(GlRender, AScreenshotIsThePresentedFrameTheRightWayUp) {
     EXPECT_TRUE(log.Contains("Screenshot written: " + path)) << log.Dump();
     std::optional<PixelImage> shot = PixelImage::Load(path);
     ASSERT_TRUE(shot.has_value());
-    EXPECT_EQ(shot->Width(), kSize);
-    EXPECT_EQ(shot->Height(), kSize);
+    EXPECT_EQ(shot->Width(), SIZE);
+    EXPECT_EQ(shot->Height(), SIZE);
     EXPECT_TRUE(PixelIs(*shot, 64, 30, {255, 0, 0, 255}));
-    EXPECT_TRUE(PixelIs(*shot, 64, 100, kBackground));
+    EXPECT_TRUE(PixelIs(*shot, 64, 100, BACKGROUND));
 }
 
 TEST_P(GlRender, TheViewIsLetterboxedToTheReferenceAspect) {
@@ -383,7 +383,7 @@ TEST_P(GlRender, TheViewIsLetterboxedToTheReferenceAspect) {
     const engine::PixelRect view = renderer->View();
     EXPECT_EQ(view.x, 28);
     EXPECT_EQ(view.width, 72);
-    EXPECT_EQ(view.height, kSize);
+    EXPECT_EQ(view.height, SIZE);
     world->Frame();
     PixelImage image;
     ASSERT_TRUE(renderer->ReadPixels(image));

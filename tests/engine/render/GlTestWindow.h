@@ -44,14 +44,14 @@ inline int CountPixels(const engine::PixelImage& image, glm::u8vec4 colour, int 
 
 class GlTestWindow : public ::testing::TestWithParam<bool> {
 protected:
-    static constexpr int kSize = 128;
-    static constexpr glm::u8vec4 kBackground{25, 25, 25, 255};
+    static constexpr int SIZE = 128;
+    static constexpr glm::u8vec4 BACKGROUND{25, 25, 25, 255};
 
     void SetUp() override {
         engine::WindowSettings s;
         s.title = "render test";
-        s.width = kSize;
-        s.height = kSize;
+        s.width = SIZE;
+        s.height = SIZE;
         s.gles = GetParam();
         s.hidden = true;
         s.vsync = false;
@@ -65,7 +65,7 @@ protected:
         cameraObject = &world->ActiveScene().CreateObject("Camera");
         camera = &cameraObject->AddComponent<engine::Camera>();
         camera->clearMode = engine::Camera::ClearMode::Color;
-        camera->backgroundColor = glm::vec4(glm::vec3(kBackground) / 255.0f, 1.0f);
+        camera->backgroundColor = glm::vec4(glm::vec3(BACKGROUND) / 255.0f, 1.0f);
     }
     void TearDown() override {
         // The engine (and with it the renderer's GL objects) goes before the context.

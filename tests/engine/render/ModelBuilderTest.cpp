@@ -58,7 +58,7 @@ float SignedVolume(const Mesh& m) {
 }
 
 // A model of three nodes: fixed colours only; fixed colours plus one slot; two slots and a child.
-const char* kThreeNodes = R"({
+const char* THREE_NODES = R"({
   "version": 1,
   "nodes": [
     {"name": "Plain", "position": [1, 0, 0], "parts": [
@@ -206,7 +206,7 @@ TEST(ModelBuilder, ShapesSitWhereTheirTransformRepeatAndMirrorPutThem) {
 }
 
 TEST(ModelBuilder, ColoursAreBakedIntoTheVerticesOfOneMeshPerNode) {
-    const auto model = ModelBuilder::Build(Parse(kThreeNodes));
+    const auto model = ModelBuilder::Build(Parse(THREE_NODES));
     const engine::BuiltNode* plain = model->FindNode("Plain");
     ASSERT_NE(plain, nullptr);
     ASSERT_NE(plain->mesh, nullptr);
@@ -236,7 +236,7 @@ TEST(ModelBuilder, ColoursAreBakedIntoTheVerticesOfOneMeshPerNode) {
 }
 
 TEST_F(ModelBuilderScene, EachNodeDrawsOneMeshPerMaterialAndInstancesShareThem) {
-    const auto model = ModelBuilder::Build(Parse(kThreeNodes));
+    const auto model = ModelBuilder::Build(Parse(THREE_NODES));
     // Plain: 1; Mixed: fixed + Rock; Slotted: Foliage + Water; Tip: 1.
     EXPECT_EQ(model->MeshCount(), 6);
     SceneObject& first = ModelBuilder::Instantiate(*model, *holder, materials);
@@ -259,7 +259,7 @@ TEST_F(ModelBuilderScene, EachNodeDrawsOneMeshPerMaterialAndInstancesShareThem) 
 }
 
 TEST_F(ModelBuilderScene, TheTreeHasTheNodesNamesAndTransformsOfTheDescription) {
-    const auto model = ModelBuilder::Build(Parse(kThreeNodes, "three_nodes"));
+    const auto model = ModelBuilder::Build(Parse(THREE_NODES, "three_nodes"));
     SceneObject& root = ModelBuilder::Instantiate(*model, *holder, materials);
     EXPECT_EQ(root.name, "three_nodes");
     EXPECT_EQ(root.Parent(), holder);
@@ -296,7 +296,7 @@ TEST_F(ModelBuilderScene, TheTreeHasTheNodesNamesAndTransformsOfTheDescription) 
 }
 
 TEST_F(ModelBuilderScene, RecolouringASlotRecoloursItInEveryInstance) {
-    const auto model = ModelBuilder::Build(Parse(kThreeNodes));
+    const auto model = ModelBuilder::Build(Parse(THREE_NODES));
     SceneObject& a = ModelBuilder::Instantiate(*model, *holder, materials);
     SceneObject& b = ModelBuilder::Instantiate(*model, *holder, materials);
     materials.Slot("Rock")->SetColor({0.9f, 0.1f, 0.1f, 1});

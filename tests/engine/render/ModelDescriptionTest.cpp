@@ -35,7 +35,7 @@ std::string Document(const std::string& part, const std::string& node = R"({"nam
 })";
 }
 
-const std::string kGoodPart = R"({"shape": "sphere", "radius": 0.5})";
+const std::string GOOD_PART = R"({"shape": "sphere", "radius": 0.5})";
 
 } // namespace
 
@@ -147,13 +147,13 @@ TEST(ModelDescription, AProblemLogsOneErrorNamingFileAndFieldAndSkipsTheItem) {
         {"MirrorAsText", Document(R"({"shape": "sphere", "radius": 1, "mirrorX": "yes"})"),
          "nodes[0].parts[1].mirrorX", 1, 2},
         {"PartNotAnObject", Document("42"), "nodes[0].parts[1]", 1, 2},
-        {"NodeWithoutName", Document(kGoodPart, R"({"position": [0, 0, 0]})"), "nodes[1].name", 2, 1},
-        {"NodePositionOfTwo", Document(kGoodPart, R"({"name": "Second", "position": [0, 0]})"),
+        {"NodeWithoutName", Document(GOOD_PART, R"({"position": [0, 0, 0]})"), "nodes[1].name", 2, 1},
+        {"NodePositionOfTwo", Document(GOOD_PART, R"({"name": "Second", "position": [0, 0]})"),
          "nodes[1].position", 2, 1},
-        {"NodeNotAnObject", Document(kGoodPart, R"("Second")"), "nodes[1]", 2, 1},
-        {"PartsNotAList", Document(kGoodPart, R"({"name": "Second", "parts": {"shape": "box"}})"),
+        {"NodeNotAnObject", Document(GOOD_PART, R"("Second")"), "nodes[1]", 2, 1},
+        {"PartsNotAList", Document(GOOD_PART, R"({"name": "Second", "parts": {"shape": "box"}})"),
          "nodes[1].parts", 2, 2},
-        {"BadChild", Document(kGoodPart, R"({"name": "Second", "children": [{"name": 7}]})"),
+        {"BadChild", Document(GOOD_PART, R"({"name": "Second", "children": [{"name": 7}]})"),
          "nodes[1].children[0].name", 2, 2},
         {"BadLocalColour", R"({"version": 1, "palette": {"ochre": "brownish"}, "nodes": [
             {"name": "First", "parts": [{"shape": "box", "size": [1, 1, 1]}, {"shape": "box", "size": [1, 1, 1]}]},
@@ -212,7 +212,7 @@ TEST(ModelDescription, DoubtfulButUsableMembersWarnAndKeepTheItem) {
          "bad.json: nodes[0].parts[1].height: unknown member"},
         {"SlotWithoutDefault", Document(R"({"shape": "sphere", "radius": 1, "slot": "Lava"})"),
          "bad.json: nodes[0].parts[1].slot: \"Lava\" has no default"},
-        {"SameNameTwice", Document(kGoodPart, R"({"name": "First"})"),
+        {"SameNameTwice", Document(GOOD_PART, R"({"name": "First"})"),
          "bad.json: nodes[1].name: \"First\" is used"},
     };
     for (const Case& c : cases) {

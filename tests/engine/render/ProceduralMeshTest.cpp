@@ -45,7 +45,7 @@ float SignedVolume(const Mesh& m) {
     return static_cast<float>(v / 6.0);
 }
 
-constexpr float kPi = engine::math::kPi;
+constexpr float PI = engine::math::PI;
 
 struct ShapeCase {
     const char* name;
@@ -59,10 +59,10 @@ struct ShapeCase {
 class ProceduralShape : public ::testing::TestWithParam<ShapeCase> {};
 
 float PolygonPrism(int sides, float r, float h) {
-    return 0.5f * static_cast<float>(sides) * r * r * std::sin(2 * kPi / static_cast<float>(sides)) * h;
+    return 0.5f * static_cast<float>(sides) * r * r * std::sin(2 * PI / static_cast<float>(sides)) * h;
 }
 
-const ShapeCase kShapes[] = {
+const ShapeCase SHAPES[] = {
     {"Box",
      [] {
          return ProceduralMesh::Box({2, 3, 4});
@@ -74,9 +74,9 @@ const ShapeCase kShapes[] = {
      true},
     {"Icosphere0", [] { return ProceduralMesh::Icosphere(1.0f, 0); }, 20, 2.53615f, 1e-3f, true},
     // Finer spheres approach 4/3 pi r^3 from below.
-    {"Icosphere2", [] { return ProceduralMesh::Icosphere(2.0f, 2); }, 320, 4.0f / 3.0f * kPi * 8.0f, 0.06f,
+    {"Icosphere2", [] { return ProceduralMesh::Icosphere(2.0f, 2); }, 320, 4.0f / 3.0f * PI * 8.0f, 0.06f,
      true},
-    {"Ring", [] { return ProceduralMesh::Ring(2.0f, 0.5f, 24, 12); }, 576, 2 * kPi* kPi * 2.0f * 0.25f, 0.08f,
+    {"Ring", [] { return ProceduralMesh::Ring(2.0f, 0.5f, 24, 12); }, 576, 2 * PI* PI * 2.0f * 0.25f, 0.08f,
      false},
     {"ExtrudedL",
      [] {
@@ -133,7 +133,7 @@ TEST_P(ProceduralShape, HasTheTriangleCountAndAClosedOutwardSurface) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralShape, ::testing::ValuesIn(kShapes),
+INSTANTIATE_TEST_SUITE_P(Shapes, ProceduralShape, ::testing::ValuesIn(SHAPES),
                          [](const ::testing::TestParamInfo<ShapeCase>& shape) {
                              return std::string(shape.param.name);
                          });

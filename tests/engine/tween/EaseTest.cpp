@@ -17,7 +17,7 @@ std::string Name(Ease ease) {
 } // namespace
 
 TEST(Ease, EveryCurveRunsFromZeroToOneWithoutJumps) {
-    for (int i = 0; i < engine::kEaseCount; ++i) {
+    for (int i = 0; i < engine::EASE_COUNT; ++i) {
         const Ease ease = static_cast<Ease>(i);
         SCOPED_TRACE(Name(ease));
         EXPECT_EQ(EvaluateEase(ease, 0.0f), 0.0f);
@@ -119,12 +119,12 @@ TEST(Ease, ElasticCurvesOscillateAroundTheEndWithPeriodInSeconds) {
 }
 
 TEST(Ease, NamesRoundTripAndUnknownNamesAreRefused) {
-    for (int i = 0; i < engine::kEaseCount; ++i) {
+    for (int i = 0; i < engine::EASE_COUNT; ++i) {
         const Ease ease = static_cast<Ease>(i);
         EXPECT_EQ(engine::ParseEase(engine::EaseName(ease)), ease);
     }
     EXPECT_EQ(engine::ParseEase("OutQuad"), Ease::OutQuad);
     EXPECT_FALSE(engine::ParseEase("outquad").has_value());
     EXPECT_FALSE(engine::ParseEase("").has_value());
-    EXPECT_EQ(engine::kDefaultEase, Ease::OutQuad);
+    EXPECT_EQ(engine::DEFAULT_EASE, Ease::OutQuad);
 }

@@ -20,12 +20,12 @@ class UIFontMetricsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
-                                  UIFontMetrics::kDefaultFontFile);
+                                  UIFontMetrics::DEFAULT_FONT_FILE);
     }
     static void TearDownTestSuite() { font.reset(); }
     void SetUp() override {
         ASSERT_NE(font, nullptr) << "the shipped font must load";
-        metrics.AddFont(UIFontMetrics::kDefaultFontName, font);
+        metrics.AddFont(UIFontMetrics::DEFAULT_FONT_NAME, font);
     }
 
     static std::shared_ptr<engine::Font> font;
@@ -113,12 +113,12 @@ TEST_F(UIFontMetricsTest, BlanksControlsAndMissingCharactersAreHandled) {
 
 TEST_F(UIFontMetricsTest, FontsAreFoundByNameAndUnknownNamesGetTheDefault) {
     auto small = engine::Font::Load(
-        std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + UIFontMetrics::kDefaultFontFile, {24.0f, 4});
+        std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + UIFontMetrics::DEFAULT_FONT_FILE, {24.0f, 4});
     ASSERT_NE(small, nullptr);
     const int id = metrics.AddFont("Small", small);
     EXPECT_EQ(id, 1);
     EXPECT_EQ(metrics.FindFont("Small"), 1);
-    EXPECT_EQ(metrics.FindFont(UIFontMetrics::kDefaultFontName), 0);
+    EXPECT_EQ(metrics.FindFont(UIFontMetrics::DEFAULT_FONT_NAME), 0);
     EXPECT_EQ(metrics.FindFont(""), 0);
     EXPECT_EQ(metrics.FindFont("NoSuchFont"), 0);
     EXPECT_EQ(metrics.GetFont(1), small.get());

@@ -35,16 +35,16 @@ using testsupport::PixelIs;
 
 namespace {
 
-const glm::u8vec4 kRed{255, 0, 0, 255};
-const glm::u8vec4 kGreen{0, 255, 0, 255};
-const glm::u8vec4 kBlue{0, 0, 255, 255};
-const glm::u8vec4 kWhite{255, 255, 255, 255};
-const glm::u8vec4 kBackground{25, 25, 25, 255};
+const glm::u8vec4 RED{255, 0, 0, 255};
+const glm::u8vec4 GREEN{0, 255, 0, 255};
+const glm::u8vec4 BLUE{0, 0, 255, 255};
+const glm::u8vec4 WHITE{255, 255, 255, 255};
+const glm::u8vec4 BACKGROUND{25, 25, 25, 255};
 
 // An offscreen window with an engine, the UI pass and the renderer, and one canvas whose units are pixels.
 class UIRenderGl : public ::testing::TestWithParam<bool> {
 protected:
-    static constexpr int kSize = 128;
+    static constexpr int SIZE = 128;
 
     // Width over height of the view inside the window; 0 fills it.
     virtual float ReferenceAspect() const { return 0.0f; }
@@ -52,8 +52,8 @@ protected:
     void SetUp() override {
         engine::WindowSettings s;
         s.title = "ui render test";
-        s.width = kSize;
-        s.height = kSize;
+        s.width = SIZE;
+        s.height = SIZE;
         s.gles = GetParam();
         s.hidden = true;
         s.vsync = false;
@@ -71,7 +71,7 @@ protected:
         renderer->SetAutoPresent(false);
         camera = &world->ActiveScene().CreateObject("Camera").AddComponent<engine::Camera>();
         camera->clearMode = engine::Camera::ClearMode::Color;
-        camera->backgroundColor = glm::vec4(glm::vec3(kBackground) / 255.0f, 1.0f);
+        camera->backgroundColor = glm::vec4(glm::vec3(BACKGROUND) / 255.0f, 1.0f);
         canvas = &engine::Canvas::Create(world->ActiveScene(), "Canvas");
         canvas->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
     }
@@ -124,18 +124,18 @@ std::string ContextName(const ::testing::TestParamInfo<bool>& context) {
 TEST_P(UIRenderGl, RoundedRectanglesAreColouredInsideAndClearInTheCornersWithASoftEdge) {
     ImageBox(Root(), "Panel", {14, 14}, {100, 100}, {1, 0, 0, 1}).cornerRadius = 30.0f;
     const engine::PixelImage image = Draw();
-    EXPECT_TRUE(PixelIs(image, 64, 64, kRed));
-    EXPECT_TRUE(PixelIs(image, 64, 14, kRed)) << "the straight edge reaches the rectangle's side";
-    EXPECT_TRUE(PixelIs(image, 113, 64, kRed));
+    EXPECT_TRUE(PixelIs(image, 64, 64, RED));
+    EXPECT_TRUE(PixelIs(image, 64, 14, RED)) << "the straight edge reaches the rectangle's side";
+    EXPECT_TRUE(PixelIs(image, 113, 64, RED));
     for (const auto& [x, y] : {std::pair{14, 14}, {113, 14}, {14, 113}, {113, 113}, {17, 17}})
-        EXPECT_TRUE(PixelIs(image, x, y, kBackground)) << "corner " << x << "," << y;
-    EXPECT_TRUE(PixelIs(image, 13, 64, kBackground)) << "nothing outside the rectangle";
+        EXPECT_TRUE(PixelIs(image, x, y, BACKGROUND)) << "corner " << x << "," << y;
+    EXPECT_TRUE(PixelIs(image, 13, 64, BACKGROUND)) << "nothing outside the rectangle";
     // The curve is anti-aliased: pixels between the two colours along each corner's arc, a few per corner.
     int between = 0;
     for (int y = 14; y < 114; ++y)
         for (int x = 14; x < 114; ++x) {
             const glm::u8vec4 p = image.At(x, y);
-            between += p.r > kBackground.r + 20 && p.r < 235;
+            between += p.r > BACKGROUND.r + 20 && p.r < 235;
         }
     EXPECT_GE(between, 4 * 20);
     EXPECT_LE(between, 4 * 60) << "a one-pixel edge, not a blur";
@@ -144,23 +144,23 @@ TEST_P(UIRenderGl, RoundedRectanglesAreColouredInsideAndClearInTheCornersWithASo
 TEST_P(UIRenderGl, SpritesShowTheirTextureUprightTintedByTheColour) {
     // Two by two texels: red and green on the top row, blue and white below.
     engine::PixelImage texels(2, 2);
-    texels.Set(0, 0, kRed);
-    texels.Set(1, 0, kGreen);
-    texels.Set(0, 1, kBlue);
-    texels.Set(1, 1, kWhite);
+    texels.Set(0, 0, RED);
+    texels.Set(1, 0, GREEN);
+    texels.Set(0, 1, BLUE);
+    texels.Set(1, 1, WHITE);
     pass->Sprites().AddSprite("quads", std::make_shared<engine::Texture>(std::move(texels)));
     ImageBox(Root(), "Quads", {0, 0}, {64, 64}, {1, 1, 1, 1}).sprite = "quads";
     ImageBox(Root(), "Tinted", {64, 0}, {64, 64}, {1, 0, 0, 1}).sprite = "quads";
-    ImageBox(Root(), "Dot", {14, 64}, {60, 60}, {0, 1, 0, 1}).sprite = engine::UISpriteAtlas::kCircle;
+    ImageBox(Root(), "Dot", {14, 64}, {60, 60}, {0, 1, 0, 1}).sprite = engine::UISpriteAtlas::CIRCLE;
     const engine::PixelImage image = Draw();
-    EXPECT_TRUE(PixelIs(image, 16, 16, kRed));
-    EXPECT_TRUE(PixelIs(image, 48, 16, kGreen));
-    EXPECT_TRUE(PixelIs(image, 16, 48, kBlue));
-    EXPECT_TRUE(PixelIs(image, 48, 48, kWhite));
-    EXPECT_TRUE(PixelIs(image, 112, 48, kRed)) << "white texels take the tint";
+    EXPECT_TRUE(PixelIs(image, 16, 16, RED));
+    EXPECT_TRUE(PixelIs(image, 48, 16, GREEN));
+    EXPECT_TRUE(PixelIs(image, 16, 48, BLUE));
+    EXPECT_TRUE(PixelIs(image, 48, 48, WHITE));
+    EXPECT_TRUE(PixelIs(image, 112, 48, RED)) << "white texels take the tint";
     EXPECT_TRUE(PixelIs(image, 112, 16, {0, 0, 0, 255})) << "green texels under a red tint are black";
-    EXPECT_TRUE(PixelIs(image, 44, 94, kGreen)) << "the circle's middle";
-    EXPECT_TRUE(PixelIs(image, 16, 66, kBackground)) << "the circle's corner is clear";
+    EXPECT_TRUE(PixelIs(image, 44, 94, GREEN)) << "the circle's middle";
+    EXPECT_TRUE(PixelIs(image, 16, 66, BACKGROUND)) << "the circle's corner is clear";
 }
 
 TEST_P(UIRenderGl, RadialFillsShowTheirShareOfTheTurn) {
@@ -198,10 +198,10 @@ TEST_P(UIRenderGl, RadialFillsShowTheirShareOfTheTurn) {
         image.SetFillAmount(c.amount);
         const engine::PixelImage frame = Draw();
         for (int i = 0; i < 4; ++i)
-            EXPECT_TRUE(PixelIs(frame, probes[i][0], probes[i][1], c.shown[i] ? kRed : kBackground))
+            EXPECT_TRUE(PixelIs(frame, probes[i][0], probes[i][1], c.shown[i] ? RED : BACKGROUND))
                 << "quadrant " << i;
         if (c.amount == 0.25f) {
-            EXPECT_NEAR(CountPixels(frame, kRed, 8), 64 * 64, 200) << "one quadrant";
+            EXPECT_NEAR(CountPixels(frame, RED, 8), 64 * 64, 200) << "one quadrant";
         }
     }
 }
@@ -214,21 +214,21 @@ TEST_P(UIRenderGl, AClippedRunIsCutAtItsMasksScissor) {
     ImageBox(mask.Object(), "Content", {-40, -20}, {128, 128}, {0, 0, 1, 1});
     ImageBox(Root(), "After", {100, 100}, {20, 20}, {0, 1, 0, 1});
     const engine::PixelImage image = Draw();
-    EXPECT_EQ(CountPixels(image, kBlue), 20 * 88) << "exactly the mask's pixels";
-    EXPECT_TRUE(PixelIs(image, 40, 20, kBlue));
-    EXPECT_TRUE(PixelIs(image, 59, 107, kBlue));
-    EXPECT_TRUE(PixelIs(image, 39, 64, kBackground));
-    EXPECT_TRUE(PixelIs(image, 50, 108, kBackground)) << "the bottom edge, with GL's rows turned";
-    EXPECT_TRUE(PixelIs(image, 110, 110, kGreen)) << "what follows the mask is not clipped";
+    EXPECT_EQ(CountPixels(image, BLUE), 20 * 88) << "exactly the mask's pixels";
+    EXPECT_TRUE(PixelIs(image, 40, 20, BLUE));
+    EXPECT_TRUE(PixelIs(image, 59, 107, BLUE));
+    EXPECT_TRUE(PixelIs(image, 39, 64, BACKGROUND));
+    EXPECT_TRUE(PixelIs(image, 50, 108, BACKGROUND)) << "the bottom edge, with GL's rows turned";
+    EXPECT_TRUE(PixelIs(image, 110, 110, GREEN)) << "what follows the mask is not clipped";
     ASSERT_EQ(router->DrawList().runs.size(), 2u);
     EXPECT_TRUE(router->DrawList().runs[0].clipped);
 }
 
 TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
     std::shared_ptr<engine::Font> font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
-                                                            engine::UIFontMetrics::kDefaultFontFile);
+                                                            engine::UIFontMetrics::DEFAULT_FONT_FILE);
     ASSERT_NE(font, nullptr);
-    pass->Fonts().AddFont(engine::UIFontMetrics::kDefaultFontName, font);
+    pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
     auto& text = Box(Root(), "Label", {0, 0}, {128, 64}).Object().AddComponent<engine::Text>();
     text.text = "HELLO";
     text.fontSize = 36.0f;
@@ -246,8 +246,8 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
         boxes.push_back(box);
     }
     int lit = 0, partial = 0, strays = 0;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x) {
             const int r = image.At(x, y).r;
             if (r < 60) continue;
             const glm::vec2 centre(x + 0.5f, y + 0.5f);
@@ -262,7 +262,7 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
     EXPECT_LT(partial, lit * 6 / 10) << partial << " edge pixels against " << lit << " solid ones";
     // Every glyph shows ink in its own box.
     for (const engine::Bounds2& b : boxes)
-        EXPECT_GT(CountPixels(image, kWhite, 30, static_cast<int>(b.min.x), static_cast<int>(b.min.y),
+        EXPECT_GT(CountPixels(image, WHITE, 30, static_cast<int>(b.min.x), static_cast<int>(b.min.y),
                               static_cast<int>(b.max.x), static_cast<int>(b.max.y)),
                   20);
 
@@ -272,7 +272,7 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
     const engine::PixelImage outlined = Draw();
     EXPECT_GT(CountPixels(outlined, {0, 0, 0, 255}, 10, 0, 0, 128, 64), 150)
         << "a dark rim around the letters";
-    EXPECT_GT(CountPixels(outlined, kWhite, 8, 0, 0, 128, 64), 150);
+    EXPECT_GT(CountPixels(outlined, WHITE, 8, 0, 0, 128, 64), 150);
     EXPECT_EQ(CountPixels(outlined, {0, 0, 0, 255}, 10, 0, 64, 128, 128), 0) << "nothing below the label";
 
     // A see-through outline is even: one grown copy, not overlapping shifted ones that darken each other.
@@ -296,8 +296,8 @@ TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexture
     EXPECT_EQ(pass->LastFrame().drawCalls, 3);
     EXPECT_EQ(pass->LastFrame().quads, 6);
     // Sprites take the tint: green under red is black; the plain ones stay red whatever texture is bound.
-    EXPECT_TRUE(PixelIs(image, 12, 12, kRed));
-    EXPECT_TRUE(PixelIs(image, 92, 12, kRed));
+    EXPECT_TRUE(PixelIs(image, 12, 12, RED));
+    EXPECT_TRUE(PixelIs(image, 92, 12, RED));
     EXPECT_TRUE(PixelIs(image, 32, 12, {0, 0, 0, 255}));
     EXPECT_TRUE(PixelIs(image, 72, 12, {0, 0, 0, 255}));
 }
@@ -311,33 +311,33 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     quad.transform.localPosition = {0, 0, 5};
     ImageBox(Root(), "Half", {0, 0}, {64, 128}, {0, 0, 1, 1});
     const engine::PixelImage image = Draw();
-    EXPECT_TRUE(PixelIs(image, 70, 64, kRed)) << "the 3D quad beside the canvas";
-    EXPECT_TRUE(PixelIs(image, 50, 64, kBlue)) << "the canvas over the 3D quad";
+    EXPECT_TRUE(PixelIs(image, 70, 64, RED)) << "the 3D quad beside the canvas";
+    EXPECT_TRUE(PixelIs(image, 50, 64, BLUE)) << "the canvas over the 3D quad";
 }
 
 TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {
-    constexpr int kOverLayer = 5;
+    constexpr int OVER_LAYER = 5;
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.layer = kOverLayer;
+    quad.layer = OVER_LAYER;
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
     quad.transform.localPosition = {0, 0, 5};
-    camera->cullingMask = ~(1u << kOverLayer);
+    camera->cullingMask = ~(1u << OVER_LAYER);
     auto& over = world->ActiveScene().CreateObject("OverCamera").AddComponent<engine::Camera>();
     over.clearMode = engine::Camera::ClearMode::DepthOnly;
-    over.cullingMask = 1u << kOverLayer;
+    over.cullingMask = 1u << OVER_LAYER;
     over.depth = 1.0f;
     over.overOverlays = true;
     ImageBox(Root(), "Full", {0, 0}, {128, 128}, {0, 0, 1, 1});
     const engine::PixelImage image = Draw();
-    EXPECT_TRUE(PixelIs(image, 64, 64, kRed)) << "the quad over the canvas";
-    EXPECT_TRUE(PixelIs(image, 4, 4, kBlue)) << "the canvas around it";
+    EXPECT_TRUE(PixelIs(image, 64, 64, RED)) << "the quad over the canvas";
+    EXPECT_TRUE(PixelIs(image, 4, 4, BLUE)) << "the canvas around it";
 
     over.overOverlays = false;
     const engine::PixelImage under = Draw();
-    EXPECT_TRUE(PixelIs(under, 64, 64, kBlue)) << "unmarked, the same camera draws under the canvas";
+    EXPECT_TRUE(PixelIs(under, 64, 64, BLUE)) << "unmarked, the same camera draws under the canvas";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGl, ::testing::Values(false, true), ContextName);
@@ -359,12 +359,12 @@ TEST_P(UIRenderGlLetterboxed, TheCanvasAndItsClipsSitInTheView) {
     mask.Object().AddComponent<Image>();
     ImageBox(mask.Object(), "Content", {-20, -100}, {64, 128}, {0, 0, 1, 1});
     const engine::PixelImage image = Draw();
-    EXPECT_TRUE(PixelIs(image, 32, 0, kGreen)) << "the canvas starts at the view's corner";
-    EXPECT_TRUE(PixelIs(image, 41, 9, kGreen));
+    EXPECT_TRUE(PixelIs(image, 32, 0, GREEN)) << "the canvas starts at the view's corner";
+    EXPECT_TRUE(PixelIs(image, 41, 9, GREEN));
     EXPECT_TRUE(PixelIs(image, 31, 0, {0, 0, 0, 255})) << "the bar stays black";
-    EXPECT_EQ(CountPixels(image, kBlue), 20 * 20);
-    EXPECT_TRUE(PixelIs(image, 52, 100, kBlue)) << "the clip moved with the view";
-    EXPECT_TRUE(PixelIs(image, 71, 119, kBlue));
+    EXPECT_EQ(CountPixels(image, BLUE), 20 * 20);
+    EXPECT_TRUE(PixelIs(image, 52, 100, BLUE)) << "the clip moved with the view";
+    EXPECT_TRUE(PixelIs(image, 71, 119, BLUE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, UIRenderGlLetterboxed, ::testing::Values(false, true), ContextName);

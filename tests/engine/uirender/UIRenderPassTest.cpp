@@ -13,9 +13,9 @@ TEST(UIRenderPass, HandsTheRouterItsFontsAndSpritesAndDrawsNothingHeadless) {
     engine::Renderer& renderer = ui.engine.AddSystem(std::move(created));
     EXPECT_EQ(&engine::UIRenderPass::Install(ui.engine, ui.router, renderer), &pass) << "installed once";
     EXPECT_EQ(&ui.router.GetFontMetrics(), &pass.Fonts());
-    EXPECT_NE(renderer.Shaders().Find(engine::UIRenderPass::kShaderName), nullptr);
+    EXPECT_NE(renderer.Shaders().Find(engine::UIRenderPass::SHADER_NAME), nullptr);
 
-    ui.ImageBox(ui.Root(), "Dot", {0, 0}, {100, 100}).sprite = engine::UISpriteAtlas::kCircle;
+    ui.ImageBox(ui.Root(), "Dot", {0, 0}, {100, 100}).sprite = engine::UISpriteAtlas::CIRCLE;
     ui.Frames(2);
     EXPECT_EQ(ui.router.DrawList().runs.size(), 1u);
     EXPECT_EQ(ui.router.DrawList().vertices[0].shade, static_cast<float>(engine::UIShade::Sprite))

@@ -14,10 +14,10 @@ TEST(UISpriteAtlas, TheBuiltInCircleIsAWhiteDiscInTheTextureTable) {
     engine::UITextureTable textures;
     const UISpriteAtlas atlas(textures);
     SpriteFrame frame;
-    ASSERT_TRUE(atlas.FindSprite(UISpriteAtlas::kCircle, frame));
+    ASSERT_TRUE(atlas.FindSprite(UISpriteAtlas::CIRCLE, frame));
     const std::shared_ptr<engine::Texture>& texture = textures.Find(frame.texture);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(frame.uv, UISpriteAtlas::kWholeTexture);
+    EXPECT_EQ(frame.uv, UISpriteAtlas::WHOLE_TEXTURE);
     const int n = texture->Width();
     EXPECT_EQ(texture->TexelFromBottom(n / 2, n / 2), glm::vec4(1.0f)) << "solid white inside";
     EXPECT_EQ(texture->TexelFromBottom(0, 0).a, 0.0f) << "clear in the corners";

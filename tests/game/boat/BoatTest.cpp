@@ -24,7 +24,7 @@ using testsupport::GameFixture;
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float STEP = 0.02f;
 
 // A game on one level, with no trash unless asked for, so contacts come only from what a test places.
 struct BoatGame {
@@ -100,9 +100,9 @@ TEST(Boat, DrivesAtConstantSpeedByArcLengthThroughTheBends) {
         const float travelled = (game.boat->progressOnPath - previousProgress) * game.RiverLength();
         SCOPED_TRACE("step " + std::to_string(i) + " at fraction " +
                      std::to_string(game.boat->progressOnPath));
-        EXPECT_NEAR(travelled, 10.0f * kStep, 1e-4f);
+        EXPECT_NEAR(travelled, 10.0f * STEP, 1e-4f);
         // The chord of a 0.2-unit arc on these bends is within a percent of the arc.
-        EXPECT_NEAR(glm::distance(previous, now), 10.0f * kStep, 0.002f);
+        EXPECT_NEAR(glm::distance(previous, now), 10.0f * STEP, 0.002f);
         previous = now;
         previousProgress = game.boat->progressOnPath;
     }
@@ -118,14 +118,14 @@ TEST(Boat, HoldingGainsAccelerationPerSecondUpToTheTopSpeedAndReleasingCoastsToE
     for (int i = 1; i <= 40; ++i) {
         game.world.Steps(1);
         SCOPED_TRACE("holding, step " + std::to_string(i));
-        EXPECT_NEAR(game.boat->currentSpeed, std::min(5.0f * kStep * i, 3.0f), 1e-5f);
+        EXPECT_NEAR(game.boat->currentSpeed, std::min(5.0f * STEP * i, 3.0f), 1e-5f);
         EXPECT_LE(game.boat->currentSpeed, 3.0f);
     }
     game.boat->accelerating = false;
     for (int i = 1; i <= 25; ++i) {
         game.world.Steps(1);
         SCOPED_TRACE("coasting, step " + std::to_string(i));
-        EXPECT_NEAR(game.boat->currentSpeed, std::max(3.0f - 7.0f * kStep * i, 0.0f), 1e-5f);
+        EXPECT_NEAR(game.boat->currentSpeed, std::max(3.0f - 7.0f * STEP * i, 0.0f), 1e-5f);
         EXPECT_GE(game.boat->currentSpeed, 0.0f);
     }
     EXPECT_EQ(game.boat->currentSpeed, 0.0f);
@@ -194,7 +194,7 @@ TEST(Boat, BanksIntoRightAndLeftBendsWithinTheRollLimit) {
             }
             EXPECT_FLOAT_EQ(game.boat->roll, roll);
             // The bank shows on the body: its up leans towards the inside of the bend.
-            const glm::vec3 heading = game.boat->lastStandardRotation * engine::math::kRight;
+            const glm::vec3 heading = game.boat->lastStandardRotation * engine::math::RIGHT;
             EXPECT_GT(glm::dot(game.boat->GetTransform().Up(), heading) * -c.sign, 0.0f);
             // And the bow is lifted while moving.
             EXPECT_GT(game.boat->GetTransform().Forward().y, 0.0f);

@@ -20,8 +20,8 @@ using testsupport::TempDir;
 
 namespace {
 
-const std::filesystem::path kShipped =
-    std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data" / game::GameScene::kBoatTuningFile;
+const std::filesystem::path SHIPPED =
+    std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data" / game::GameScene::BOAT_TUNING_FILE;
 
 } // namespace
 
@@ -100,7 +100,7 @@ TEST(BoatTuning, AFileThatDoesNotLoadGivesOneErrorAndEveryDefault) {
 
 TEST(BoatTuning, TheShippedTuningReachesTopSpeedFastAndStopsWithinAboutOneHullLength) {
     LogCapture log;
-    const BoatTuning tuning = BoatTuning::Load(kShipped, "tuning/boat.json");
+    const BoatTuning tuning = BoatTuning::Load(SHIPPED, "tuning/boat.json");
     ASSERT_EQ(log.Lines().size(), 0u) << log.Dump();
     GameFixture world;
     world.trashPrefabs.clear();

@@ -21,8 +21,8 @@ using testsupport::GameFixture;
 
 namespace {
 
-constexpr const char* kKey = "LEVEL_DATA";
-constexpr const char* kSuccess = "<color=orange>[Levels] </color>Level check passed successfully.";
+constexpr const char* KEY = "LEVEL_DATA";
+constexpr const char* SUCCESS = "<color=orange>[Levels] </color>Level check passed successfully.";
 
 engine::Template Level(const std::string& name) {
     FixtureLevel level = FixtureLevel::Straight(20.0f);
@@ -69,7 +69,7 @@ TEST(LevelController, WithNoStoredRecordTheFirstLevelIsLoadedAndStored) {
         world.Start();
         EXPECT_EQ(LoadedName(world), c.expected);
         EXPECT_EQ(world.levelController->data.levelIndex, 0);
-        EXPECT_EQ(world.prefs.GetString(kKey), Record(0, 0));
+        EXPECT_EQ(world.prefs.GetString(KEY), Record(0, 0));
         // The level sits below the controller and the boat is on its river.
         EXPECT_EQ(world.levelController->currentLevel->Object().Parent(), &world.levelController->Object());
         EXPECT_EQ(world.boat->path, world.levelController->currentLevel->path);
@@ -97,30 +97,30 @@ TEST(LevelController, TutorialsComeOnceThenTheMainListRepeats) {
 TEST(LevelController, TheStoredIndexPicksTheLevelAtStartUp) {
     GameFixture world;
     Lists(world, "xx", "xxxxx");
-    world.prefs.SetString(kKey, Record(7, 0, 3));
+    world.prefs.SetString(KEY, Record(7, 0, 3));
     world.Start();
     EXPECT_EQ(LoadedName(world), "Main0");
     // offsetVersion is kept with the record.
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(7, 0, 3));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(7, 0, 3));
 }
 
 TEST(LevelController, AMissingMainEntryIsSkippedAndTheSkipRemembered) {
     GameFixture world;
     Lists(world, "", "xxx-x");
-    world.prefs.SetString(kKey, Record(3, 0));
+    world.prefs.SetString(KEY, Record(3, 0));
     testsupport::LogCapture log;
     world.Start();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "MainLevels index 3 is null!!!"), 1);
     EXPECT_EQ(LoadedName(world), "Main4");
     EXPECT_EQ(world.levelController->data.offsetLevelIndex, 1);
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(3, 1));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(3, 1));
 
     world.levelController->GameController_OnLevelCompleted();
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(4, 1));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(4, 1));
     world.levelController->LoadLevelFromData();
     world.Frames(1);
     EXPECT_EQ(LoadedName(world), "Main0");
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(4, 1));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(4, 1));
 }
 
 TEST(LevelController, TheListCheckReportsEveryMissingEntryOrSucceedsOnce) {
@@ -130,7 +130,7 @@ TEST(LevelController, TheListCheckReportsEveryMissingEntryOrSucceedsOnce) {
         Lists(world, "xx", "xxx");
         world.Start();
         world.Frames(5);
-        EXPECT_EQ(log.Count(kSuccess), 1);
+        EXPECT_EQ(log.Count(SUCCESS), 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
     }
     {
@@ -138,7 +138,7 @@ TEST(LevelController, TheListCheckReportsEveryMissingEntryOrSucceedsOnce) {
         GameFixture world;
         Lists(world, "x-", "-x-");
         world.Start();
-        EXPECT_EQ(log.Count(kSuccess), 0);
+        EXPECT_EQ(log.Count(SUCCESS), 0);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "TutorialLevels index 1 is null!!!"), 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "MainLevels index 0 is null!!!"), 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "MainLevels index 2 is null!!!"), 1);
@@ -178,7 +178,7 @@ TEST(LevelController, ALevelLoadRaisesResetSpawnDrivingFinishedSpawnThenLoaded) 
 TEST(LevelController, AnIndexOfMinusOneKeepsThePlacedLevelAndLoadsNothing) {
     GameFixture world;
     Lists(world, "", "xx");
-    world.prefs.SetString(kKey, Record(-1, 0));
+    world.prefs.SetString(KEY, Record(-1, 0));
     world.Build();
     EventRecorder events;
     events.Record(world.boat->OnSpawn, "OnSpawn");
@@ -187,7 +187,7 @@ TEST(LevelController, AnIndexOfMinusOneKeepsThePlacedLevelAndLoadsNothing) {
     world.Frames(1);
     EXPECT_EQ(LoadedName(world), "Placed");
     EXPECT_EQ(events.Count("OnSpawn"), 0);
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(-1, 0));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(-1, 0));
 }
 
 TEST(LevelController, TheRecordReadsBackAsStoredAndPrintsAsThreeLines) {
@@ -200,7 +200,7 @@ TEST(LevelController, TheRecordReadsBackAsStoredAndPrintsAsThreeLines) {
     engine::Prefs prefs;
     game::PersistentData::SetStore(&prefs);
     game::PersistentData::SaveJsonData(data, LevelController::DATA_KEY);
-    EXPECT_EQ(prefs.GetString(kKey), Record(12, 2, 5));
+    EXPECT_EQ(prefs.GetString(KEY), Record(12, 2, 5));
     const auto back = game::PersistentData::LoadJsonData<LevelController::Data>(LevelController::DATA_KEY);
     EXPECT_EQ(back.ToString(), data.ToString());
     game::PersistentData::SetStore(nullptr);
@@ -219,8 +219,8 @@ TEST(LevelController, WithNoMainLevelToPlayNothingIsLoadedAndTheRecordIsKept) {
         GameFixture world;
         Lists(world, "x", c.mains);
         const int index = c.levelIndex;
-        world.prefs.SetString(kKey, Record(index, 2, 1));
-        const std::string before = world.prefs.GetString(kKey);
+        world.prefs.SetString(KEY, Record(index, 2, 1));
+        const std::string before = world.prefs.GetString(KEY);
         world.Build();
         EventRecorder events;
         events.Record(world.boat->OnSpawn, "OnSpawn");
@@ -234,7 +234,7 @@ TEST(LevelController, WithNoMainLevelToPlayNothingIsLoadedAndTheRecordIsKept) {
         EXPECT_EQ(world.levelController->currentLevel, nullptr);
         EXPECT_EQ(world.boat->path, nullptr);
         EXPECT_TRUE(events.Entries().empty());
-        EXPECT_EQ(world.prefs.GetString(kKey), before);
+        EXPECT_EQ(world.prefs.GetString(KEY), before);
     }
 }
 
@@ -242,7 +242,7 @@ TEST(LevelController, WithNoMainLevelToPlayNothingIsLoadedAndTheRecordIsKept) {
 TEST(LevelController, AMissingTutorialEntryLoadsNothingAndKeepsTheRecord) {
     GameFixture world;
     Lists(world, "x-", "xx");
-    world.prefs.SetString(kKey, Record(1, 0));
+    world.prefs.SetString(KEY, Record(1, 0));
     world.Build();
     EventRecorder events;
     events.Record(world.boat->OnSpawn, "OnSpawn");
@@ -251,7 +251,7 @@ TEST(LevelController, AMissingTutorialEntryLoadsNothingAndKeepsTheRecord) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "TutorialLevels index 1 is missing"), 1) << log.Dump();
     EXPECT_EQ(world.levelController->currentLevel, nullptr);
     EXPECT_EQ(events.Count("OnSpawn"), 0);
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(1, 0));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(1, 0));
     // The next index plays on.
     world.levelController->GameController_OnLevelCompleted();
     world.levelController->LoadLevelFromData();
@@ -262,12 +262,12 @@ TEST(LevelController, AMissingTutorialEntryLoadsNothingAndKeepsTheRecord) {
 TEST(LevelController, ANegativeIndexOtherThanMinusOneLoadsNothing) {
     GameFixture world;
     Lists(world, "xx", "xx");
-    world.prefs.SetString(kKey, Record(-5, 0));
+    world.prefs.SetString(KEY, Record(-5, 0));
     testsupport::LogCapture log;
     world.Start();
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "level index -5 is negative"), 1);
     EXPECT_EQ(world.levelController->currentLevel, nullptr);
-    EXPECT_EQ(world.prefs.GetString(kKey), Record(-5, 0));
+    EXPECT_EQ(world.prefs.GetString(KEY), Record(-5, 0));
 }
 
 TEST(LevelController, ATemplateWithoutALevelLayoutIsReportedAndNotPlayed) {

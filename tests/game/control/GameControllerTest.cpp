@@ -77,7 +77,7 @@ TEST(GameController, FinishTracksAdvancesFillsTheBinHandsOverTheBoatAndSaves) {
     EXPECT_TRUE(world.boat->accelerating) << "the boat drives itself after the finish line";
     const auto stored = game::PersistentData::LoadJsonData<GameController::Data>(GameController::DATA_KEY);
     EXPECT_FLOAT_EQ(stored.trashFill, 0.25f);
-    EXPECT_TRUE(world.Scheduled(GameController::kGameWinEntryId));
+    EXPECT_TRUE(world.Scheduled(GameController::GAME_WIN_ENTRY_ID));
 }
 
 TEST(GameController, TheFinishThatFillsTheBinWaitsLongerForTheWinScreen) {
@@ -91,9 +91,9 @@ TEST(GameController, TheFinishThatFillsTheBinWaitsLongerForTheWinScreen) {
         // Real time: the game's time scale does not delay the win screen.
         world.engine.GetClock().SetTimeScale(0.0f);
         world.Frames(static_cast<int>(delay * 60.0f) - 2);
-        EXPECT_TRUE(world.Scheduled(GameController::kGameWinEntryId));
+        EXPECT_TRUE(world.Scheduled(GameController::GAME_WIN_ENTRY_ID));
         world.Frames(4);
-        EXPECT_FALSE(world.Scheduled(GameController::kGameWinEntryId));
+        EXPECT_FALSE(world.Scheduled(GameController::GAME_WIN_ENTRY_ID));
     }
 }
 
@@ -103,9 +103,9 @@ TEST(GameController, ACrashSchedulesTheGameOverScreenOneRealSecondLater) {
     world.engine.GetClock().SetTimeScale(0.0f);
     world.boat->OnBoatCrashed(nullptr);
     world.Frames(58);
-    EXPECT_TRUE(world.Scheduled(GameController::kGameOverEntryId));
+    EXPECT_TRUE(world.Scheduled(GameController::GAME_OVER_ENTRY_ID));
     world.Frames(4);
-    EXPECT_FALSE(world.Scheduled(GameController::kGameOverEntryId));
+    EXPECT_FALSE(world.Scheduled(GameController::GAME_OVER_ENTRY_ID));
 }
 
 TEST(GameController, CoinFlightSharesAddUpToTheAmount) {

@@ -196,8 +196,8 @@ TEST(AutoplayBot, ReloadsTheSameLevelOneSecondAfterACrash) {
         EXPECT_FALSE(r.finishLineTime);
     }
     ASSERT_EQ(loads.size(), 3u); // the first load, the reload after the first crash, the one after the second
-    EXPECT_GE(loads[2] - crashedAt, AutoplayBot::kCrashWait);
-    EXPECT_LT(loads[2] - crashedAt, AutoplayBot::kCrashWait + 0.05);
+    EXPECT_GE(loads[2] - crashedAt, AutoplayBot::CRASH_WAIT);
+    EXPECT_LT(loads[2] - crashedAt, AutoplayBot::CRASH_WAIT + 0.05);
     EXPECT_NE(game.OutLines()[0].find("crashed after"), std::string::npos);
 }
 

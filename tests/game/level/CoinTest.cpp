@@ -27,7 +27,7 @@ using game::GameController;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 float Distance2(glm::vec3 a, glm::vec3 b) {
     return glm::dot(a - b, a - b);
@@ -94,7 +94,7 @@ public:
             r.value = coin->rewardAmount;
             r.bornAt = now;
             r.bornAt3 = coin->GetTransform().Position();
-            r.layersOk = AllOnLayer(coin->Object(), GameController::kUILayer);
+            r.layersOk = AllOnLayer(coin->Object(), GameController::UI_LAYER);
             r.parentIsCamera = coin->Object().Parent() == uiCamera;
             r.peakScale = coin->visual->localScale.x;
             records.push_back(r);
@@ -170,7 +170,7 @@ TEST(Coin, AFlightMakesOneCoinPerShareUnderTheUICameraOnTheUILayer) {
             EXPECT_TRUE(records[i].layersOk) << "the coin and all its parts on the UI layer";
             if (i > 0) {
                 const float spacing = time / static_cast<float>(records.size());
-                EXPECT_NEAR(records[i].bornAt - records[i - 1].bornAt, spacing, kFrame + 1e-4f);
+                EXPECT_NEAR(records[i].bornAt - records[i - 1].bornAt, spacing, FRAME + 1e-4f);
             }
             const glm::vec3 middle = (world.rect.corners[0] + world.rect.corners[1] + world.rect.corners[2] +
                                       world.rect.corners[3]) /
@@ -243,7 +243,7 @@ TEST(Coin, DriftAndSpeedGrowWithTheFlyAcceleration) {
         coin.flying = true;
         world.Frames(30);
         const glm::vec3 moved = object.transform.Position() - start;
-        const float seconds = 30 * kFrame;
+        const float seconds = 30 * FRAME;
         EXPECT_NEAR(moved.x, 1.0f * seconds * acceleration / 10.0f, 0.01f);
         EXPECT_NEAR(moved.y, -0.5f * seconds * acceleration / 10.0f, 0.01f);
         EXPECT_NEAR(coin.flySpeed, acceleration * seconds, 1e-3f);

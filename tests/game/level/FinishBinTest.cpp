@@ -16,7 +16,7 @@ using finishtest::FinishWorld;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float FRAME = 1.0f / 60.0f;
 
 float DegreesBetween(const glm::quat& a, const glm::quat& b) {
     return engine::math::Angle(a, b);
@@ -105,7 +105,7 @@ TEST(FinishBin, TheGaugeFollowsEachBagAndTheConfettiComesOnceWhenFull) {
         for (std::size_t i = 0; i < counted.size(); ++i)
             // Made within a frame, the delayed call counts that frame's time: it comes within a frame of 0.75
             // s.
-            EXPECT_NEAR(counted[i] - throws[i], 0.75f, kFrame + 1e-3f)
+            EXPECT_NEAR(counted[i] - throws[i], 0.75f, FRAME + 1e-3f)
                 << "each bag is counted three quarters of a second after it was thrown";
         EXPECT_NEAR(meter.progress, c.after, 1e-5f);
         EXPECT_EQ(ConfettiCount(bin), c.confetti ? 1 : 0);
@@ -122,7 +122,7 @@ TEST(FinishBin, TheBinClosesThreeQuartersOfARealSecondAfterTheLap) {
     const float lapDone = world.engine.GetClock().RealTime();
     ASSERT_TRUE(bin.open);
     ASSERT_TRUE(world.RunUntil([&] { return !bin.open; }, 60 * 2));
-    EXPECT_NEAR(world.engine.GetClock().RealTime() - lapDone, 0.75f, kFrame + 1e-3f);
+    EXPECT_NEAR(world.engine.GetClock().RealTime() - lapDone, 0.75f, FRAME + 1e-3f);
     world.Frames(61);
     EXPECT_LT(DegreesBetween(bin.lidL->localRotation, engine::math::Euler(90, 0, 0)), 0.5f);
 }

@@ -36,7 +36,7 @@ using game::ObstacleRegistry;
 
 namespace {
 
-const char* const kAllKinds[] = {
+const char* const ALL_KINDS[] = {
     ObstacleKinds::ROCK,         ObstacleKinds::BUOY,          ObstacleKinds::LOG,
     ObstacleKinds::ROTATING_BAR, ObstacleKinds::DOUBLE_ARM,    ObstacleKinds::SPIKY_BALL,
     ObstacleKinds::GATE,         ObstacleKinds::BRIDGE_PILLAR, ObstacleKinds::BARREL};
@@ -97,10 +97,10 @@ TEST(ObstacleKinds, EveryKindHasFairTriggerCollidersOnAnObstacleAsItMoves) {
     engine::Engine engine{true};
     engine::TweenManager::Install(engine);
     const ObstacleRegistry registry = ObstacleRegistry::WithDefaultKinds();
-    EXPECT_EQ(registry.Types().size(), std::size(kAllKinds));
+    EXPECT_EQ(registry.Types().size(), std::size(ALL_KINDS));
     engine::SceneObject& level = engine.ActiveScene().CreateObject("Level");
     std::vector<engine::SceneObject*> built;
-    for (const char* type : kAllKinds) {
+    for (const char* type : ALL_KINDS) {
         SCOPED_TRACE(type);
         ObstacleParams params = Params(type);
         params.scale = 1.3f;
@@ -141,7 +141,7 @@ TEST(ObstacleKinds, EveryKindDrawsItsShippedModelAndItsCollidersLieInsideIt) {
     engine::SceneObject& level = engine.ActiveScene().CreateObject("Level");
     testsupport::LogCapture log;
     std::vector<engine::SceneObject*> built;
-    for (const char* type : kAllKinds) {
+    for (const char* type : ALL_KINDS) {
         SCOPED_TRACE(type);
         engine::SceneObject* root = registry.Create(Params(type), level);
         ASSERT_NE(root, nullptr);
@@ -171,7 +171,7 @@ TEST(ObstacleKinds, MovingNodesCarryTheKindsAnimation) {
     engine::TweenManager::Install(engine);
     const ObstacleRegistry registry = ObstacleRegistry::WithDefaultKinds();
     engine::SceneObject& level = engine.ActiveScene().CreateObject("Level");
-    for (const char* type : kAllKinds) {
+    for (const char* type : ALL_KINDS) {
         SCOPED_TRACE(type);
         ObstacleParams params = Params(type, 0.0f, 0.25f);
         engine::SceneObject& root = *registry.Create(params, level);

@@ -36,7 +36,7 @@ struct ScriptWorld {
     void RunAnimation(double seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     // Degrees of turn about up, 0..360, clockwise seen from above.
     float Yaw() const {
-        const glm::vec3 f = moving->transform.localRotation * engine::math::kForward;
+        const glm::vec3 f = moving->transform.localRotation * engine::math::FORWARD;
         const float degrees = glm::degrees(std::atan2(f.x, f.z));
         return degrees < -1e-3f ? degrees + 360.0f : std::max(degrees, 0.0f);
     }

@@ -26,7 +26,7 @@ using testsupport::LogCapture;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
+const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
 
 bool IsListFile(const std::string& file) {
     return file == "levels/tutorial.json" || file == "levels/main.json";
@@ -35,7 +35,7 @@ bool IsListFile(const std::string& file) {
 // Every level file in data/levels/, as paths below the data folder, sorted.
 std::vector<std::string> LevelFiles() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(kData / "levels")) {
+    for (const auto& entry : std::filesystem::directory_iterator(DATA / "levels")) {
         const std::string file = "levels/" + entry.path().filename().string();
         if (entry.path().extension() == ".json" && !IsListFile(file)) files.push_back(file);
     }
@@ -51,7 +51,7 @@ TEST(ShippedLevels, EveryLevelFileLoadsWithoutAMessageAndCarriesItsSeed) {
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
         LogCapture log;
-        const std::optional<game::LevelFile> level = game::LevelFile::Load(kData / file, file);
+        const std::optional<game::LevelFile> level = game::LevelFile::Load(DATA / file, file);
         ASSERT_TRUE(level);
         EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
         EXPECT_EQ(level->name + ".json", std::filesystem::path(file).filename().string());
@@ -65,8 +65,8 @@ TEST(ShippedLevels, TheListsAreCompleteAndNameEveryLevelFileOnce) {
     std::vector<std::string> tutorialFiles;
     std::vector<std::string> mainFiles;
     const game::LevelList tutorials =
-        game::LevelListFile::Load(kData, GameScene::kTutorialListFile, &tutorialFiles);
-    const game::LevelList mains = game::LevelListFile::Load(kData, GameScene::kMainListFile, &mainFiles);
+        game::LevelListFile::Load(DATA, GameScene::TUTORIAL_LIST_FILE, &tutorialFiles);
+    const game::LevelList mains = game::LevelListFile::Load(DATA, GameScene::MAIN_LIST_FILE, &mainFiles);
     EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
     EXPECT_EQ(tutorials.name, "TutorialLevels");
     EXPECT_EQ(mains.name, "MainLevels");
@@ -87,15 +87,15 @@ TEST(ShippedLevels, EveryLevelSetsUpInTheGameWithTheSpawnBeforeTheFinish) {
     std::vector<std::string> tutorialFiles;
     std::vector<std::string> mainFiles;
     GameFixture world;
-    world.tutorialLevels = game::LevelListFile::Load(kData, GameScene::kTutorialListFile, &tutorialFiles);
-    world.mainLevels = game::LevelListFile::Load(kData, GameScene::kMainListFile, &mainFiles);
+    world.tutorialLevels = game::LevelListFile::Load(DATA, GameScene::TUTORIAL_LIST_FILE, &tutorialFiles);
+    world.mainLevels = game::LevelListFile::Load(DATA, GameScene::MAIN_LIST_FILE, &mainFiles);
     const game::TrashSettings trash =
-        game::TrashSettings::Load(kData / GameScene::kTrashFile, GameScene::kTrashFile);
+        game::TrashSettings::Load(DATA / GameScene::TRASH_FILE, GameScene::TRASH_FILE);
     world.trashPrefabs = trash.MakeTemplates();
     world.trashDensity = trash.trashDensity;
     std::vector<std::string> files = tutorialFiles;
     files.insert(files.end(), mainFiles.begin(), mainFiles.end());
-    const game::BoatTuning tuning = game::BoatTuning::Load(kData / GameScene::kBoatTuningFile, "boat");
+    const game::BoatTuning tuning = game::BoatTuning::Load(DATA / GameScene::BOAT_TUNING_FILE, "boat");
 
     LogCapture log;
     world.Start();

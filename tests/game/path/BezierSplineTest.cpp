@@ -26,8 +26,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float NA_N = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 void ExpectVec(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
@@ -58,11 +58,11 @@ BezierSpline& MakePath(Engine& engine, const std::vector<glm::vec3>& points, std
 
 // Three bends, smooth through the knots (each knot's handles are mirrored), with a short and a long handle
 // on every curve, so equal steps of t are far from equal distances.
-const std::vector<glm::vec3> kWindingRiver = {{0, 0, 0},   {0, 0, 1},   {2, 0, 6},  {6, 0, 10},  {10, 0, 14},
+const std::vector<glm::vec3> WINDING_RIVER = {{0, 0, 0},   {0, 0, 1},   {2, 0, 6},  {6, 0, 10},  {10, 0, 14},
                                               {12, 0, 27}, {10, 0, 30}, {8, 0, 33}, {-3, 0, 36}, {-4, 0, 44}};
 // The same river with its handles lengthened on one side of the inner knots only: the speed along t
 // jumps at those knots.
-const std::vector<glm::vec3> kKinkedRiver = {{0, 0, 0},   {0, 0, 1},   {2, 0, 6},  {6, 0, 10},  {14, 0, 18},
+const std::vector<glm::vec3> KINKED_RIVER = {{0, 0, 0},   {0, 0, 1},   {2, 0, 6},  {6, 0, 10},  {14, 0, 18},
                                              {12, 0, 27}, {10, 0, 30}, {6, 0, 36}, {-3, 0, 36}, {-4, 0, 44}};
 
 std::vector<glm::vec3> StoredPoints(const BezierSpline& spline) {
@@ -104,7 +104,7 @@ TEST(Bezier, FormulasMeetTheEndsAndClampTheParameter) {
     const struct {
         float t;
         glm::vec3 expected;
-    } clamped[] = {{-3.0f, p0}, {kNaN, p0}, {-kInf, p0}, {1.5f, p3}, {kInf, p3}};
+    } clamped[] = {{-3.0f, p0}, {NA_N, p0}, {-INF, p0}, {1.5f, p3}, {INF, p3}};
     for (const auto& c : clamped) {
         SCOPED_TRACE(c.t);
         ExpectVec(Bezier::GetPoint(p0, p1, p2, p3, c.t), c.expected);
@@ -113,7 +113,7 @@ TEST(Bezier, FormulasMeetTheEndsAndClampTheParameter) {
 
 TEST(BezierSpline, NewAndResetPathIsOneStraightOpenCurve) {
     Engine engine(true);
-    BezierSpline& spline = MakePath(engine, kWindingRiver, {0, 1, 2, 1}, true);
+    BezierSpline& spline = MakePath(engine, WINDING_RIVER, {0, 1, 2, 1}, true);
     spline.Reset();
     for (BezierSpline* s :
          {&spline, &engine.ActiveScene().CreateObject("New").AddComponent<BezierSpline>()}) {
@@ -140,9 +140,9 @@ TEST(BezierSpline, CurveParameterSharesTheRangeEquallyAndClamps) {
     const struct {
         float t;
         float x;
-    } cases[] = {{-1.0f, 0},        {kNaN, 0},     {0.0f, 0},         {1.0f / 6.0f, 5},
+    } cases[] = {{-1.0f, 0},        {NA_N, 0},     {0.0f, 0},         {1.0f / 6.0f, 5},
                  {1.0f / 3.0f, 10}, {0.5f, 15},    {2.0f / 3.0f, 20}, {std::nextafter(1.0f, 0.0f), 30},
-                 {1.0f, 30},        {1.0001f, 30}, {kInf, 30}};
+                 {1.0f, 30},        {1.0001f, 30}, {INF, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.t);
         ExpectVec(spline.GetPoint(c.t), {c.x, 0, 0});
@@ -161,7 +161,7 @@ TEST(BezierSpline, QueriesAreInWorldSpaceOfThePathObject) {
     river.transform.localRotation = engine::math::Euler(10, -30, 5);
     river.transform.localScale = {2.0f, 0.5f, 3.0f};
     auto& spline = river.AddComponent<BezierSpline>();
-    ASSERT_TRUE(spline.FromJson({{"points", Points(kWindingRiver)}, {"modes", {0, 0, 0, 0}}}));
+    ASSERT_TRUE(spline.FromJson({{"points", Points(WINDING_RIVER)}, {"modes", {0, 0, 0, 0}}}));
 
     auto pts = spline.GetPoints();
     for (float t : {0.0f, 0.2f, 0.5f, 0.77f, 1.0f}) {
@@ -191,8 +191,8 @@ TEST(BezierSpline, QueriesAreInWorldSpaceOfThePathObject) {
     river.transform.localScale = glm::vec3(1.0f);
     spline.CalculateArcLenghts(400);
     EXPECT_NEAR(uniformLength, 2.0f * spline.GetAccurateDistance(), 1e-3f * uniformLength);
-    ExpectVec(spline.GetAccuratePoint(0.0f), river.transform.TransformPoint(kWindingRiver.front()), 1e-3f);
-    ExpectVec(spline.GetAccuratePoint(1.0f), river.transform.TransformPoint(kWindingRiver.back()), 1e-3f);
+    ExpectVec(spline.GetAccuratePoint(0.0f), river.transform.TransformPoint(WINDING_RIVER.front()), 1e-3f);
+    ExpectVec(spline.GetAccuratePoint(1.0f), river.transform.TransformPoint(WINDING_RIVER.back()), 1e-3f);
 }
 
 TEST(BezierSpline, ArcTableSumsChordsOfEqualParameterSteps) {
@@ -238,16 +238,16 @@ TEST(BezierSpline, AccuratePointMovesAtConstantSpeed) {
     // a river whose speed along t jumps at its knots. A table sample rarely falls on a knot, and t
     // interpolated across a straddling stretch cannot follow a jump; the game's table on the kinked river
     // gives steps up to half again as long there, so that case is left out.
-    const int gameTable = 5 * static_cast<int>(kWindingRiver.size());
+    const int gameTable = 5 * static_cast<int>(WINDING_RIVER.size());
     const struct {
         const char* name;
         const std::vector<glm::vec3>& points;
         int segments;
         float tolerance;
     } cases[] = {
-        {"smooth, game table", kWindingRiver, gameTable, 0.1f},
-        {"smooth, fine table", kWindingRiver, 2000, 0.002f},
-        {"kinked, fine table", kKinkedRiver, 2000, 0.03f},
+        {"smooth, game table", WINDING_RIVER, gameTable, 0.1f},
+        {"smooth, fine table", WINDING_RIVER, 2000, 0.002f},
+        {"kinked, fine table", KINKED_RIVER, 2000, 0.03f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,7 +273,7 @@ TEST(BezierSpline, FractionEdgeCasesGiveTheEndsAndNeverNaN) {
         const char* name;
         std::vector<glm::vec3> points;
     } paths[] = {
-        {"winding", kWindingRiver},
+        {"winding", WINDING_RIVER},
         {"long first curve",
          {{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 150}, {0, 0, 151}, {1, 0, 152}, {1, 0, 153}}},
         // The first handles sit on the first knot and the middle curve has no length at all: equal
@@ -302,12 +302,12 @@ TEST(BezierSpline, FractionEdgeCasesGiveTheEndsAndNeverNaN) {
         ExpectVec(spline.GetAccuratePoint(0.0f), first);
         EXPECT_EQ(spline.GetProgress(0.0f), 0.0f);
         ExpectVec(spline.GetAccuratePoint(1.0f), last);
-        for (float beyond : {std::nextafter(1.0f, 2.0f), 1.0001f, 1.5f, 30.0f, kInf}) {
+        for (float beyond : {std::nextafter(1.0f, 2.0f), 1.0001f, 1.5f, 30.0f, INF}) {
             SCOPED_TRACE(beyond);
             EXPECT_EQ(spline.GetProgress(beyond), 1.0f);
             ExpectVec(spline.GetAccuratePoint(beyond), last);
         }
-        for (float before : {-std::numeric_limits<float>::denorm_min(), -0.01f, -2.0f, -kInf}) {
+        for (float before : {-std::numeric_limits<float>::denorm_min(), -0.01f, -2.0f, -INF}) {
             SCOPED_TRACE(before);
             const float progress = spline.GetProgress(before);
             EXPECT_LE(progress, 0.0f);
@@ -326,7 +326,7 @@ TEST(BezierSpline, FractionEdgeCasesGiveTheEndsAndNeverNaN) {
             ASSERT_TRUE(IsFinite(spline.GetAccurateDirection(u))) << u;
         }
         // A NaN fraction reaches no entry, so the scan ends on the last sample: the end of the path.
-        EXPECT_EQ(spline.GetProgress(kNaN), 1.0f);
+        EXPECT_EQ(spline.GetProgress(NA_N), 1.0f);
     }
 }
 
@@ -390,9 +390,9 @@ TEST(BezierSpline, TableSearchMatchesTheLinearScan) {
     };
     // Every entry, its float neighbours, midpoints, both sides of the table and the special values.
     auto edgeTargets = [](const std::vector<float>& table) {
-        std::vector<float> targets = {kNaN, -kInf, kInf, -1.0f, -0.0f, 0.0f, 1e30f};
+        std::vector<float> targets = {NA_N, -INF, INF, -1.0f, -0.0f, 0.0f, 1e30f};
         for (std::size_t i = 0; i < table.size(); ++i) {
-            for (float t : {table[i], std::nextafter(table[i], -kInf), std::nextafter(table[i], kInf)})
+            for (float t : {table[i], std::nextafter(table[i], -INF), std::nextafter(table[i], INF)})
                 targets.push_back(t);
             if (i + 1 < table.size()) targets.push_back((table[i] + table[i + 1]) / 2);
         }
@@ -414,8 +414,8 @@ TEST(BezierSpline, TableSearchMatchesTheLinearScan) {
         {1, 1},
         {0, 1, 2, 3, 4, 5, 6, 7},
         {0, 0, 0, 2, 2, 2, 5, 5},
-        {0, kInf},
-        {0, 3, kInf, kInf},
+        {0, INF},
+        {0, 3, INF, INF},
     };
     for (const auto& table : edgeTables)
         for (float target : edgeTargets(table))
@@ -448,7 +448,7 @@ TEST(BezierSpline, TableSearchMatchesTheLinearScan) {
 
     // Through a real spline: the accurate queries answer exactly what the scan would.
     Engine engine(true);
-    BezierSpline& spline = MakePath(engine, kWindingRiver);
+    BezierSpline& spline = MakePath(engine, WINDING_RIVER);
     spline.CalculateArcLenghts(5 * spline.ControlPointCount());
     for (int i = -20; i <= 1020; ++i) {
         const float u = static_cast<float>(i) / 1000.0f;
@@ -674,7 +674,7 @@ TEST(BezierSpline, RemoveCurveDropsTheKnotWithItsHandles) {
 TEST(BezierSpline, EditsOutOfRangeAreLoggedAndIgnored) {
     Engine engine(true);
     testsupport::LogCapture log;
-    BezierSpline& spline = MakePath(engine, kWindingRiver, {1, 1, 1, 1});
+    BezierSpline& spline = MakePath(engine, WINDING_RIVER, {1, 1, 1, 1});
     const auto points = StoredPoints(spline);
     const auto modes = StoredModes(spline);
 
@@ -714,7 +714,7 @@ TEST(BezierSpline, EditsOutOfRangeAreLoggedAndIgnored) {
 
 TEST(BezierSpline, GetPointsIsTheStoredArray) {
     Engine engine(true);
-    BezierSpline& spline = MakePath(engine, kWindingRiver);
+    BezierSpline& spline = MakePath(engine, WINDING_RIVER);
     spline.GetPoints()[9] = {1, 2, 3};
     ExpectVec(spline.GetControlPoint(9), {1, 2, 3});
     ExpectVec(spline.GetPoint(1.0f), {1, 2, 3});
@@ -722,7 +722,7 @@ TEST(BezierSpline, GetPointsIsTheStoredArray) {
 
 TEST(BezierSpline, JsonRoundTripKeepsPointsModesAndLoop) {
     Engine engine(true);
-    BezierSpline& original = MakePath(engine, kWindingRiver, {2, 0, 1, 2});
+    BezierSpline& original = MakePath(engine, WINDING_RIVER, {2, 0, 1, 2});
     original.SetLoop(true);
     original.SetControlPoint(4, {0.1f, -1e-7f, 123456.789f});
     original.CalculateArcLenghts(50);

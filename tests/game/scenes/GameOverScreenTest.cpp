@@ -27,7 +27,7 @@
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
+const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
 
 struct WindowedGame {
     explicit WindowedGame(const std::filesystem::path& saveDir) : app(Options(saveDir)) {}
@@ -35,7 +35,7 @@ struct WindowedGame {
     static game::LaunchOptions Options(const std::filesystem::path& saveDir) {
         game::LaunchOptions options;
         options.saveDir = saveDir.string();
-        options.dataDir = kData.string();
+        options.dataDir = DATA.string();
         // A screenshot run: the clock is virtual and the seed fixed, so the captured frames are the same on
         // every run and every machine.
         options.screenshotFile = (saveDir / "unused.png").string();

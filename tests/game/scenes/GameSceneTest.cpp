@@ -39,13 +39,13 @@ using testsupport::TempDir;
 
 namespace {
 
-const std::filesystem::path kData = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
+const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
 
 LaunchOptions Headless(const std::filesystem::path& saveDir) {
     LaunchOptions options;
     options.headless = true;
     options.saveDir = saveDir.string();
-    options.dataDir = kData.string();
+    options.dataDir = DATA.string();
     return options;
 }
 
@@ -119,7 +119,7 @@ TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
     EXPECT_FLOAT_EQ(boat->progressOnPath, levels->currentLevel->GetSpawnProgress());
 
     // The boat as the data files describe it.
-    const game::BoatTuning tuning = game::BoatTuning::Load(kData / game::GameScene::kBoatTuningFile, "boat");
+    const game::BoatTuning tuning = game::BoatTuning::Load(DATA / game::GameScene::BOAT_TUNING_FILE, "boat");
     EXPECT_FLOAT_EQ(boat->maxSpeed, tuning.maxSpeed);
     EXPECT_FLOAT_EQ(boat->deceleration, tuning.deceleration);
     EXPECT_FLOAT_EQ(boat->pitchAmount, tuning.pitchAmount);
@@ -132,7 +132,7 @@ TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
     EXPECT_EQ(boat->boatVisual->boatVisual, boat->Object().Find("BoatVisual/Model"));
     EXPECT_EQ(boat->boatVFX, boat->Object().Find("Wake"));
 
-    const game::TrashSettings trash = game::TrashSettings::Load(kData / game::GameScene::kTrashFile, "trash");
+    const game::TrashSettings trash = game::TrashSettings::Load(DATA / game::GameScene::TRASH_FILE, "trash");
     EXPECT_FLOAT_EQ(levels->trashDensity, trash.trashDensity);
     ASSERT_EQ(levels->trashPrefabs.size(), trash.kinds.size());
     for (std::size_t i = 0; i < trash.kinds.size(); ++i)
@@ -296,9 +296,9 @@ TEST(GameScene, OnlyAWindowedGameShowsAdsOnTheOverlay) {
             engine::Engine engine(true);
             engine::TweenManager::Install(engine);
             engine::PointerRouter::Install(engine);
-            engine.RegisterScene(game::GameScene::kName,
+            engine.RegisterScene(game::GameScene::NAME,
                                  [&](engine::Scene& scene) { game::GameScene::Build(scene, options); });
-            ASSERT_TRUE(engine.LoadSceneNow(game::GameScene::kName));
+            ASSERT_TRUE(engine.LoadSceneNow(game::GameScene::NAME));
             auto* overlay = engine.FindFirst<game::ObrikAdOverlay>();
             EXPECT_EQ(overlay != nullptr, !headless);
             EXPECT_EQ(game::Obrik::StandIn().GetPresenter(), overlay);

@@ -13,7 +13,7 @@ using game::ObrikConfigAccess;
 
 namespace {
 
-const std::vector<int> kDefaultPrices{250, 500, 1000, 1500, 2000, 3000, 4000, 5000};
+const std::vector<int> DEFAULT_PRICES{250, 500, 1000, 1500, 2000, 3000, 4000, 5000};
 
 class ObrikConfigAccessTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ TEST_F(ObrikConfigAccessTest, WithNoRemoteDataEveryGetterGivesTheDefaults) {
     EXPECT_TRUE(ObrikConfigAccess::GetVisualPresetRotation().empty());
     EXPECT_EQ(ObrikConfigAccess::GetGameWinBasicRewardValues(), std::make_pair(15, 30));
     EXPECT_EQ(ObrikConfigAccess::GetGameWinSpecialRewardValues(), std::make_pair(50, 60));
-    EXPECT_EQ(ObrikConfigAccess::GetCustomizeFirstPagePrices(), kDefaultPrices);
+    EXPECT_EQ(ObrikConfigAccess::GetCustomizeFirstPagePrices(), DEFAULT_PRICES);
     EXPECT_EQ(ObrikConfigAccess::GetHapticEnabledArray(), (std::vector<int>{1, 1, 1, 1, 1}));
     for (int place = 0; place < 5; ++place)
         EXPECT_TRUE(ObrikConfigAccess::IsHapticEnabled(place)) << place;
@@ -88,7 +88,7 @@ TEST_F(ObrikConfigAccessTest, RotationListParsesAndABadTextGivesAnEmptyListWithO
 
 TEST_F(ObrikConfigAccessTest, PricesThatAreNotJsonFallBackToTheDefaultsWithOneWarning) {
     Obrik::gameConfig().customize_prices_firstpage = "cheap";
-    EXPECT_EQ(ObrikConfigAccess::GetCustomizeFirstPagePrices(), kDefaultPrices);
+    EXPECT_EQ(ObrikConfigAccess::GetCustomizeFirstPagePrices(), DEFAULT_PRICES);
     ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
     EXPECT_EQ(log.Lines()[0].text,

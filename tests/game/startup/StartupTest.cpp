@@ -50,11 +50,11 @@ LaunchOptions WithDelay(double seconds) {
 
 // The bar starts before the first frame's tween update, so its 2.25 s (135 frames at 60 Hz) end in frame 135;
 // the controller sees that in the frame after.
-constexpr int kFrameAfterBar = 136;
+constexpr int FRAME_AFTER_BAR = 136;
 
 TEST(Startup, ServicesReadyBeforeTheBarEndsLoadsInTheFrameAfterTheBar) {
     StartupRun run(WithDelay(0.5));
-    EXPECT_EQ(run.FramesUntilGameScene(), kFrameAfterBar);
+    EXPECT_EQ(run.FramesUntilGameScene(), FRAME_AFTER_BAR);
     EXPECT_EQ(run.log.Count("[Startup] GameScene started"), 1);
 }
 
@@ -105,7 +105,7 @@ TEST(Startup, GameSceneHasTheDirectorAndTheBannerInTheSafeArea) {
     EXPECT_NEAR(banner->Strip()->ScreenRect().max.y, 1280.0f - 40.0f, 1e-3f);
     int backs = 0;
     engine::Subscription back = director->OnBackPressed.Subscribe([&] { ++backs; });
-    run.app.GetEngine().GetSystem<engine::Keyboard>()->Press(engine::Keyboard::kEscape);
+    run.app.GetEngine().GetSystem<engine::Keyboard>()->Press(engine::Keyboard::ESCAPE);
     run.app.Frame();
     EXPECT_EQ(backs, 1);
 }

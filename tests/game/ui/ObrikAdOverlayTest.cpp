@@ -205,7 +205,7 @@ TEST(ObrikAdOverlay, TouchesDuringTheAdReachNeitherTheGameNorTheScreensBanner) {
     EXPECT_EQ(s.gameFingers, 0);
     EXPECT_TRUE(s.answers.empty()) << "only the close button closes the ad";
     EXPECT_GT(s.overlay->Object().GetComponent<engine::Canvas>()->sortOrder,
-              game::LevelTransitionAnimator::kSortOrder);
+              game::LevelTransitionAnimator::SORT_ORDER);
     s.Tap(s.CloseButtonCentre());
     s.Frames(1);
     EXPECT_EQ(s.clicks, 1) << "the closing tap stays on the overlay";
@@ -216,7 +216,7 @@ TEST(ObrikAdOverlay, TouchesDuringTheAdReachNeitherTheGameNorTheScreensBanner) {
 TEST(ObrikAdOverlay, KeysPressedDuringTheAdDoNotReachTheScreensUnderneath) {
     AdScene s;
     s.ShowRewarded();
-    s.Key(engine::Keyboard::kBack);
+    s.Key(engine::Keyboard::BACK);
     s.Key('e');
     s.Frames(1);
     EXPECT_TRUE(s.keys.PressedThisFrame().empty());

@@ -641,10 +641,10 @@ TEST(UIDirector, BackKeyAndEscapeReachTheDirector) {
         int raised;
     };
     const Case cases[] = {
-        {"escape", {engine::Keyboard::kEscape}, 1},
-        {"back button", {engine::Keyboard::kBack}, 1},
-        {"both in one frame", {engine::Keyboard::kBack, engine::Keyboard::kEscape}, 1},
-        {"another key", {engine::Keyboard::kSpace}, 0},
+        {"escape", {engine::Keyboard::ESCAPE}, 1},
+        {"back button", {engine::Keyboard::BACK}, 1},
+        {"both in one frame", {engine::Keyboard::BACK, engine::Keyboard::ESCAPE}, 1},
+        {"another key", {engine::Keyboard::SPACE}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

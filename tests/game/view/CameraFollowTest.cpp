@@ -85,7 +85,7 @@ TEST(CameraFollow, LookAtAnglesAreSignedThenScaledByTheStrength) {
     world.follow._FollowX = world.follow._FollowY = world.follow._FollowZ = false;
     world.follow.lookAt = true;
     world.follow._LookAtStrength = 0.5f;
-    const float left = -10.0f * engine::math::kDegToRad;
+    const float left = -10.0f * engine::math::DEG_TO_RAD;
     world.target.transform.localPosition = {10.0f * std::sin(left), 0.0f, 10.0f * std::cos(left)};
     world.Frames(1);
     const glm::vec3 angles = world.rig.transform.EulerAngles();

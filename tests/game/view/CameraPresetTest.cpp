@@ -51,7 +51,7 @@ TEST(CameraPreset, SavedPresetLoadsBackEqual) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, original) << "the name comes from the file's stem";
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0) << log.Dump();
-    EXPECT_EQ(nlohmann::json::parse(TempDir::ReadFile(dir / "Odd.json"))["version"], CameraPreset::kVersion);
+    EXPECT_EQ(nlohmann::json::parse(TempDir::ReadFile(dir / "Odd.json"))["version"], CameraPreset::VERSION);
 }
 
 TEST(CameraPreset, ShippedPresetsLoadCleanlyInFileNameOrder) {
@@ -111,7 +111,7 @@ TEST(CameraPreset, BadFieldsAreLoggedWithFileAndFieldAndKeepTheirDefaults) {
         // The bad field has its default; every other field is read from the file.
         CameraPreset expected = OddPreset();
         expected.name.clear();
-        if (c.field == "fov") expected.fov = CameraPreset::kFallbackFov;
+        if (c.field == "fov") expected.fov = CameraPreset::FALLBACK_FOV;
         if (c.field == "camPosition") expected.camPosition = defaults.camPosition;
         if (c.field == "camRotation") expected.camRotation = defaults.camRotation;
         if (c.field == "thirdPerson") expected.thirdPerson = defaults.thirdPerson;

@@ -28,7 +28,7 @@ TEST(CameraRig, FillsTheRegistrySlotsOfItsCamerasAndGivesTheBoatItsCameraToShake
     ASSERT_NE(StaticHelper::uiCamera, nullptr);
     EXPECT_EQ(StaticHelper::uiCamera, rig.uiCamera);
 
-    EXPECT_EQ(rig.mainCamera->Object().tag, StaticHelper::kMainCameraTag);
+    EXPECT_EQ(rig.mainCamera->Object().tag, StaticHelper::MAIN_CAMERA_TAG);
     EXPECT_EQ(rig.mainCamera->Object().name, "Main Camera");
     EXPECT_EQ(rig.mainCamera->Object().Parent(), rig.root);
     EXPECT_EQ(rig.uiCamera->Object().name, "UICamera");
@@ -37,7 +37,7 @@ TEST(CameraRig, FillsTheRegistrySlotsOfItsCamerasAndGivesTheBoatItsCameraToShake
     EXPECT_EQ(rig.follow->Target, &world.boat->Object());
     EXPECT_EQ(world.boat->mainCamera, &rig.mainCamera->GetTransform());
     // The UI layer's effects show on the UI camera only, over the scene.
-    const unsigned ui = engine::Layers::Mask(game::CameraRig::kUILayer);
+    const unsigned ui = engine::Layers::Mask(game::CameraRig::UI_LAYER);
     EXPECT_EQ(rig.mainCamera->cullingMask & ui, 0u);
     EXPECT_EQ(rig.uiCamera->cullingMask, ui);
     EXPECT_GT(rig.uiCamera->depth, rig.mainCamera->depth);
@@ -61,7 +61,7 @@ TEST(CameraRig, EveryShippedFramingShowsTheBoatLowAndTheRiverAhead) {
             if (zoomedIn) world.View().SetZoomedInView(false);
             world.boat->accelerating = true;
             world.Frames(60);
-            ASSERT_NEAR(world.boat->currentSpeed, CameraWorld::kTopSpeed, 1e-3f);
+            ASSERT_NEAR(world.boat->currentSpeed, CameraWorld::TOP_SPEED, 1e-3f);
 
             const glm::vec3 boat = world.OnScreen(world.BoatPosition());
             EXPECT_GT(boat.z, 0.0f);
@@ -70,7 +70,7 @@ TEST(CameraRig, EveryShippedFramingShowsTheBoatLowAndTheRiverAhead) {
             EXPECT_LT(boat.y, 1.0f / 3.0f) << "the boat is in the lower third";
 
             game::BezierSpline& river = *world.boat->path;
-            const float aheadLength = 1.5f * CameraWorld::kTopSpeed;
+            const float aheadLength = 1.5f * CameraWorld::TOP_SPEED;
             const float u = world.boat->progressOnPath + aheadLength / river.GetAccurateDistance();
             ASSERT_LT(u, 1.0f);
             const glm::vec3 ahead = world.OnScreen(river.GetAccuratePoint(u));
@@ -78,7 +78,7 @@ TEST(CameraRig, EveryShippedFramingShowsTheBoatLowAndTheRiverAhead) {
             EXPECT_GT(ahead.y, boat.y);
             EXPECT_LT(ahead.y, 0.95f) << "1.5 s of river ahead are on screen";
 
-            const float tilt = -std::asin(world.CamTransform().Forward().y) * engine::math::kRadToDeg;
+            const float tilt = -std::asin(world.CamTransform().Forward().y) * engine::math::RAD_TO_DEG;
             EXPECT_GE(tilt, 10.0f) << "seen from above";
             EXPECT_LE(tilt, 45.0f) << "a slight angle, not a map";
         }
@@ -126,7 +126,7 @@ TEST(CameraRig, FollowSwitchedBackOnStopsAGlideStillUnderWay) {
     world.gameController->EnableCameraFollow();
     world.Frames(60);
     EXPECT_NEAR(glm::length(world.Root().Position() - world.BoatPosition()), 0.0f, 1e-4f);
-    EXPECT_FALSE(world.tweens.IsTweeningId(game::GameController::kCameraToFinishId));
+    EXPECT_FALSE(world.tweens.IsTweeningId(game::GameController::CAMERA_TO_FINISH_ID));
 }
 
 TEST(CameraRig, CrashShakesTheMainCameraForSixTenthsOfASecondAndLeavesItAtRest) {

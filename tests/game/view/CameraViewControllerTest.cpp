@@ -37,8 +37,8 @@ CameraPreset TurningPreset(float rotationSpeed, float lookAhead) {
 
 // The heading of a rotation about the vertical, in degrees.
 float Yaw(const glm::quat& rotation) {
-    const glm::vec3 forward = rotation * engine::math::kForward;
-    return std::atan2(forward.x, forward.z) * engine::math::kRadToDeg;
+    const glm::vec3 forward = rotation * engine::math::FORWARD;
+    return std::atan2(forward.x, forward.z) * engine::math::RAD_TO_DEG;
 }
 
 } // namespace
@@ -118,7 +118,7 @@ TEST(CameraViewController, AnimatedZoomGlidesForHalfASecondOnAnInOutSine) {
             world.Frames(1);
             const float t = static_cast<float>(frame) / 30.0f;
             const float w = engine::EvaluateEase(engine::Ease::InOutSine, t);
-            ASSERT_NEAR(w, 0.5f - 0.5f * std::cos(engine::math::kPi * t), 1e-5f);
+            ASSERT_NEAR(w, 0.5f - 0.5f * std::cos(engine::math::PI * t), 1e-5f);
             const glm::vec3 expected = c.from + (c.to - c.from) * w;
             ASSERT_NEAR(glm::length(world.CamTransform().localPosition - expected), 0.0f, 1e-3f)
                 << "frame " << frame;
@@ -165,7 +165,7 @@ TEST(CameraViewController, ThirdPersonRootTurnsWithTheBoatAboutTheVerticalOnly) 
     while (world.boat->progressOnPath < world.FinishFraction() - 0.01f) {
         world.Frames(1);
         const glm::quat root = world.Root().Rotation();
-        ASSERT_NEAR(glm::dot(root * engine::math::kUp, engine::math::kUp), 1.0f, 1e-4f) << "no roll or pitch";
+        ASSERT_NEAR(glm::dot(root * engine::math::UP, engine::math::UP), 1.0f, 1e-4f) << "no roll or pitch";
         const float lag =
             std::abs(engine::math::DeltaAngle(Yaw(root), Yaw(world.boat->GetTransform().Rotation())));
         largestLag = std::max(largestLag, lag);
@@ -217,7 +217,7 @@ TEST(CameraViewController, LookAheadAimsAtThePathAheadFromJustAboveAHundredthOfA
         world.Frames(1);
         const float u = world.boat->progressOnPath + c.lookAhead / river.GetAccurateDistance();
         const glm::vec3 ahead = river.GetAccurateDirection(u);
-        const float pathYaw = std::atan2(ahead.x, ahead.z) * engine::math::kRadToDeg;
+        const float pathYaw = std::atan2(ahead.x, ahead.z) * engine::math::RAD_TO_DEG;
         const float boatYaw = Yaw(world.boat->GetTransform().Rotation());
         const float expected = c.usesPath ? pathYaw : boatYaw;
         EXPECT_NEAR(engine::math::DeltaAngle(expected, Yaw(world.Root().Rotation())), 0.0f, 0.05f);

@@ -49,11 +49,11 @@ struct CameraWorld : testsupport::GameFixture {
     engine::Camera& Cam() { return *cameraRig.mainCamera; }
     engine::Transform& CamTransform() { return cameraRig.mainCamera->GetTransform(); }
     engine::Transform& Root() { return cameraRig.root->transform; }
-    // Tuning close to the game's own: a top speed of kTopSpeed units a second reached in a quarter second,
+    // Tuning close to the game's own: a top speed of TOP_SPEED units a second reached in a quarter second,
     // and a stop within about a boat length.
-    static constexpr float kTopSpeed = 10.0f;
+    static constexpr float TOP_SPEED = 10.0f;
     void DriveLikeTheGame() {
-        boat->maxSpeed = kTopSpeed;
+        boat->maxSpeed = TOP_SPEED;
         boat->acceleration = 40.0f;
         boat->deceleration = 60.0f;
     }

@@ -25,8 +25,8 @@ using levelgen::ObstacleWindows;
 
 namespace {
 
-constexpr float kRiver = 60.0f; // a straight river, the obstacle halfway down it
-constexpr float kAt = 30.0f;
+constexpr float RIVER_LENGTH = 60.0f; // a straight river, the obstacle halfway down it
+constexpr float OBSTACLE_AT = 30.0f;
 
 game::ObstacleParams Bar(float offset, float period, float sign) {
     game::ObstacleParams p;
@@ -118,7 +118,7 @@ bool GamePasses(const engine::Template& level, std::size_t index, double at, con
 
 // A straight river with one obstacle halfway down it.
 engine::Template StraightWith(const game::ObstacleParams& params) {
-    testsupport::FixtureLevel level = testsupport::FixtureLevel::Straight(kRiver);
+    testsupport::FixtureLevel level = testsupport::FixtureLevel::Straight(RIVER_LENGTH);
     level.decorate = [params](engine::SceneObject& root, game::LevelLayout& layout) {
         layout.path->CalculateArcLenghts(5 * layout.path->ControlPointCount());
         const game::ObstacleRegistry registry = game::ObstacleRegistry::WithDefaultKinds();
@@ -126,7 +126,8 @@ engine::Template StraightWith(const game::ObstacleParams& params) {
         engine::SceneObject* holder = root.Find("Obstacles");
         engine::SceneObject* obstacle =
             registry.Create(params, holder ? *holder : root.CreateChild("Obstacles"));
-        game::ObstacleRegistry::PlaceOnRiver(obstacle->transform, *layout.path, kAt / kRiver, params);
+        game::ObstacleRegistry::PlaceOnRiver(obstacle->transform, *layout.path, OBSTACLE_AT / RIVER_LENGTH,
+                                             params);
     };
     return level.MakeTemplate();
 }
@@ -147,7 +148,7 @@ TEST(ObstacleWindows, TheGameAgreesWithTheModelAwayFromTheEdgesOfEachWindow) {
         {"a pulsing ball", Ball(0.8f, 0.4f, 0.6f, 2.0f)},
         {"the gate", Gate()},
     };
-    constexpr double kMargin = 0.08; // seconds either side where the verdict must not change
+    constexpr double MARGIN = 0.08; // seconds either side where the verdict must not change
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<levelgen::ObstacleTiming> timing = ObstacleWindows::Measure(c.params, motion);
@@ -162,9 +163,10 @@ TEST(ObstacleWindows, TheGameAgreesWithTheModelAwayFromTheEdgesOfEachWindow) {
                                                std::fmod(at + timing->period, timing->period));
             };
             const bool model = verdict(start);
-            if (verdict(start - kMargin) != model || verdict(start + kMargin) != model) continue;
+            if (verdict(start - MARGIN) != model || verdict(start + MARGIN) != model) continue;
             SCOPED_TRACE("setting off " + std::to_string(start) + " s into the cycle");
-            EXPECT_EQ(GamePasses(StraightWith(c.params), 0, kAt, c.params.type, *timing, start), model);
+            EXPECT_EQ(GamePasses(StraightWith(c.params), 0, OBSTACLE_AT, c.params.type, *timing, start),
+                      model);
             ++compared;
             passes += model ? 1 : 0;
         }
@@ -195,7 +197,7 @@ TEST(ObstacleWindows, TheSearchThroughTheGameFindsTheModelsWindow) {
         {"the gate", Gate()},
     };
     // Seconds the two may differ by: the search counts whole frames, and a release lands a frame apart.
-    constexpr double kAgree = 0.12;
+    constexpr double AGREE = 0.12;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::optional<levelgen::ObstacleTiming> timing = ObstacleWindows::Measure(c.params, motion);
@@ -203,7 +205,7 @@ TEST(ObstacleWindows, TheSearchThroughTheGameFindsTheModelsWindow) {
         const game::WinSearch::Report report = game::WinSearch::Run(StraightWith(c.params), {});
         ASSERT_TRUE(report.won) << report.failure;
         ASSERT_EQ(report.Tightest(), 0) << report.Details();
-        EXPECT_NEAR(report.groups[0].WindowSeconds(), timing->window, kAgree) << report.Details();
+        EXPECT_NEAR(report.groups[0].WindowSeconds(), timing->window, AGREE) << report.Details();
     }
 }
 

@@ -28,8 +28,8 @@ using testsupport::LogCapture;
 
 namespace {
 
-constexpr const char* kFailedLevel2 = "<color=green>[ObrikTracker] </color>Level 2 failed with score 0.";
-constexpr const char* kStartedLevel2 = "<color=green>[ObrikTracker] </color>Level 2 started.";
+constexpr const char* FAILED_LEVEL2 = "<color=green>[ObrikTracker] </color>Level 2 failed with score 0.";
+constexpr const char* STARTED_LEVEL2 = "<color=green>[ObrikTracker] </color>Level 2 started.";
 
 // The game scene with the screens, the level transition and the services' frame step (ad answers arrive on
 // the frame after they are asked for), at stored level index 1: level 2 for the tracker.
@@ -126,7 +126,7 @@ TEST(GameOver, ContinueIsOfferedOnlyWithContinuesLeftProgressBeyondTheMinimumAnd
         }
         EXPECT_EQ(world.gameController->continuesAvailable, c.continuesLeft - (c.offered ? 1 : 0))
             << "a showing of the continue state uses one up";
-        EXPECT_EQ(log.Count(kFailedLevel2), c.offered ? 0 : 1);
+        EXPECT_EQ(log.Count(FAILED_LEVEL2), c.offered ? 0 : 1);
         EXPECT_TRUE(world.Progress().IsVisible()) << "the progress header stays";
     }
 }
@@ -174,8 +174,8 @@ TEST(GameOver, APaidContinueRespawnsTheBoatWhereItCrashedWithoutANewLevelStart) 
     world.Hold();
     world.Seconds(1.0f);
     EXPECT_GT(world.boat->progressOnPath, crashedAt);
-    EXPECT_EQ(log.Count(kStartedLevel2), 1);
-    EXPECT_EQ(log.Count(kFailedLevel2), 0);
+    EXPECT_EQ(log.Count(STARTED_LEVEL2), 1);
+    EXPECT_EQ(log.Count(FAILED_LEVEL2), 0);
 
     // A second crash in the level finds no continue left.
     world.Lift();
@@ -204,14 +204,14 @@ TEST(GameOver, NoThanksCannotBePressedDuringItsDelayOrItsFade) {
     LogCapture log;
     world.TapOn(noThanks);
     EXPECT_TRUE(world.InContinueState());
-    EXPECT_EQ(log.Count(kFailedLevel2), 0);
+    EXPECT_EQ(log.Count(FAILED_LEVEL2), 0);
 
     world.Seconds(0.3f);
     EXPECT_EQ(noThanks.alpha, 1.0f);
     EXPECT_TRUE(noThanks.interactable && noThanks.blocksInput);
     world.TapOn(noThanks);
     EXPECT_TRUE(world.InOverState());
-    EXPECT_EQ(log.Count(kFailedLevel2), 1) << "the level is lost for good";
+    EXPECT_EQ(log.Count(FAILED_LEVEL2), 1) << "the level is lost for good";
     EXPECT_FALSE(world.Transitioning()) << "the over state waits for the restart";
 }
 
@@ -267,7 +267,7 @@ TEST(GameOver, EachWayOutOfTheContinueStateTracksTheFailureOnlyWhenItIsDeclined)
         EXPECT_TRUE(world.boat->alive);
         EXPECT_TRUE(log.Contains("showInterstitial ad_interstitial_level_failed"));
         EXPECT_EQ(world.gameController->continuesAvailable, 1) << "the allowance is back for the next try";
-        EXPECT_EQ(log.Count(kFailedLevel2), c.failuresTracked);
+        EXPECT_EQ(log.Count(FAILED_LEVEL2), c.failuresTracked);
     }
 }
 
@@ -341,7 +341,7 @@ TEST(GameOver, AnAnswerForAnEarlierShowingIsDropped) {
 }
 
 TEST(GameOver, BothStatesFitPortraitPhonesInsideTheSafeAreaAboveTheBanner) {
-    for (const screenstest::Phone& phone : screenstest::kPhones) {
+    for (const screenstest::Phone& phone : screenstest::PHONES) {
         for (const bool continueState : {true, false}) {
             SCOPED_TRACE(testing::Message() << phone.name << (continueState ? ", continue" : ", over"));
             screenstest::ScreensScene s(1);

@@ -59,7 +59,7 @@ bool Inside(const engine::Bounds2& inner, const engine::Bounds2& outer) {
 } // namespace
 
 TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
-    for (const screenstest::Phone& phone : screenstest::kPhones) {
+    for (const screenstest::Phone& phone : screenstest::PHONES) {
         SCOPED_TRACE(phone.name);
         ScreensScene s(1);
         s.router.Screen().SetSize(phone.pixels);

@@ -42,8 +42,8 @@ using game::GameWin;
 
 namespace {
 
-constexpr int kStartCoins = 100;
-constexpr int kLevelIndex = 4; // levels finished before the one won here
+constexpr int START_COINS = 100;
+constexpr int LEVEL_INDEX = 4; // levels finished before the one won here
 
 // Holds the ad open until the test closes it, and can close it as often as it likes.
 struct HeldAd : game::ObrikAdPresenter {
@@ -72,9 +72,9 @@ struct WinWorld : testsupport::GameFixture {
         withCameraRig = true;
         withLevelTransition = true;
         trashPrefabs.clear();
-        prefs.SetString("LEVEL_DATA", "{\"levelIndex\":" + std::to_string(kLevelIndex) + "}");
+        prefs.SetString("LEVEL_DATA", "{\"levelIndex\":" + std::to_string(LEVEL_INDEX) + "}");
         prefs.SetString(game::GameController::DATA_KEY,
-                        nlohmann::json{{"coins", kStartCoins}, {"trashFill", trashFill}}.dump());
+                        nlohmann::json{{"coins", START_COINS}, {"trashFill", trashFill}}.dump());
         mainLevels.levels = {testsupport::FixtureLevel::Straight(riverLength).MakeTemplate()};
     }
     ~WinWorld() override { game::Obrik::Reset(); }
@@ -204,11 +204,11 @@ TEST(GameWin, TheRewardGrowsWithTheRiversLengthWithinTheRemoteRangesAndIsPaidAtO
         EXPECT_EQ(win.rewardLabel->text, std::to_string(c.reward));
         EXPECT_EQ(win.multipliedRewardLabel->text, std::to_string(c.reward * win.multiplier));
         EXPECT_EQ(win.rewardInfoLabel->text, "REWARD");
-        EXPECT_EQ(win.levelLabel->text, "LEVEL " + std::to_string(kLevelIndex + 1))
+        EXPECT_EQ(win.levelLabel->text, "LEVEL " + std::to_string(LEVEL_INDEX + 1))
             << "the number of the level just won";
-        EXPECT_EQ(world.StoredCoins(), kStartCoins + c.reward) << "paid and stored before any button";
-        EXPECT_EQ(world.gameController->data.coins, kStartCoins + c.reward);
-        EXPECT_EQ(world.CoinHeader().lastAmount, kStartCoins) << "the header waits for the coin flight";
+        EXPECT_EQ(world.StoredCoins(), START_COINS + c.reward) << "paid and stored before any button";
+        EXPECT_EQ(world.gameController->data.coins, START_COINS + c.reward);
+        EXPECT_EQ(world.CoinHeader().lastAmount, START_COINS) << "the header waits for the coin flight";
     }
 }
 
@@ -269,7 +269,7 @@ TEST(GameWin, AMultipliedRewardPaysTheRestFliesAllOfItAndNextLeavesAtOnce) {
     EXPECT_EQ(win.coinReward, 275);
     EXPECT_EQ(win.rewardLabel->text, "275");
     EXPECT_EQ(win.rewardInfoLabel->text, "TOTAL REWARD");
-    EXPECT_EQ(world.StoredCoins(), kStartCoins + 275) << "220 more than the 55 already paid";
+    EXPECT_EQ(world.StoredCoins(), START_COINS + 275) << "220 more than the 55 already paid";
     EXPECT_TRUE(win.coinsCollected);
     EXPECT_TRUE(world.DefaultState()) << "the next button pops in";
     EXPECT_EQ(world.log.Count("Button next, True, 0"), 1);
@@ -282,8 +282,8 @@ TEST(GameWin, AMultipliedRewardPaysTheRestFliesAllOfItAndNextLeavesAtOnce) {
                               [](int sum, const game::Coin* coin) { return sum + coin->rewardAmount; }),
               275);
     ASSERT_TRUE(world.RunUntil([&] { return world.Coins().empty(); }, 60 * 10)) << "every coin arrives";
-    EXPECT_EQ(world.CoinHeader().lastAmount, kStartCoins + 275);
-    EXPECT_EQ(world.CoinHeader().coinLabel->text, std::to_string(kStartCoins + 275));
+    EXPECT_EQ(world.CoinHeader().lastAmount, START_COINS + 275);
+    EXPECT_EQ(world.CoinHeader().coinLabel->text, std::to_string(START_COINS + 275));
 
     world.Tap(*win.buttonNext);
     EXPECT_TRUE(world.Transitioning()) << "the reward has flown already: the transition starts at once";
@@ -291,7 +291,7 @@ TEST(GameWin, AMultipliedRewardPaysTheRestFliesAllOfItAndNextLeavesAtOnce) {
     EXPECT_TRUE(world.Coins().empty()) << "no second flight";
     ASSERT_TRUE(world.RunUntil([&] { return !world.Transitioning(); }));
     EXPECT_TRUE(world.director->GetPanel<game::MainMenu>()->IsVisible());
-    EXPECT_EQ(world.StoredCoins(), kStartCoins + 275);
+    EXPECT_EQ(world.StoredCoins(), START_COINS + 275);
 }
 
 TEST(GameWin, NextFliesTheRewardToTheHeaderAndThenStartsTheTransition) {
@@ -313,8 +313,8 @@ TEST(GameWin, NextFliesTheRewardToTheHeaderAndThenStartsTheTransition) {
     ASSERT_TRUE(world.RunUntil([&] { return world.Transitioning(); }));
     EXPECT_NEAR(world.Seconds() - pressedAt, GameWin::TRANSITION_DELAY, 2.5f / 60.0f);
     ASSERT_TRUE(world.RunUntil([&] { return !world.Transitioning(); }));
-    EXPECT_EQ(world.StoredCoins(), kStartCoins + 23);
-    EXPECT_EQ(world.levelController->data.levelIndex, kLevelIndex + 1);
+    EXPECT_EQ(world.StoredCoins(), START_COINS + 23);
+    EXPECT_EQ(world.levelController->data.levelIndex, LEVEL_INDEX + 1);
 }
 
 TEST(GameWin, NoThanksCannotBePressedBeforeItsDelayAndTheFade) {
@@ -338,7 +338,7 @@ TEST(GameWin, NoThanksCannotBePressedBeforeItsDelayAndTheFade) {
         world.Tap(world.NoThanks());
         EXPECT_TRUE(world.DefaultState());
         EXPECT_EQ(world.Win().coinReward, 55) << "declining keeps the special reward";
-        EXPECT_EQ(world.StoredCoins(), kStartCoins + 55);
+        EXPECT_EQ(world.StoredCoins(), START_COINS + 55);
         EXPECT_EQ(world.log.Count("[Obrik] showRewarded"), 0);
     }
 }
@@ -362,7 +362,7 @@ TEST(GameWin, AfterNextThePanelIgnoresTouchesUntilItIsShownAgain) {
         return world.director->GetPanel<game::MainMenu>()->IsVisible() && !now;
     });
     EXPECT_EQ(transitionsStarted, 1);
-    EXPECT_EQ(world.StoredCoins(), kStartCoins + 23);
+    EXPECT_EQ(world.StoredCoins(), START_COINS + 23);
 
     world.director->EnterPanel<GameWin>(true);
     EXPECT_TRUE(world.Win().canvasGroup->interactable) << "a new showing takes touches again";
@@ -414,7 +414,7 @@ TEST(GameWin, AnAdClosedWithoutTheRewardLeadsToTheNextButton) {
     EXPECT_TRUE(world.DefaultState());
     EXPECT_FALSE(world.Win().coinsCollected);
     EXPECT_EQ(world.Win().coinReward, 55);
-    EXPECT_EQ(world.StoredCoins(), kStartCoins + 55);
+    EXPECT_EQ(world.StoredCoins(), START_COINS + 55);
 }
 
 TEST(GameWin, TheGameControllerEntersTheScreenAfterItsFinishDelay) {
@@ -424,8 +424,8 @@ TEST(GameWin, TheGameControllerEntersTheScreenAfterItsFinishDelay) {
         world.StartWorld();
         const float finishAt = world.Seconds();
         world.FinishAndWaitForTheScreen();
-        const float expected =
-            fill == 0.75f ? game::GameController::kGameWinDelayFullBin : game::GameController::kGameWinDelay;
+        const float expected = fill == 0.75f ? game::GameController::GAME_WIN_DELAY_FULL_BIN
+                                             : game::GameController::GAME_WIN_DELAY;
         EXPECT_NEAR(world.shownAt - finishAt, expected, 1.5f / 60.0f);
         EXPECT_TRUE(world.CoinHeader().IsVisible()) << "the coin header at the right";
         EXPECT_FALSE(world.director->GetHeader<game::HeaderProgressBar>()->IsVisible());
@@ -450,7 +450,7 @@ bool Inside(const engine::Bounds2& inner, const engine::Bounds2& outer) {
 
 TEST(GameWin, LayoutFitsPortraitPhonesInBothStates) {
     testsupport::LogCapture log;
-    for (const screenstest::Phone& phone : screenstest::kPhones) {
+    for (const screenstest::Phone& phone : screenstest::PHONES) {
         for (const bool multiplier : {false, true}) {
             SCOPED_TRACE(testing::Message() << phone.name << (multiplier ? ", multiplier" : ", default"));
             screenstest::ScreensScene s(3);

@@ -105,9 +105,9 @@ TEST(MainMenu, ScreensStillToComeKeepTheirButtonsHiddenAndTheBackKeyDoesNothing)
     // Their handlers and the back key change nothing yet.
     s.Menu().OnCustomizeButton();
     s.Menu().OnSettingsButton();
-    s.Key(engine::Keyboard::kEscape);
+    s.Key(engine::Keyboard::ESCAPE);
     s.Frames(2);
-    s.Key(engine::Keyboard::kBack);
+    s.Key(engine::Keyboard::BACK);
     s.Frames(2);
     EXPECT_TRUE(s.Menu().IsVisible());
     EXPECT_TRUE(s.director.popupQueue.empty());
@@ -117,13 +117,13 @@ namespace {
 
 // The game world with the camera rig on one fixed framing.
 struct RigWorld : ScreensWorld {
-    static constexpr glm::vec3 kPlayView{0.0f, 10.0f, -20.0f};
+    static constexpr glm::vec3 PLAY_VIEW{0.0f, 10.0f, -20.0f};
     explicit RigWorld(int storedLevelIndex) : ScreensWorld(storedLevelIndex) {
         game::Obrik::gameConfig().camera_index = 0;
         withCameraRig = true;
         game::CameraPreset preset;
         preset.name = "Fixed";
-        preset.camPosition = kPlayView;
+        preset.camPosition = PLAY_VIEW;
         preset.fov = 50.0f;
         cameraPresets = {preset};
     }
@@ -135,24 +135,24 @@ struct RigWorld : ScreensWorld {
 TEST(MainMenu, TheFirstMenuZoomsInAtOnceAndPlayZoomsBackOut) {
     RigWorld world(1);
     world.StartWorld();
-    const glm::vec3 menuView = RigWorld::kPlayView * world.cameraRig.view->zoomInMultiplier;
+    const glm::vec3 menuView = RigWorld::PLAY_VIEW * world.cameraRig.view->zoomInMultiplier;
     EXPECT_EQ(world.Camera(), menuView);
     world.Hold({540.0f, 960.0f});
     world.Seconds(0.25f);
     EXPECT_GT(world.Camera().y, menuView.y);
-    EXPECT_LT(world.Camera().y, RigWorld::kPlayView.y);
+    EXPECT_LT(world.Camera().y, RigWorld::PLAY_VIEW.y);
     world.Seconds(0.35f);
-    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+    EXPECT_EQ(world.Camera(), RigWorld::PLAY_VIEW);
 
     // Later menus leave the zoom to the level transition, which zooms in behind the black screen.
     world.Lift();
     world.gameController->LoadMainMenuAfterGame(false);
     world.Frames(1);
-    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+    EXPECT_EQ(world.Camera(), RigWorld::PLAY_VIEW);
 }
 
 TEST(MainMenu, APlayerOnTheFirstLevelStartsOnThePlayView) {
     RigWorld world(0);
     world.StartWorld();
-    EXPECT_EQ(world.Camera(), RigWorld::kPlayView);
+    EXPECT_EQ(world.Camera(), RigWorld::PLAY_VIEW);
 }

@@ -35,7 +35,7 @@ struct Phone {
     glm::vec2 pixels;
     engine::SafeAreaInsets insets;
 };
-inline constexpr Phone kPhones[] = {
+inline constexpr Phone PHONES[] = {
     {"720x1280", {720, 1280}, {}},
     {"1080x1920", {1080, 1920}, {}},
     {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
