@@ -20,19 +20,20 @@ constexpr std::array<std::string_view, EASE_COUNT> NAMES = {
 };
 
 float OutBounce(float t) {
-    constexpr float n = 7.5625f;
-    constexpr float d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
+    // Four falling arcs, each a parabola GAIN * t * t (GAIN is SPAN squared) that lands back on 1.
+    constexpr float GAIN = 7.5625f;
+    constexpr float SPAN = 2.75f;
+    if (t < 1.0f / SPAN) return GAIN * t * t;
+    if (t < 2.0f / SPAN) {
+        t -= 1.5f / SPAN;
+        return GAIN * t * t + 0.75f;
     }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
+    if (t < 2.5f / SPAN) {
+        t -= 2.25f / SPAN;
+        return GAIN * t * t + 0.9375f;
     }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
+    t -= 2.625f / SPAN;
+    return GAIN * t * t + 0.984375f;
 }
 
 // The phase shift that makes the oscillation pass through the start (or end) value.

@@ -441,9 +441,9 @@ TEST(GameWin, TheGameControllerEntersTheScreenAfterItsFinishDelay) {
 namespace {
 
 bool Inside(const engine::Bounds2& inner, const engine::Bounds2& outer) {
-    constexpr float eps = 0.01f;
-    return inner.min.x >= outer.min.x - eps && inner.min.y >= outer.min.y - eps &&
-           inner.max.x <= outer.max.x + eps && inner.max.y <= outer.max.y + eps;
+    constexpr float EPS = 0.01f;
+    return inner.min.x >= outer.min.x - EPS && inner.min.y >= outer.min.y - EPS &&
+           inner.max.x <= outer.max.x + EPS && inner.max.y <= outer.max.y + EPS;
 }
 
 } // namespace
