@@ -132,7 +132,7 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     play.holder.Object().AddComponent<PressMeAnimation>();
     menu.playButton = &play.button;
 
-    // Their screens come later; until then the buttons stay hidden.
+    // The game has no customize or settings screen, so their buttons are built hidden.
     engine::Button& customize =
         SecondaryButton(safe, "CustomizeButton", "BOATS", -(SECONDARY_SIZE.x + B::GAP) / 2);
     customize.Object().SetActive(false);

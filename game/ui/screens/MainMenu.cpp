@@ -55,19 +55,16 @@ void MainMenu::OnPlayButton() {
 }
 
 void MainMenu::OnCustomizeButton() {
-    // The customize panel is entered here (EnterPanel<Customize>(true)) once the game has it; until then its
-    // button stays hidden.
+    // The game has no customize screen; the button is hidden.
 }
 
 void MainMenu::OnSettingsButton() {
-    // The settings panel is entered here (EnterPanel<Settings>(true)) once the game has it; until then its
-    // button stays hidden.
+    // The game has no settings screen; the button is hidden.
 }
 
 void MainMenu::OnBackPressed() {
     if (!Object().ActiveInHierarchy()) return;
-    // The exit prompt is queued at the head here (PrependPopup<ExitPopup>(true)) once the game has it; until
-    // then the back key does nothing.
+    // The game has no exit prompt, so the back key does nothing on the menu.
 }
 
 } // namespace game

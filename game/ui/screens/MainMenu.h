@@ -3,8 +3,9 @@
 // buttons or just by touching the river to drive (the game controller enters Gameplay when the boat starts
 // moving while the menu is visible). Its show hides every header.
 // Hooks: OnSetup (binds the buttons and the director's back key), the view overrides. Peers: UIDirector,
-// Gameplay, StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig); the
-// customize and settings screens and the exit prompt are reached only once the game has them.
+// Gameplay, StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig). The game
+// has no customize or settings screen and no exit prompt: their buttons stay hidden and the back key does
+// nothing here.
 #pragma once
 
 #include "engine/core/Event.h"

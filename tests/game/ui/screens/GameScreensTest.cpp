@@ -64,7 +64,7 @@ TEST(GameScreens, LayoutFitsPortraitPhonesInsideTheSafeArea) {
         ScreensScene s(1);
         s.router.Screen().SetSize(phone.pixels);
         s.router.Screen().SetSafeAreaInsets(phone.insets);
-        // Every element shown at once, the hidden buttons too, as they will be once their screens exist.
+        // Every element shown at once, the hidden buttons too, so that none of them may leave the screen.
         s.Menu().customizeButton->Object().SetActive(true);
         s.Menu().settingsButton->Object().SetActive(true);
         s.Start();
