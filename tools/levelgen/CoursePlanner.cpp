@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <glm/glm.hpp>
+#include <iterator>
 #include <optional>
 #include <random>
 
@@ -182,7 +183,7 @@ game::ObstacleParams DrawStatic(std::mt19937& random, const CourseParams& course
                                         game::ObstacleKinds::BUOY, game::ObstacleKinds::BARREL,
                                         game::ObstacleKinds::BRIDGE_PILLAR};
     game::ObstacleParams p;
-    p.type = kinds[Pick(random, 5)];
+    p.type = kinds[Pick(random, static_cast<int>(std::size(kinds)))];
     const game::ObstacleKind& kind = *game::ObstacleKinds::Find(p.type);
     p.scale = p.type == game::ObstacleKinds::ROCK ? F(Round(Uniform(random, 0.8, 1.15), 0.05)) : 1.0f;
     p.rotation = kind.turns ? F(Round(Uniform(random, 0.0, 360.0), 1.0)) : 0.0f;
