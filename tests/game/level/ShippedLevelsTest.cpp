@@ -45,7 +45,9 @@ std::vector<std::string> LevelFiles() {
 
 } // namespace
 
-TEST(ShippedLevels, EveryLevelFileLoadsWithoutAMessageAndCarriesItsSeed) {
+// A generated level carries the seed and parameters it was made from; a hand-made one has an empty
+// generator block, which levelgen keeps in its list.
+TEST(ShippedLevels, EveryLevelFileLoadsWithoutAMessageAndEachGeneratedOneCarriesItsSeed) {
     const std::vector<std::string> files = LevelFiles();
     ASSERT_GE(files.size(), 11u);
     for (const std::string& file : files) {
@@ -55,6 +57,7 @@ TEST(ShippedLevels, EveryLevelFileLoadsWithoutAMessageAndCarriesItsSeed) {
         ASSERT_TRUE(level);
         EXPECT_EQ(log.Lines().size(), 0u) << log.Dump();
         EXPECT_EQ(level->name + ".json", std::filesystem::path(file).filename().string());
+        if (level->generator.empty()) continue;
         EXPECT_TRUE(level->generator.contains("seed"));
         EXPECT_TRUE(level->generator.contains("params"));
     }
