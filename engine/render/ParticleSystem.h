@@ -154,8 +154,9 @@ public:
 
 private:
     void Reserve();
-    // Births `n` particles at `emitterWorld`; `ageSpread` pre-ages them evenly over that many seconds so a
-    // frame's worth of particles does not start as one clump.
+    // Births `n` particles spread evenly from world point `from` to `to`, in the emitter frame
+    // `emitterToWorld`; `ageSpread` pre-ages them evenly over that many seconds so a frame's worth of
+    // particles does not start as one clump.
     void Spawn(int n, const glm::mat4& emitterToWorld, glm::vec3 from, glm::vec3 to, float ageSpread);
     void SpawnOne(const glm::mat4& emitterToWorld, glm::vec3 worldOrigin, float age);
     void FireBursts(float from, float to, bool inclusiveStart, const glm::mat4& emitterToWorld, glm::vec3 at);

@@ -389,7 +389,7 @@ void Boat::PlayRespawnDrop() {
         return;
     }
     // The drop moves whichever model the visual holds at each step and is tied to the boat, not to the
-    // model: a skin change during the drop must not leave the boat frozen in `spawning`.
+    // model: a model replaced during the drop must not leave the boat frozen in `spawning`.
     respawnDrop.Kill();
     respawnDrop = tweens
                       ->To([] { return DROP_HEIGHT; },

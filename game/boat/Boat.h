@@ -1,4 +1,4 @@
-// The player's boat. It has no steering: it is glued to a path spline (the level's river, later its finish
+// The player's boat. It has no steering: it is glued to a path spline (the level's river, then its finish
 // circle) and only chooses its speed along it, speeding up while `accelerating` and coasting to a stop
 // otherwise. On top of the path's heading it banks into bends and lifts its bow with speed. Past the finish
 // line it drives itself onto the finish circle, throws its trash bags at the finish bin and laps the circle.
@@ -6,11 +6,12 @@
 // swallowed.
 // Hooks: OnCreate (takes the body, binds the visual), OnPhysicsStep (driving, bank and bow lift), OnFrame
 // (finish line, trash bags), OnContactBegin (obstacles and trash).
-// Peers: registered as `boat`. LevelController spawns and resets it and tells it the level now loaded,
-// BoatInput sets `accelerating`; the game controller listens to OnPassedFinishLine and OnWrecked, sets
-// `finished` at the finish line and calls Respawn after a continue; the level layout, the camera and the HUD
-// read its state and listen to its events; a crash shakes `mainCamera`, which the camera rig wires; the
-// level's FinishBin is opened, fed the bags and closed. Reports "roll" and "pitch" to the DebugGraph.
+// Peers: registered as `boat`. LevelController spawns and resets it, tells it the level now loaded and at
+// each OnUpdatedDriving hands its place to the level layout; BoatInput sets `accelerating` and raises the
+// moving events; the game controller listens to OnPassedFinishLine and OnWrecked, sets `finished` at the
+// finish line and calls Respawn after a continue; the camera view controller and the progress header read
+// its state; a crash shakes `mainCamera`, which the camera rig wires; the level's FinishBin is opened, fed
+// the bags and closed. Reports "roll" and "pitch" to the DebugGraph.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -86,7 +87,7 @@ public:
     float pitch = 0.0f;                                     // degrees; positive lowers the bow
     glm::quat lastStandardRotation{1.0f, 0.0f, 0.0f, 0.0f}; // heading before bank and lift
     engine::SceneObject* lastHitObstacle = nullptr;
-    bool swiming = false; // scene data; read by the boat's sounds
+    bool swiming = false; // scene data; nothing reads it
 
     engine::Event<> OnSpawn;
     engine::Event<> OnFinishedSpawn;
@@ -99,7 +100,7 @@ public:
     // the game controller's finish sequence and its delayed game-over screen.
     engine::Event<> OnPassedFinishLine;
     engine::Event<> OnWrecked;
-    // Declared for the look's subscribers; nothing raises them.
+    // Nothing raises them and nothing subscribes to them.
     engine::Event<> OnFirstMove;
     engine::Event<> OnWin;
 

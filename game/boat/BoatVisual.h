@@ -1,6 +1,6 @@
 // The boat's presentation object. The boat binds it at creation (Init), hides its object on a crash and
-// shows it again on reset, and drops its model object (`boatVisual`) from above when it respawns. The look
-// itself (skins, animator parameters, particles, wake trails) is added on top of this.
+// shows it again on reset, and drops its model object (`boatVisual`, where BoatBuilder puts the boat's
+// model) from above when it respawns; the respawn drop also switches the wake object (`boatVFX`) off.
 // Hooks: none. Peers: Boat (calls Init and drives it).
 #pragma once
 

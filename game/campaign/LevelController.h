@@ -3,10 +3,11 @@
 // from the start after the last one. A missing main entry is skipped and the skip remembered in the stored
 // offset. The controller creates the level as a child of its own object, spawns the boat on it and raises
 // OnLevelLoaded. It also holds the trash settings the level layout scatters trash with.
-// Hooks: OnCreate (subscriptions, record, list check), OnFirstFrame (loads the stored level).
+// Hooks: OnCreate (the boat's subscription, record, list check), OnFirstFrame (loads the stored level).
 // Peers: registered as `levelController`; listens to the game controller's OnLevelCompleted (handed over by
-// the game controller) and the boat's OnUpdatedDriving; spawns and resets the boat, tells it the level now
-// loaded, gives each level its trash supplies and resets the effects.
+// the game controller) and the boat's OnUpdatedDriving, whose place it passes to the level layout; spawns
+// and resets the boat, tells it the level now loaded, gives each level its trash supplies and its lesson
+// (Tutorial) the boat's progress, and resets the effects.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -45,7 +46,8 @@ public:
     LevelLayout* currentLevel = nullptr;
     float trashDensity = 1.0f; // world units between trash items along both paths of a level
     std::vector<engine::Template> trashPrefabs;
-    // Every random draw of a level's set-up (trash placement); seed it for reproducible levels.
+    // Every random draw of a level's set-up (trash placement, scenery choice); seed it for reproducible
+    // levels.
     std::mt19937 random{std::random_device{}()};
 
     engine::Event<> OnLevelLoaded;

@@ -332,9 +332,6 @@ void GameController::OnFrame() {
         if (boat && levels && levels->currentLevel)
             boat->progressOnPath = levels->currentLevel->GetNormalizedFinishDistance() - 0.01f;
     }
-    if (keys->WasPressed('y')) {
-        // The coin flight starts from the customize panel's rectangle once that panel exists.
-    }
 }
 
 } // namespace game

@@ -1,8 +1,8 @@
 // The registry of the game scene's single instances: a plain holder at the bottom of the game. The code that
 // builds a scene fills the slots of what it builds (the game scene's builder, the camera rig's, the boat's),
-// before any component's creation step; Runner then records the engine. Every component reaches its peers
-// through it instead of searching the scene. A slot whose component is not in the scene stays empty, and
-// callers check before use.
+// before any component's creation step; Runner then records the engine. Components read these single
+// instances from it instead of searching the scene. A slot whose component is not in the scene stays empty,
+// and callers check before use.
 #pragma once
 
 namespace engine {
@@ -21,8 +21,8 @@ class UIDirector;
 
 class StaticHelper {
 public:
-    // The main camera is the camera on the object with this tag; `uiCamera` is the camera of the object
-    // named UI_CAMERA_NAME directly below the main camera's parent.
+    // The camera rig tags the main camera's object with MAIN_CAMERA_TAG and names the object of `uiCamera`,
+    // beside it below the rig's root, UI_CAMERA_NAME.
     static constexpr const char* MAIN_CAMERA_TAG = "MainCamera";
     static constexpr const char* UI_CAMERA_NAME = "UICamera";
 

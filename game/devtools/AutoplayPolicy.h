@@ -1,8 +1,8 @@
 // What the autoplay bot's finger does. The bot asks its policy every frame while the boat can be driven
-// whether the finger should be down; the answer goes through the real input path. A policy that reads the
-// obstacles ahead of the boat (waiting for a gate to open, for a bar to pass) plugs in here without changing
-// the bot.
-// Peers: AutoplayBot owns one and calls it; ObstaclePolicy is the bot's own; HoldPolicy only holds.
+// whether the finger should be down; the answer goes through the real input path, so a policy plugs in
+// without changing the bot.
+// Peers: AutoplayBot owns one and calls it; ObstaclePolicy, the default, reads the obstacles ahead of the
+// boat (waiting for a gate to open, for a bar to pass); HoldPolicy (--autoplay-policy hold) only holds.
 #pragma once
 
 namespace game {

@@ -1,5 +1,5 @@
 // The developer's screenshot key: a press of `key` (Z) writes the next drawn frame to a PNG named after the
-// local time in `folder`, which the game scene sets to the "screenshots" folder of the save folder. The
+// local time in `folder`, which DeveloperTools sets to the "screenshots" folder of the save folder. The
 // renderer writes the file when the frame is presented and then logs "Screenshot written: " with the path.
 // Hooks: OnFrame (the key). Peers: Keyboard, Renderer (engine systems; absent ones make the key do nothing).
 #pragma once

@@ -9,9 +9,6 @@
 
 #include <algorithm>
 
-// The currency header is built with the screens; until it is part of the game a coin's arrival only removes
-// the coin.
-
 namespace game {
 
 namespace {

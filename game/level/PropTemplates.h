@@ -1,7 +1,8 @@
 // Builds the level's props from the game's models (data/models) so that whoever assembles a level, from data
 // or in code, gets them the same way: the finish bin beside the finish circle and the finish checkers at the
-// finish line, with their effects; the trash templates the level controller scatters (`trashPrefabs`); the
-// trash bag the boat throws (`trashbagPrefab`); and the flying coin (the game controller's `prefabCoin`).
+// finish line, with their effects; the trash templates the level controller hands each level
+// (`trashPrefabs`); the trash bag the boat throws (`trashbagPrefab`); and the flying coin (the game
+// controller's `prefabCoin`).
 //   engine::ModelLibrary models(dataDir / "models");
 //   PropTemplates::BuildFinishProps(models, layout);          // inside the level's template
 //   levelController.trashPrefabs = PropTemplates::TrashTemplates(models);

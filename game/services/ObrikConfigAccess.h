@@ -23,7 +23,8 @@ public:
     static std::vector<int> GetCustomizeFirstPagePrices();
     // Parsed on the first call, then cached.
     static const std::vector<int>& GetHapticEnabledArray();
-    // `placement` is a HapticFeedback place (0..4); a place beyond the list is enabled.
+    // `placement` is an index of the haptic list (the default list has 5 places); a place beyond the list,
+    // or a negative one, is enabled.
     static bool IsHapticEnabled(int placement);
     // True when no element of the list equals 1, including an empty list.
     static bool AreAllHapticPlacesDisabled();

@@ -2,8 +2,8 @@
 // and music settings. Static: the application binds the store once at start-up with SetStore (until then a
 // memory-only store stands in, with one warning). Records are plain structs declared with GAME_JSON_RECORD
 // and stored whole as compact JSON text under their owner's key. Booleans are stored as 1 and 0.
-// Peers: the audio service subscribes to OnMusicStateChanged and OnSoundStateChanged, the settings screen
-// toggles, the start-up component calls LoadInitialStates.
+// Peers: the start-up component (Runner) calls LoadInitialStates; nothing in the game subscribes to
+// OnMusicStateChanged and OnSoundStateChanged or calls the toggles.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -28,7 +28,8 @@ public:
 
     // The store must outlive every use; nullptr unbinds it.
     static void SetStore(engine::Prefs* store);
-    // The bound store, for the owners that keep plain keys of their own (unlock list, debug values).
+    // The bound store, or the memory-only one (with one warning) while none is bound; every read and write
+    // above goes through it.
     static engine::Prefs& Store();
 
     // Clears the first-launch marker, then announces music and then sound to whoever listens.

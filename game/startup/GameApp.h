@@ -1,6 +1,7 @@
 // The application around the engine: builds the engine with the systems the game uses, binds the static
-// services (preference store, publisher services), registers the scenes and runs the frame loop headless or
-// in a window until the frame limit or a quit.
+// services (preference store, publisher services), registers the scenes (the game scene with the developer
+// aids of DeveloperTools on top) and runs the frame loop headless or in a window until the frame limit or a
+// quit.
 #pragma once
 
 #include "engine/core/Engine.h"

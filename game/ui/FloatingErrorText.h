@@ -1,7 +1,6 @@
 // A short message that drifts up and fades away, then removes itself: from its first frame it rises by one
 // world unit of the UI view over 0.75 s, and after 0.35 s its label fades out over 1 s, so it lives 1.35 s.
-// The customize screen makes copies for its error messages. Hooks: OnFirstFrame. Peers: engine::Text (the
-// label), TweenManager.
+// Hooks: OnFirstFrame. Peers: engine::Text (the label), TweenManager.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -1,5 +1,6 @@
 // General helpers of the game. Hosts the reader that turns the text of a JSON list into a typed list; the
-// remote configuration's price and reward lists and the stored unlock list go through it.
+// remote configuration's list texts (the visual preset rotation, the customize prices, the haptic places) go
+// through it.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,4 @@
-// Sine-shaped interpolation between two values, used by the paged scroll view and the unlock roulette.
+// Sine-shaped interpolation between two values, used by the paged scroll view.
 #pragma once
 
 namespace game {

@@ -1,4 +1,4 @@
-// Value mapping shared by the boat's driving model and the finish gauge.
+// Value mapping; the finish gauge turns its needle with it.
 #pragma once
 
 namespace game {

@@ -2,7 +2,6 @@
 // uniform draws: the item drawn last can never come next, a drawn item becomes less likely for a while and
 // one left out for long becomes more likely. Each item has an internal chance; the chances add up to 1.
 // The random source is injected (a uniform float in [0, 1], both ends included), so tests can steer it.
-// Used by the unlock roulette of the customize screen, which builds one per purchase.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -127,7 +126,7 @@ public:
         }
     }
 
-    // The internal chances, for tests and the debug menu.
+    // The internal chances, for tests.
     const std::vector<float>& GetInternalChances() const { return _chanceArray; }
 
 private:

@@ -4,7 +4,8 @@
 // layer). The root follows `target` with no offset and does not aim at it; the framing is the camera's local
 // pose, from the applied preset. Until a preset is applied (a `camera_index` outside the list) the camera
 // keeps the builder's own framing, which is the shipped default one.
-// Call it inside the scene's build, before the start-up component runs, so the registry finds the rig.
+// It fills the registry's `cameraViewController` and `uiCamera` slots and hands the target's Boat the camera
+// to shake (`mainCamera`); call it inside the scene's build, before any creation step runs.
 #pragma once
 
 #include "game/view/CameraPreset.h"
@@ -38,7 +39,8 @@ public:
     static CameraPreset BuiltInFraming();
 
     // `presets` in the order `camera_index` counts (CameraPreset::LoadFolder of data/cameras); `target` is
-    // the boat's object and may be set on `follow->Target` later.
+    // the boat's object; without one nothing is followed until `follow->Target` is set, and no boat gets the
+    // camera to shake.
     static CameraRig Build(engine::Scene& scene, std::vector<CameraPreset> presets,
                            engine::SceneObject* target = nullptr);
 };

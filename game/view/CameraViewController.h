@@ -4,8 +4,8 @@
 // zoomed-in menu view and the zoomed-out play view.
 // Hooks: OnCreate (applies the configured preset), OnLateFrame (third-person turning).
 // Peers: registered as `cameraViewController`; reads the registry's `boat` (rotation, path, progress). The
-// main menu zooms in, the gameplay screen zooms out, the level transition zooms in behind the black, the
-// boat shakes `cam` when it crashes, and the debug menu cycles the presets.
+// main menu zooms in, the gameplay screen zooms out, the level transition zooms in behind the black, and the
+// boat shakes the camera (its `mainCamera`, which the camera rig wires) when it crashes.
 #pragma once
 
 #include "engine/core/Component.h"

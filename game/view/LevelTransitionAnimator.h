@@ -30,9 +30,10 @@ public:
     // The overlay's fader, from the same object; its opacity and input flags apply to the whole overlay.
     engine::GroupFader* canvasGroup = nullptr;
 
-    // Fade to black, load the level at the stored index, return to the menu (`advanceLevel`: the level was
-    // completed), zoom in, hold, fade back. A request while a transition runs is ignored: the first one
-    // already exchanges the level, and a second exchange would load it again behind a half-faded screen.
+    // Fade to black, load the level at the stored index, raise OnLevelExchanged(`advanceLevel`: the level
+    // was completed), on which the game returns to the menu, zoom in, hold, fade back. A request while a
+    // transition runs is ignored: the first one already exchanges the level, and a second exchange would load
+    // it again behind a half-faded screen.
     void StartLevelTransition(bool advanceLevel);
     // Behind the black, once the level is exchanged: the menu's zoomed-in view, at once.
     void OnFadedToBlack();
@@ -46,7 +47,7 @@ public:
     void OnFrame() override;
 
 private:
-    // Steps 3 to 5 of the transition: exchange, menu, zoom.
+    // Steps 3 to 5 of the transition: exchange, OnLevelExchanged (the menu), zoom.
     void ExchangeBehindTheBlack(bool advanceLevel);
     // In this UI a non-interactable element still catches touches and counts as over the UI, so the overlay
     // blocks input exactly while it takes part in input at all.

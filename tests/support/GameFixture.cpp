@@ -189,7 +189,8 @@ void GameFixture::Build() {
         router->Screen().SetSize({1080.0f, 1920.0f});
     }
     engine.BeginBatch();
-    // The game's start-up component comes first, so the registry is filled before any other creation step.
+    // The game's start-up component comes first, as in the game scene: it records the engine and loads the
+    // stored settings before any other creation step. The fixture fills the registry slots of what it builds.
     Scene().CreateObject("Runner").AddComponent<game::Runner>();
     if (withGameController) {
         gameController = &Scene().CreateObject("GameController").AddComponent<game::GameController>();

@@ -1,8 +1,9 @@
 // A headless game scene built from code for behaviour tests of the boat and the levels: the physics world,
-// the tween manager and the debug graph installed; the game's start-up component first (it fills the
-// registry), then an effects container, the boat (body, capsule collider, visual with a model, wake object,
-// explosion, splash and trash-bag templates), and a level controller whose tutorial and main lists hold
-// levels made with FixtureLevel. A memory-only preference store is bound for the game's records.
+// the tween manager and the debug graph installed; the game's start-up component first (it records the
+// engine; the fixture fills the registry slots of what it builds), then the game controller when
+// `withGameController` is set, an effects container, the boat (body, capsule collider, visual with a model,
+// wake object, explosion, splash and trash-bag templates), and a level controller whose tutorial and main
+// lists hold levels made with FixtureLevel. A memory-only preference store is bound for the game's records.
 //
 //     GameFixture world;
 //     world.mainLevels.levels = {FixtureLevel::Winding().MakeTemplate()};

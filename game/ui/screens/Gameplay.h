@@ -2,9 +2,9 @@
 // ("hold to go" at the start of play, "release to stop" in the lesson of the first levels). The panel itself
 // shows and hides at once; the hint is reset to fully visible with every show and fades away a few seconds
 // after the boat starts moving. The panel draws nothing that takes touches, so a finger anywhere drives.
-// Hooks: the view overrides. Peers: UIDirector (the progress header), the game controller (OnStartedMoving),
-// Tutorial (the lesson's start and end), StoredLevel, StaticHelper::cameraViewController (the play zoom,
-// when the scene has a camera rig).
+// Hooks: the view overrides. Peers: UIDirector (the progress header), the game controller (OnStartedMoving,
+// and the lesson's start and end, which it hears from the level's Tutorial), StoredLevel,
+// StaticHelper::cameraViewController (the play zoom, when the scene has a camera rig).
 #pragma once
 
 #include "game/ui/UIPanel.h"
@@ -39,9 +39,10 @@ public:
 
     // The game controller, at the first accepted finger-down after each spawn: schedules the hint's fade.
     void OnStartedMoving();
-    // Tutorial, when time freezes at the stop point: the hint shows "release to stop" and stays.
+    // The game controller, when the lesson freezes time at its stop point: the hint shows "release to stop"
+    // and stays.
     void SetTutorialReleaseStart();
-    // Tutorial, once the finger is lifted: the hint fades away.
+    // The game controller, once the lesson's finger is lifted: the hint fades away.
     void SetTutorialReleaseDone();
 
 private:

@@ -14,10 +14,6 @@ namespace game {
 void MainMenu::OnSetup() {
     UIPanel::OnSetup();
     if (playButton) playClicked = playButton->OnClick.Subscribe([this] { OnPlayButton(); });
-    if (customizeButton)
-        customizeClicked = customizeButton->OnClick.Subscribe([this] { OnCustomizeButton(); });
-    if (settingsButton) settingsClicked = settingsButton->OnClick.Subscribe([this] { OnSettingsButton(); });
-    backPressed = owner->OnBackPressed.Subscribe([this] { OnBackPressed(); });
 }
 
 void MainMenu::Show(bool with_animation) {
@@ -52,19 +48,6 @@ void MainMenu::HideAnimation(bool) {
 
 void MainMenu::OnPlayButton() {
     if (owner) owner->EnterPanel<Gameplay>(true);
-}
-
-void MainMenu::OnCustomizeButton() {
-    // The game has no customize screen; the button is hidden.
-}
-
-void MainMenu::OnSettingsButton() {
-    // The game has no settings screen; the button is hidden.
-}
-
-void MainMenu::OnBackPressed() {
-    if (!Object().ActiveInHierarchy()) return;
-    // The game has no exit prompt, so the back key does nothing on the menu.
 }
 
 } // namespace game

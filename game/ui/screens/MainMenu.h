@@ -2,10 +2,10 @@
 // buttons. It has no transition of its own: it is shown and removed at once. The player leaves it with its
 // buttons or just by touching the river to drive (the game controller enters Gameplay when the boat starts
 // moving while the menu is visible). Its show hides every header.
-// Hooks: OnSetup (binds the buttons and the director's back key), the view overrides. Peers: UIDirector,
-// Gameplay, StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig). The game
-// has no customize or settings screen and no exit prompt: their buttons stay hidden and the back key does
-// nothing here.
+// Hooks: OnSetup (binds the play button), the view overrides. Peers: UIDirector, Gameplay,
+// StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig). The game has no
+// customize or settings screen and no exit prompt: their buttons stay hidden and unbound, and the menu does
+// not listen to the back key.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -25,7 +25,8 @@ public:
     // the app, the one with the logo and the zoom-in.
     bool firstLaunch = true;
 
-    // Scene data: the menu's buttons, bound to the handlers below at set-up. May be null.
+    // Scene data: the menu's buttons; only the play button is bound (to OnPlayButton, at set-up). May be
+    // null.
     engine::Button* playButton = nullptr;
     engine::Button* customizeButton = nullptr;
     engine::Button* settingsButton = nullptr;
@@ -38,16 +39,9 @@ public:
     void HideAnimation(bool with_animation) override;
 
     void OnPlayButton();
-    void OnCustomizeButton();
-    void OnSettingsButton();
-    // The phone's back button (or Escape), while the menu is active.
-    void OnBackPressed();
 
 private:
     engine::Subscription playClicked;
-    engine::Subscription customizeClicked;
-    engine::Subscription settingsClicked;
-    engine::Subscription backPressed;
 };
 
 } // namespace game

@@ -1,6 +1,6 @@
 // A spare full-screen lesson card: when the panel shows, its content fades in after a short wait (longer
-// after the first level). No code of the game enters it; DebugShow and KillTutorialShow are there for
-// controls bound in the scene. It leaves the headers as they are.
+// after the first level). No code of the game enters it, and nothing binds DebugShow and KillTutorialShow.
+// It leaves the headers as they are.
 // Hooks: the view overrides. Peers: UIDirector, StoredLevel, TweenManager.
 #pragma once
 

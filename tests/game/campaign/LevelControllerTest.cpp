@@ -238,7 +238,7 @@ TEST(LevelController, WithNoMainLevelToPlayNothingIsLoadedAndTheRecordIsKept) {
     }
 }
 
-// A missing tutorial entry used to be loaded as nothing; it is now reported once and nothing is loaded.
+// A missing tutorial entry is reported once, and nothing is loaded in its place.
 TEST(LevelController, AMissingTutorialEntryLoadsNothingAndKeepsTheRecord) {
     GameFixture world;
     Lists(world, "x-", "xx");

@@ -185,7 +185,7 @@ TEST(GameController, ReturningToTheMenuAsksForTheRateScreenOnlyFromTheRateUsLeve
         world.Controller().LoadMainMenuAfterGame(true);
         world.Frames(60);
         EXPECT_EQ(log.Count("[Obrik] showCustomRateAppPopup"), c.asked ? 1 : 0);
-        // No rate screen exists yet: the menu is entered in its place, and the request is logged.
+        // The game has no rate screen: the menu is entered in its place, and the request is logged.
         EXPECT_EQ(
             log.Count("[GameController] The services asked for the rate screen; showing the menu instead."),
             c.rateScreenDue ? 1 : 0);

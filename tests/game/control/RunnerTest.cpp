@@ -13,7 +13,7 @@ TEST(Runner, SwitchesMultitouchOffOnlyWhenAsked) {
         });
         fixture.engine.LoadSceneNow("GameScene");
         EXPECT_EQ(fixture.touch.MultitouchEnabled(), !disable);
-        EXPECT_EQ(game::StaticHelper::engine, &fixture.engine) << "the registry is filled at creation";
+        EXPECT_EQ(game::StaticHelper::engine, &fixture.engine) << "the engine is recorded at creation";
         fixture.Frames(1);
         EXPECT_EQ(fixture.engine.GetClock().TargetFrameRate(), 60);
         game::StaticHelper::Clear();

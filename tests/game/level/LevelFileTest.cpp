@@ -103,7 +103,7 @@ TEST(LevelFile, TheTemplateBuildsTheTreeTheLevelLayoutExpects) {
     EXPECT_FLOAT_EQ(root.Find("Tutorial")->GetComponent<game::Tutorial>()->stopAtProgress, 0.3f);
     EXPECT_EQ(root.GetComponent<game::LevelSource>()->file, "levels/winding.json");
     EXPECT_EQ(layout->path, root.Find("River")->GetComponent<game::BezierSpline>());
-    // The finish path's parent is the finish-circle marker, which will also hold the bin.
+    // The finish path's parent is the finish-circle marker, which also holds the bin in a dressed level.
     EXPECT_EQ(layout->finishPath, root.Find("FinishCircle/Circle")->GetComponent<game::BezierSpline>());
     EXPECT_FLOAT_EQ(layout->trackFrom, 0.25f);
 

@@ -240,8 +240,8 @@ TEST_F(PersistentDataTest, UnreadableRecordWarnsOnceAndIsReplacedByTheNextSave) 
     EXPECT_EQ(log.Count(LogLevel::Warning, "DEBUGUI_VALUES"), 1) << log.Dump();
 }
 
-// The fault: a float that is not finite is written as JSON null, which used to make the whole record
-// unreadable and cost the player the other fields (coins). Null now reads as zero for that field alone.
+// A float that is not finite is written as JSON null; null reads as zero for that field alone, so the
+// record stays readable and the player keeps the other fields (coins).
 TEST_F(PersistentDataTest, NonFiniteFloatCostsOnlyItsOwnField) {
     LogCapture log;
     PersistentData::SaveJsonData(CoinsRecord{300, std::numeric_limits<float>::quiet_NaN()},

@@ -93,7 +93,7 @@ TEST(MainMenu, TheLogoBelongsToTheFirstMenuOfARun) {
     EXPECT_FALSE(world.Menu().logo->Object().ActiveSelf());
 }
 
-TEST(MainMenu, ScreensStillToComeKeepTheirButtonsHiddenAndTheBackKeyDoesNothing) {
+TEST(MainMenu, ScreensTheGameLacksKeepTheirButtonsHiddenAndTheBackKeyDoesNothing) {
     ScreensScene s(1);
     s.Start();
     ASSERT_TRUE(s.Menu().IsVisible());
@@ -102,9 +102,7 @@ TEST(MainMenu, ScreensStillToComeKeepTheirButtonsHiddenAndTheBackKeyDoesNothing)
         EXPECT_FALSE(button->Object().ActiveSelf());
     }
     EXPECT_TRUE(s.Menu().playButton->Object().ActiveInHierarchy());
-    // Their handlers and the back key change nothing yet.
-    s.Menu().OnCustomizeButton();
-    s.Menu().OnSettingsButton();
+    // The back key changes nothing: the game has no exit prompt.
     s.Key(engine::Keyboard::ESCAPE);
     s.Frames(2);
     s.Key(engine::Keyboard::BACK);
