@@ -5,18 +5,28 @@
 #include "engine/input/Keyboard.h"
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
 #include <system_error>
 
 namespace game {
 
-std::string SimpleScreenshot::FileName(const std::tm& localTime) {
-    // tm_hour 0 and 12 are both 12 on the 12-hour clock.
-    const int hour12 = localTime.tm_hour % 12 == 0 ? 12 : localTime.tm_hour % 12;
-    return fmt::format("Screenshot_{:02}-{:02}-{:04}-{:02}-{:02}-{:02}.png", localTime.tm_mday,
-                       localTime.tm_min, localTime.tm_year + 1900, hour12, localTime.tm_min,
-                       localTime.tm_sec);
+std::string SimpleScreenshot::FileName(const std::tm& localTime, int milliseconds, int copy) {
+    const std::string stamp = fmt::format(
+        "{:04}-{:02}-{:02}_{:02}-{:02}-{:02}-{:03}", localTime.tm_year + 1900, localTime.tm_mon + 1,
+        localTime.tm_mday, localTime.tm_hour, localTime.tm_min, localTime.tm_sec, milliseconds);
+    return copy > 1 ? fmt::format("Screenshot_{}_{:03}.png", stamp, copy)
+                    : fmt::format("Screenshot_{}.png", stamp);
+}
+
+std::filesystem::path SimpleScreenshot::FreePath(const std::tm& localTime, int milliseconds) const {
+    std::filesystem::path path;
+    for (int copy = 1;; ++copy) {
+        path = folder / FileName(localTime, milliseconds, copy);
+        std::error_code error;
+        if (path != lastFile && !std::filesystem::exists(path, error)) return path;
+    }
 }
 
 void SimpleScreenshot::OnFrame() {
@@ -46,10 +56,15 @@ void SimpleScreenshot::Take() {
             superSize));
         reportedSuperSize = true;
     }
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
+    const int milliseconds = static_cast<int>(std::clamp<long long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count(), 0, 999));
     std::tm local{};
-    localtime_r(&now, &local);
-    const std::string file = (folder / FileName(local)).string();
+    localtime_r(&seconds, &local);
+    lastFile = FreePath(local, milliseconds);
+    const std::string file = lastFile.string();
     renderer->RequestScreenshot(file);
     engine::Log::Info("Took screenshot: " + file);
 }

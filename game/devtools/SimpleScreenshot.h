@@ -1,5 +1,7 @@
 // The developer's screenshot key: a press of `key` (Z) writes the next drawn frame to a PNG named after the
-// local time in `folder`, which DeveloperTools sets to the "screenshots" folder of the save folder. The
+// local time to the millisecond in `folder`, which DeveloperTools sets to the "screenshots" folder of the
+// save folder (the data folder may be read-only once installed). A name already taken gets a copy number: no
+// picture overwrites another. The
 // renderer writes the file when the frame is presented and then logs "Screenshot written: " with the path.
 // Hooks: OnFrame (the key). Peers: Keyboard, Renderer (engine systems; absent ones make the key do nothing).
 #pragma once
@@ -22,14 +24,19 @@ public:
 
     void OnFrame() override;
 
-    // "Screenshot_" + dd-mm-yyyy-hh-mm-ss + ".png": day, minute, year, hour on the 12-hour clock, minute,
-    // second. The month is not written, so two presses in the same second name the same file.
-    static std::string FileName(const std::tm& localTime);
+    // "Screenshot_" + yyyy-mm-dd_hh-mm-ss-mmm (24-hour clock, then milliseconds) + ".png", so the names
+    // sort by the time they were taken; `copy` above 1 adds "_002", "_003" ... before ".png", which sorts
+    // after the plain name.
+    static std::string FileName(const std::tm& localTime, int milliseconds, int copy = 1);
+    // The first of FileName's names in `folder` that no file has and that was not handed out last.
+    std::filesystem::path FreePath(const std::tm& localTime, int milliseconds) const;
 
 private:
     void Take();
 
     bool reportedSuperSize = false;
+    // The renderer writes a file when its frame is presented; until then the name is only known here.
+    std::filesystem::path lastFile;
 };
 
 } // namespace game

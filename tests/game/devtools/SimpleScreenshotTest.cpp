@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using game::SimpleScreenshot;
+using testsupport::TempDir;
 
 namespace {
 
@@ -37,23 +40,58 @@ struct ScreenshotWorld : testsupport::SceneFixture {
 
 } // namespace
 
-TEST(SimpleScreenshot, FileNameWritesDayMinuteYearTwelveHourMinuteSecond) {
+// The names once had no month and a 12-hour clock, so a later picture could take an earlier one's name.
+TEST(SimpleScreenshot, FileNamesSortByTheTimeTheyWereTaken) {
     struct Case {
         std::tm time;
+        int milliseconds, copy;
         const char* expected;
     };
     const Case cases[] = {
-        // The month never appears; the minute stands where it would.
-        {At(2026, 12, 23, 22, 5, 7), "Screenshot_23-05-2026-10-05-07.png"},
-        {At(2027, 1, 1, 1, 2, 3), "Screenshot_01-02-2027-01-02-03.png"},
-        // Midnight and noon are both 12 on the 12-hour clock.
-        {At(2026, 6, 9, 0, 59, 0), "Screenshot_09-59-2026-12-59-00.png"},
-        {At(2026, 6, 9, 12, 0, 9), "Screenshot_09-00-2026-12-00-09.png"},
+        {At(2026, 12, 23, 22, 5, 7), 4, 1, "Screenshot_2026-12-23_22-05-07-004.png"},
+        {At(2027, 1, 1, 1, 2, 3), 999, 1, "Screenshot_2027-01-01_01-02-03-999.png"},
+        {At(2027, 1, 1, 13, 2, 3), 0, 1, "Screenshot_2027-01-01_13-02-03-000.png"},
+        {At(2027, 1, 1, 13, 2, 3), 0, 2, "Screenshot_2027-01-01_13-02-03-000_002.png"},
+        {At(2027, 1, 1, 13, 2, 3), 0, 12, "Screenshot_2027-01-01_13-02-03-000_012.png"},
     };
+    std::vector<std::string> names;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(SimpleScreenshot::FileName(c.time), c.expected);
+        names.push_back(SimpleScreenshot::FileName(c.time, c.milliseconds, c.copy));
+        EXPECT_EQ(names.back(), c.expected);
     }
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end())) << "the cases are in the order they were taken";
+}
+
+TEST(SimpleScreenshot, ANameAlreadyOnDiskOrHandedOutIsNeverUsedAgain) {
+    testsupport::TempDir dir;
+    ScreenshotWorld world;
+    world.screenshot->folder = dir.Path();
+    const std::tm at = At(2027, 1, 2, 17, 58, 1);
+    const std::filesystem::path first = world.screenshot->FreePath(at, 250);
+    EXPECT_EQ(first.filename(), "Screenshot_2027-01-02_17-58-01-250.png");
+    TempDir::WriteFile(first, "an earlier picture");
+    const std::filesystem::path second = world.screenshot->FreePath(at, 250);
+    EXPECT_EQ(second.filename(), "Screenshot_2027-01-02_17-58-01-250_002.png");
+    EXPECT_EQ(TempDir::ReadFile(first), "an earlier picture");
+}
+
+TEST(SimpleScreenshot, TwoPressesInARowGetTwoNames) {
+    testsupport::TempDir dir;
+    ScreenshotWorld world;
+    world.screenshot->folder = dir.Path();
+    testsupport::LogCapture log;
+    std::vector<std::string> taken;
+    const std::size_t listener = engine::Log::AddListener([&](const engine::LogLine& line) {
+        if (line.text.rfind("Took screenshot: ", 0) == 0) taken.push_back(line.text);
+    });
+    world.Key('z');
+    world.Frames(1);
+    world.Key('z');
+    world.Frames(1);
+    engine::Log::RemoveListener(listener);
+    ASSERT_EQ(taken.size(), 2u) << log.Dump();
+    EXPECT_NE(taken[0], taken[1]);
 }
 
 TEST(SimpleScreenshot, TheKeyTakesOneScreenshotIntoTheFolderItCreates) {
