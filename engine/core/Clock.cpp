@@ -1,6 +1,7 @@
 #include "engine/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,6 +12,10 @@ void Clock::BeginFrame(double measuredRealDelta) {
     scaledTime += scaledDelta;
     physicsOwed += scaledDelta;
     ++frameCount;
+}
+
+void Clock::SetPhysicsStep(float step) {
+    physicsStep = std::isnan(step) ? physicsStep : std::clamp(step, MIN_PHYSICS_STEP, 0.1f);
 }
 
 bool Clock::NextPhysicsStep() {

@@ -36,6 +36,10 @@ public:
     }
     bool GameTimeHeld() const { return gameTimeHolds > 0; }
     float PhysicsStep() const { return physicsStep; }
+    // Game seconds per physics step, kept within [MIN_PHYSICS_STEP, 0.1]: a step of zero would never end a
+    // frame's steps. Slow motion shortens it with the time scale, so steps stay as frequent in real time.
+    void SetPhysicsStep(float step);
+    static constexpr float MIN_PHYSICS_STEP = 0.001f;
     std::int64_t FrameCount() const { return frameCount; }
     int TargetFrameRate() const { return targetFrameRate; }
     void SetTargetFrameRate(int fps) { targetFrameRate = fps; }

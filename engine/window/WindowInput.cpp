@@ -31,6 +31,7 @@ void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& 
     case WindowEventType::Pause:
         paused = true;
         if (touch) touch->ReleaseAll();
+        if (keys) keys->ReleaseAll();
         OnPause.Raise();
         break;
     case WindowEventType::Resume:
@@ -42,6 +43,9 @@ void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& 
         break;
     case WindowEventType::KeyDown:
         if (keys && !e.repeat) keys->Press(e.key);
+        break;
+    case WindowEventType::KeyUp:
+        if (keys) keys->Release(e.key);
         break;
     case WindowEventType::FingerDown:
         if (touch) touch->Press(finger, at);

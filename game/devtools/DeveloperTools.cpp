@@ -5,6 +5,7 @@
 #include "game/devtools/AutoplayBot.h"
 #include "game/devtools/HoldPolicy.h"
 #include "game/devtools/SimpleScreenshot.h"
+#include "game/devtools/TimeScaleController.h"
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@ namespace game {
 void DeveloperTools::Attach(engine::Scene& scene, const LaunchOptions& options) {
     auto& screenshots = scene.CreateObject("SimpleScreenshot").AddComponent<SimpleScreenshot>();
     if (!options.saveDir.empty()) screenshots.folder = std::filesystem::path(options.saveDir) / "screenshots";
+    scene.CreateObject("TimeScaleController").AddComponent<TimeScaleController>();
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

@@ -1,5 +1,6 @@
 #include "engine/core/Clock.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using engine::Clock;
@@ -86,4 +87,36 @@ TEST(Clock, DeltaInsideAPhysicsStepIsTheStep) {
     EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.02f);
     clock.EndPhysicsSteps();
     EXPECT_NEAR(clock.DeltaTime(), 1.0f / 60.0f, 1e-6f);
+}
+
+TEST(Clock, AShorterStepAtALowerScaleKeepsTheStepsAsFrequentInRealTime) {
+    Clock clock(true);
+    clock.SetTimeScale(0.2f);
+    clock.SetPhysicsStep(0.2f * 0.02f);
+    int steps = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        clock.BeginFrame(0.0);
+        while (clock.NextPhysicsStep())
+            ++steps;
+        clock.EndPhysicsSteps();
+    }
+    EXPECT_NEAR(steps, 500, 1) << "fifty steps a real second, as at full speed";
+    EXPECT_NEAR(clock.Time(), 2.0f, 1e-3f);
+}
+
+TEST(Clock, APhysicsStepStaysWithinItsBounds) {
+    struct Case {
+        float asked, kept;
+    };
+    const Case cases[] = {{0.01f, 0.01f},
+                          {0.0f, Clock::MIN_PHYSICS_STEP},
+                          {-1.0f, Clock::MIN_PHYSICS_STEP},
+                          {5.0f, 0.1f},
+                          {std::nanf(""), 0.02f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        Clock clock(true);
+        clock.SetPhysicsStep(c.asked);
+        EXPECT_FLOAT_EQ(clock.PhysicsStep(), c.kept);
+    }
 }
