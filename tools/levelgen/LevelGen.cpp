@@ -530,6 +530,45 @@ HandMadeEntries(const std::filesystem::path& levelsDir, const char* file, const 
     return kept;
 }
 
+// The level of `row`, written as `levelFile` (or with `verify` compared); nothing when its river or course
+// cannot be made, else whether the file was written (or matched).
+std::optional<bool> EmitLevel(engine::Engine& engine, const std::filesystem::path& levelsDir,
+                              const LevelRow& row, const std::string& levelFile,
+                              const levelgen::BoatMotion& boat, bool verify) {
+    std::optional<levelgen::GeneratedRiver> river =
+        levelgen::RiverGenerator::Generate(row.name, row.seed, WithLayerWidth(row.river));
+    if (!river) return std::nullopt;
+    const std::optional<levelgen::PlannedCourse> course = PlanCourse(engine, row, river->level, boat);
+    if (!course) return std::nullopt;
+    game::LevelFile& level = river->level;
+    level.obstacles = course->obstacles;
+    level.scenery = course->scenery;
+    level.riverLayers = course->riverLayers;
+    if (row.lesson && course->firstWaitFraction) {
+        // Time freezes with the boat at top speed; released there it coasts its stop distance, and a
+        // unit more keeps it clear of the waiting point.
+        const double stopAt = *course->firstWaitFraction - (boat.StopDistance() + 1.0) / course->lineLength;
+        level.lessonStopAt = std::round(stopAt * 10000.0) / 10000.0;
+    }
+    level.generator["course"] = nlohmann::json(row.course.ToJson());
+    level.generator["courseAttempts"] = course->attempts;
+    level.generator["boat"] = {{"maxSpeed", boat.maxSpeed},
+                               {"acceleration", boat.acceleration},
+                               {"deceleration", boat.deceleration},
+                               {"hullLength", boat.hullLength},
+                               {"hullWidth", boat.hullWidth}};
+    level.generator["windows"] = nlohmann::json(course->windows);
+    level.generator["tightestWindow"] = std::round(course->tightestWindow * 100.0) / 100.0;
+    const bool written = Emit(levelsDir / levelFile, game::DataFile::Format(level.ToJson()), verify);
+    std::printf("%-12s seed %-5u %6.1f units, tightest bend %5.1f, %2zu obstacles (%2zu crossing), "
+                "tightest window %s, %d+%d draws\n",
+                row.name, row.seed, river->analyticLength, river->tightestRadius, level.obstacles.size(),
+                course->windows.size(),
+                course->windows.empty() ? "  -   " : fmt::format("{:.2f} s", course->tightestWindow).c_str(),
+                river->attempts, course->attempts);
+    return written;
+}
+
 bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, const char* file,
               const char* name, const std::vector<LevelRow>& rows, const levelgen::BoatMotion& boat,
               bool verify) {
@@ -547,48 +586,12 @@ bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, co
     };
     keepHandMadeAfter("");
     for (const LevelRow& row : rows) {
-        std::optional<levelgen::GeneratedRiver> river =
-            levelgen::RiverGenerator::Generate(row.name, row.seed, WithLayerWidth(row.river));
-        if (!river) {
-            ok = false;
-            continue;
-        }
-        const std::optional<levelgen::PlannedCourse> course = PlanCourse(engine, row, river->level, boat);
-        if (!course) {
-            ok = false;
-            continue;
-        }
-        game::LevelFile& level = river->level;
-        level.obstacles = course->obstacles;
-        level.scenery = course->scenery;
-        level.riverLayers = course->riverLayers;
-        if (row.lesson && course->firstWaitFraction) {
-            // Time freezes with the boat at top speed; released there it coasts its stop distance, and a
-            // unit more keeps it clear of the waiting point.
-            const double stopAt =
-                *course->firstWaitFraction - (boat.StopDistance() + 1.0) / course->lineLength;
-            level.lessonStopAt = std::round(stopAt * 10000.0) / 10000.0;
-        }
-        level.generator["course"] = nlohmann::json(row.course.ToJson());
-        level.generator["courseAttempts"] = course->attempts;
-        level.generator["boat"] = {{"maxSpeed", boat.maxSpeed},
-                                   {"acceleration", boat.acceleration},
-                                   {"deceleration", boat.deceleration},
-                                   {"hullLength", boat.hullLength},
-                                   {"hullWidth", boat.hullWidth}};
-        level.generator["windows"] = nlohmann::json(course->windows);
-        level.generator["tightestWindow"] = std::round(course->tightestWindow * 100.0) / 100.0;
         const std::string levelFile = std::string(row.name) + ".json";
-        ok = Emit(levelsDir / levelFile, game::DataFile::Format(level.ToJson()), verify) && ok;
-        list["levels"].push_back(levelFile);
+        const std::optional<bool> written = EmitLevel(engine, levelsDir, row, levelFile, boat, verify);
+        ok = written.value_or(false) && ok;
+        if (written) list["levels"].push_back(levelFile);
+        // Kept even when the row fails, so a failed run never drops a hand-made level from the list.
         keepHandMadeAfter(levelFile);
-        std::printf("%-12s seed %-5u %6.1f units, tightest bend %5.1f, %2zu obstacles (%2zu crossing), "
-                    "tightest window %s, %d+%d draws\n",
-                    row.name, row.seed, river->analyticLength, river->tightestRadius, level.obstacles.size(),
-                    course->windows.size(),
-                    course->windows.empty() ? "  -   "
-                                            : fmt::format("{:.2f} s", course->tightestWindow).c_str(),
-                    river->attempts, course->attempts);
     }
     return Emit(levelsDir / file, game::DataFile::Format(list), verify) && ok;
 }
