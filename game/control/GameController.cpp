@@ -38,6 +38,14 @@
 
 namespace game {
 
+namespace {
+
+Gameplay* GameplayPanel() {
+    return StaticHelper::uiDirector ? StaticHelper::uiDirector->GetPanel<Gameplay>() : nullptr;
+}
+
+} // namespace
+
 int GameController::ClampedContinueCount() {
     return std::clamp(Obrik::gameConfig().continue_count, 1, 3);
 }
@@ -47,15 +55,17 @@ void GameController::OnCreate() {
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
         levels->ListenForCompletedLevels(OnLevelCompleted);
-        levelLoaded = levels->OnLevelLoaded.Subscribe([this] {
+        levelLoaded = levels->OnLevelLoaded.Subscribe([this, levels] {
             if (UIDirector* director = StaticHelper::uiDirector)
                 if (auto* progress = director->GetHeader<HeaderProgressBar>())
                     progress->SetProgress(0.0f, false);
             // A crash screen still pending belongs to the level just replaced; it must not come up over
             // the new one.
             if (auto* tweens = engine::TweenManager::Find(GetEngine())) tweens->Kill(GAME_OVER_ENTRY_ID);
-            ShowStoredTrashFill();
-            ListenToTheLesson();
+            if (LevelLayout* level = levels->currentLevel) {
+                ShowStoredTrashFill(*level);
+                ListenToTheLesson(*level);
+            }
         });
     }
     ListenToTheBoat();
@@ -96,32 +106,23 @@ void GameController::ListenToTheScreens() {
     if (auto* header = director->GetHeader<HeaderCurrency>()) header->balance = &data.coins;
 }
 
-void GameController::ListenToTheLesson() {
-    LevelController* levels = StaticHelper::levelController;
-    Tutorial* lesson = levels && levels->currentLevel
-                           ? levels->currentLevel->Object().GetComponentInChildren<Tutorial>()
-                           : nullptr;
-    if (!lesson) {
-        lessonStopped = {};
-        lessonResumed = {};
-        return;
-    }
+void GameController::ListenToTheLesson(LevelLayout& level) {
+    // The subscriptions to the level just replaced go in any case.
+    lessonStopped = {};
+    lessonResumed = {};
+    Tutorial* lesson = level.Object().GetComponentInChildren<Tutorial>();
+    if (!lesson) return;
     lessonStopped = lesson->OnStopPointReached.Subscribe([] {
-        if (UIDirector* director = StaticHelper::uiDirector)
-            if (Gameplay* gameplay = director->GetPanel<Gameplay>()) gameplay->SetTutorialReleaseStart();
+        if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseStart();
     });
     lessonResumed = lesson->OnFingerLifted.Subscribe([] {
-        if (UIDirector* director = StaticHelper::uiDirector)
-            if (Gameplay* gameplay = director->GetPanel<Gameplay>()) gameplay->SetTutorialReleaseDone();
+        if (Gameplay* gameplay = GameplayPanel()) gameplay->SetTutorialReleaseDone();
     });
 }
 
-void GameController::ShowStoredTrashFill() {
+void GameController::ShowStoredTrashFill(LevelLayout& level) {
     // The meter starts a level at the fill stored before it; the bags of this finish then add to it.
-    LevelController* levels = StaticHelper::levelController;
-    if (!levels || !levels->currentLevel) return;
-    if (auto* meter = levels->currentLevel->Object().GetComponentInChildren<TrashMeter>())
-        meter->SetProgress(data.trashFill);
+    if (auto* meter = level.Object().GetComponentInChildren<TrashMeter>()) meter->SetProgress(data.trashFill);
 }
 
 void GameController::RefreshContinueCount() {

@@ -25,6 +25,8 @@
 
 namespace game {
 
+class LevelLayout;
+
 class GameController : public engine::Component {
 public:
     static constexpr const char* DATA_KEY = "GAMECONTROLLER_DATA_KEY";
@@ -90,9 +92,9 @@ private:
     // what they pay and the continue they earn.
     void ListenToTheScreens();
     // The loaded level's release lesson drives the gameplay hint.
-    void ListenToTheLesson();
+    void ListenToTheLesson(LevelLayout& level);
     // The loaded level's trash meter shows the stored fill.
-    void ShowStoredTrashFill();
+    void ShowStoredTrashFill(LevelLayout& level);
 
     engine::Subscription levelLoaded;
     engine::Subscription levelExchanged;
