@@ -10,6 +10,8 @@
 #include "game/boat/Boat.h"
 #include "game/boat/BoatInput.h"
 #include "game/campaign/LevelController.h"
+#include "game/control/DebugUI.h"
+#include "game/control/DeveloperActions.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/Coin.h"
 #include "game/level/FinishCheckers.h"
@@ -51,6 +53,8 @@ int GameController::ClampedContinueCount() {
 }
 
 void GameController::OnCreate() {
+    // The menu's stored flags are in force before the menu is first opened.
+    if (DebugUI* debug = StaticHelper::debugUI) debug->LoadPrefs();
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
@@ -324,15 +328,8 @@ void GameController::SpawnFlyingCoin(int, int, int value, const ScreenRect& inRe
 void GameController::OnFrame() {
     auto* keys = GetEngine().GetSystem<engine::Keyboard>();
     if (!keys) return;
-    if (keys->WasPressed('e')) OnFinishReached();
-    if (keys->WasPressed('r'))
-        if (Boat* boat = StaticHelper::boat) boat->OnBoatCrashed(nullptr);
-    if (keys->WasPressed('w')) {
-        Boat* boat = StaticHelper::boat;
-        LevelController* levels = StaticHelper::levelController;
-        if (boat && levels && levels->currentLevel)
-            boat->progressOnPath = levels->currentLevel->GetNormalizedFinishDistance() - 0.01f;
-    }
+    for (const DeveloperActions::Action& action : DeveloperActions::Table())
+        if (action.key != 0 && keys->WasPressed(action.key)) action.run();
 }
 
 } // namespace game

@@ -1,15 +1,16 @@
 // The hub of one level attempt: owns the coin balance and the finish bin's trash fill (one stored record),
 // reacts to the boat's first movement, its crash and the finish line, counts the continues left in the level,
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
-// developer keys E, R and W.
-// Hooks: OnCreate (record, continue allowance, subscriptions), OnFrame (developer keys).
-// Peers through the registry: levelController (hands it OnLevelCompleted, listens to OnLevelLoaded), boat
-// and its BoatInput (listens to the finish line, the wreck and the first drive), uiDirector (MainMenu,
-// Gameplay, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it listens to and to which
-// it wires its continues, its trash fill and its balance), uiCamera; the scene's CameraFollow and
-// LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the game to the menu);
-// the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint), FinishCheckers at the
-// finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
+// keys of the developer actions (DeveloperActions, the table the debug menu's buttons share).
+// Hooks: OnCreate (the debug menu's stored values, record, continue allowance, subscriptions), OnFrame
+// (developer keys).
+// Peers through the registry: debugUI (LoadPrefs), levelController (hands it OnLevelCompleted, listens to
+// OnLevelLoaded), boat and its BoatInput (listens to the finish line, the wreck and the first drive),
+// uiDirector (MainMenu, Gameplay, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it
+// listens to and to which it wires its continues, its trash fill and its balance), uiCamera; the scene's
+// CameraFollow and LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the
+// game to the menu); the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint),
+// FinishCheckers at the finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -16,5 +16,8 @@ std::string_view BuildInfo::AndroidAppKey() {
 std::string_view BuildInfo::AttributionApiKey() {
     return RIVERSWEEP_ATTRIBUTION_KEY;
 }
+bool BuildInfo::DeveloperTools() {
+    return RIVERSWEEP_DEVELOPER_TOOLS == 1;
+}
 
 } // namespace game

@@ -10,6 +10,9 @@ struct BuildInfo {
     static std::string_view BuildType();
     static std::string_view AndroidAppKey();
     static std::string_view AttributionApiKey();
+    // Whether the debug button and menu are part of this build: desktops and every build but a phone's
+    // release (the RIVERSWEEP_DEVELOPER_TOOLS setting).
+    static bool DeveloperTools();
 };
 
 } // namespace game

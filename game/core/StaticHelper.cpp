@@ -9,6 +9,7 @@ Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
 Effects* StaticHelper::effects = nullptr;
 engine::Camera* StaticHelper::uiCamera = nullptr;
+DebugUI* StaticHelper::debugUI = nullptr;
 engine::Engine* StaticHelper::engine = nullptr;
 
 void StaticHelper::Init(engine::Engine& engineRef) {
@@ -23,6 +24,7 @@ void StaticHelper::Clear() {
     uiDirector = nullptr;
     effects = nullptr;
     uiCamera = nullptr;
+    debugUI = nullptr;
     engine = nullptr;
 }
 

@@ -14,6 +14,7 @@ namespace game {
 
 class Boat;
 class CameraViewController;
+class DebugUI;
 class Effects;
 class GameController;
 class LevelController;
@@ -33,6 +34,8 @@ public:
     static UIDirector* uiDirector;
     static Effects* effects;
     static engine::Camera* uiCamera;
+    // The debug menu, active (open) or not.
+    static DebugUI* debugUI;
 
     // The engine the game scene runs in; lets static services reach scenes and the clock.
     static engine::Engine* engine;

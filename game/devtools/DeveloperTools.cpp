@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "game/devtools/AutoplayBot.h"
+#include "game/devtools/DebugMenuLayout.h"
 #include "game/devtools/HoldPolicy.h"
 #include "game/devtools/SimpleScreenshot.h"
 #include "game/devtools/TimeScaleController.h"
@@ -16,6 +17,7 @@ void DeveloperTools::Attach(engine::Scene& scene, const LaunchOptions& options) 
     auto& screenshots = scene.CreateObject("SimpleScreenshot").AddComponent<SimpleScreenshot>();
     if (!options.saveDir.empty()) screenshots.folder = std::filesystem::path(options.saveDir) / "screenshots";
     scene.CreateObject("TimeScaleController").AddComponent<TimeScaleController>();
+    DebugMenuLayout::Build(scene);
 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();

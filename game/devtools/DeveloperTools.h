@@ -1,6 +1,6 @@
 // The developer aids a run of the game scene gets on top of the game itself: the screenshot key, the
-// slow-motion key, and with --autoplay the bot that plays through the real finger input. Joined after the
-// scene's own objects, so they are created last.
+// slow-motion key, the debug button with its menu and graph (DebugMenuLayout), and with --autoplay the bot
+// that plays through the real finger input. Joined after the scene's own objects, so they are created last.
 #pragma once
 
 #include "game/core/LaunchOptions.h"

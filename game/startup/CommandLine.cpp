@@ -10,9 +10,10 @@
 namespace game {
 
 std::string CommandLine::VersionText() {
-    return fmt::format("riversweep {}\nbuild type: {}\npublisher app key: {}\n", BuildInfo::Version(),
+    return fmt::format("riversweep {}\nbuild type: {}\npublisher app key: {}\ndeveloper tools: {}\n",
+                       BuildInfo::Version(),
                        BuildInfo::BuildType().empty() ? "default" : BuildInfo::BuildType(),
-                       BuildInfo::AndroidAppKey());
+                       BuildInfo::AndroidAppKey(), BuildInfo::DeveloperTools() ? "on" : "off");
 }
 
 CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {

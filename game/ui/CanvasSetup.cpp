@@ -29,8 +29,9 @@ void CanvasSetup::FixReferences() {
     engine::SceneObject* object = FindByName(Object(), DEBUG_BUTTON_NAME);
     debugButton = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!debugButton) return;
-    // The game has no debug menu to open, so the button is left with no listener at all.
+    // Whatever the layout hung on the button goes: it only opens the menu.
     debugButton->OnClick.Clear();
+    openDebugMenu = debugButton->OnClick.Subscribe([this] { OnDebugButtonClicked.Raise(); });
 }
 
 } // namespace game

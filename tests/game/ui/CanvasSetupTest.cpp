@@ -8,18 +8,24 @@
 
 using uitest::UITestScene;
 
-TEST(CanvasSetup, DebugButtonLosesTheListenersTheLayoutGaveIt) {
+TEST(CanvasSetup, DebugButtonDropsTheLayoutsListenersAndOnlyOpensTheMenu) {
     UITestScene s;
     engine::UIRect& corner = engine::UIRect::Create(s.canvas.Object(), "Corner");
     engine::Button& debug = game::UIBuilder::RoundedButton(corner.Object(), "DebugButton", "DBG", {150, 150});
-    int clicks = 0;
-    debug.OnClick.SubscribeForever([&] { ++clicks; });
+    int layoutClicks = 0;
+    debug.OnClick.SubscribeForever([&] { ++layoutClicks; });
     auto& setup = s.canvas.Object().AddComponent<game::CanvasSetup>();
+    int opened = 0;
+    setup.OnDebugButtonClicked.SubscribeForever([&] { ++opened; });
     EXPECT_EQ(setup.DebugButton(), &debug);
     s.engine.Frame();
     s.Tap({540, 960});
-    // The game has no debug menu for it to open, so the button does nothing.
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(layoutClicks, 0);
+    EXPECT_EQ(opened, 1);
+    // Wiring again never doubles the listener.
+    setup.FixReferences();
+    s.Tap({540, 960});
+    EXPECT_EQ(opened, 2);
 }
 
 TEST(CanvasSetup, CanvasWithoutDebugButton) {
