@@ -103,6 +103,7 @@ bool GameApp::Start() {
         engine::WindowSettings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
+        settings.gles = options.gles;
         window = engine::Window::Create(settings);
         if (!window) {
             engine::Log::Error(
