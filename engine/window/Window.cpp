@@ -12,7 +12,7 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 }
 
 PixelRect Window::Letterbox(glm::ivec2 area, float aspect) {
@@ -247,6 +247,18 @@ void Window::Translate(const SDL_Event& event) {
         e.type = WindowEventType::MouseMotion;
         e.alsoFinger = settings.mouseAsFinger && (event.motion.state & SDL_BUTTON_LMASK) != 0;
         FillPointer(e, static_cast<float>(event.motion.x) / w, static_cast<float>(event.motion.y) / h);
+        queue.push_back(e);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        // Opened for its buttons; SDL closes every controller when the subsystem stops.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            Log::Info(fmt::format("Window: game controller '{}' connected", SDL_GameControllerName(pad)));
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        e.type = event.type == SDL_CONTROLLERBUTTONDOWN ? WindowEventType::ControllerButtonDown
+                                                        : WindowEventType::ControllerButtonUp;
+        e.button = event.cbutton.button;
         queue.push_back(e);
         return;
     case SDL_MOUSEWHEEL:
