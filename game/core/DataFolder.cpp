@@ -31,6 +31,7 @@ std::filesystem::path DataFolder::Resolve(const std::string& overrideDir) {
     std::vector<std::filesystem::path> candidates;
     if (char* base = SDL_GetBasePath()) {
         candidates.push_back(std::filesystem::path(base) / "data");
+        candidates.push_back(std::filesystem::path(base) / RIVERSWEEP_INSTALLED_DATA_FROM_BINDIR);
         SDL_free(base);
     }
     candidates.push_back(BuiltIn());
