@@ -177,6 +177,10 @@ void Window::Translate(const SDL_Event& event) {
         e.type = WindowEventType::Quit;
         queue.push_back(e);
         return;
+    case SDL_APP_LOWMEMORY:
+        e.type = WindowEventType::LowMemory;
+        queue.push_back(e);
+        return;
     case SDL_APP_WILLENTERBACKGROUND:
         background = true;
         UpdatePause(wasPaused);

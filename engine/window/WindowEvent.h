@@ -12,10 +12,11 @@ enum class WindowEventType {
     FocusGained,
     Minimized,
     Restored,
-    Pause,   // the app should pause: focus lost, minimised or sent to the background
-    Resume,  // the reasons for Pause are gone
-    Resized, // width/height: new window size; the drawable and view rectangle are already updated
-    KeyDown, // key: an SDL key code; repeat: held-key repetition
+    Pause,     // the app should pause: focus lost, minimised or sent to the background
+    Resume,    // the reasons for Pause are gone
+    LowMemory, // the system is short of memory and may end the app soon
+    Resized,   // width/height: new window size; the drawable and view rectangle are already updated
+    KeyDown,   // key: an SDL key code; repeat: held-key repetition
     KeyUp,
     FingerDown, // fingerId, x/y and viewX/viewY
     FingerMotion,

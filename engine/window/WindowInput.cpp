@@ -42,6 +42,9 @@ void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& 
         paused = false;
         OnResume.Raise();
         break;
+    case WindowEventType::LowMemory:
+        OnLowMemory.Raise();
+        break;
     case WindowEventType::Resized:
         OnResized.Raise(view);
         break;

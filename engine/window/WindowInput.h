@@ -42,6 +42,9 @@ public:
 
     Event<> OnPause;
     Event<> OnResume;
+    // The system is short of memory: whatever must not be lost is saved now, for the app may be ended
+    // without another word.
+    Event<> OnLowMemory;
     // The window changed size; the argument is the new letterboxed view.
     Event<const PixelRect&> OnResized;
 

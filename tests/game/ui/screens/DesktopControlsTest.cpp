@@ -97,3 +97,38 @@ TEST(DesktopControls, TheControllerBackButtonsAreTheBackKey) {
         EXPECT_FALSE(world.keys.IsDown(SDLK_AC_BACK));
     }
 }
+
+TEST(PhoneLifeCycle, GoingToTheBackgroundLiftsTheHeldFingerAndComingBackResumesWhereItWas) {
+    ScreensWorld world(1, 60.0f);
+    world.StartWorld();
+    WindowInput input;
+    int pauses = 0;
+    auto paused = input.OnPause.Subscribe([&] { ++pauses; });
+    world.Hold({540.0f, 960.0f});
+    world.Seconds(0.5f);
+    ASSERT_TRUE(world.boat->accelerating);
+    WindowEvent away;
+    away.type = WindowEventType::Pause;
+    input.Handle(world.engine, away, VIEW);
+    world.Frames(1);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(input.Paused());
+    EXPECT_FALSE(world.boat->accelerating) << "the finger is lifted: the boat coasts, as if let go";
+    EXPECT_EQ(world.touch.FingerCount(), 0);
+    world.Seconds(2.0f);
+    const glm::vec3 stopped = world.BoatPosition();
+    const float fraction = world.FinishFraction();
+
+    WindowEvent back;
+    back.type = WindowEventType::Resume;
+    input.Handle(world.engine, back, VIEW);
+    world.Frames(1);
+    EXPECT_FALSE(input.Paused());
+    EXPECT_FALSE(world.boat->accelerating) << "nothing drives until a finger lands again";
+    EXPECT_EQ(world.BoatPosition(), stopped);
+    EXPECT_EQ(world.FinishFraction(), fraction) << "the same level, at the same place";
+    EXPECT_TRUE(world.Play().IsVisible());
+    world.Hold({540.0f, 960.0f});
+    world.Frames(1);
+    EXPECT_TRUE(world.boat->accelerating);
+}
