@@ -28,6 +28,11 @@ std::filesystem::path DataFolder::Resolve(const std::string& overrideDir) {
                             overrideDir));
         return given;
     }
+#ifdef __ANDROID__
+    // The data files are the package's assets, which SDL's file streams find by their paths from the assets
+    // root; there is no folder to look for.
+    return {};
+#endif
     std::vector<std::filesystem::path> candidates;
     if (char* base = SDL_GetBasePath()) {
         candidates.push_back(std::filesystem::path(base) / "data");
