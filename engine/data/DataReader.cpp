@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace engine {
@@ -79,24 +77,14 @@ void DataReader::Bad(std::string_view path, std::string_view what, std::string_v
     }
 }
 
-std::optional<DataReader::Json> DataReader::ReadFile(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        Error("", "file not found");
+std::optional<DataReader::Json> DataReader::ReadFile(const std::filesystem::path& path,
+                                                     const FileSource& source) {
+    const FileRead read = source.Read(path.string(), MAX_FILE_BYTES);
+    if (!read.Ok()) {
+        Error("", read.Describe(MAX_FILE_BYTES));
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > MAX_FILE_BYTES) {
-        Error("", error ? "size cannot be read" : fmt::format("{} bytes is too large for a data file", size));
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Error("", "cannot be opened");
-        return std::nullopt;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Parse(text);
+    return Parse(read.bytes);
 }
 
 std::optional<DataReader::Json> DataReader::Parse(std::string_view text) {

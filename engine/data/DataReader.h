@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Log.h"
+#include "engine/data/FileSource.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,8 +83,10 @@ public:
     // Warnings say that something doubtful was read anyway; they name no outcome.
     void Warning(std::string_view path, std::string_view what);
 
-    // The document, or nothing after one logged error: missing, too large, unreadable, not JSON.
-    std::optional<Json> ReadFile(const std::filesystem::path& path);
+    // The document, or nothing after one logged error: missing, not a regular file, too large, unreadable,
+    // not JSON. Read from the platform's files unless another source is given.
+    std::optional<Json> ReadFile(const std::filesystem::path& path,
+                                 const FileSource& source = FileSource::Platform());
     std::optional<Json> Parse(std::string_view text);
     // Whether `value` is an object; otherwise one error ("expected a JSON object, got array" at the top).
     bool IsObject(const Json& value, std::string_view path = "");

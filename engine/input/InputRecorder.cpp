@@ -38,6 +38,7 @@ void InputRecorder::Record(InputEvent::Kind kind, const Finger& finger) {
     event.kind = kind;
     event.finger = finger.id;
     event.position = finger.position;
+    event.pressesUI = finger.pressesUI;
     out << InputRecording::EventLine(event) << '\n' << std::flush;
     if (!out) {
         failed = true;

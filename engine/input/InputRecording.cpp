@@ -40,6 +40,7 @@ std::string InputRecording::EventLine(const InputEvent& event) {
     line["finger"] = event.finger;
     line["x"] = event.position.x;
     line["y"] = event.position.y;
+    if (!event.pressesUI) line["ui"] = false;
     return line.dump();
 }
 
@@ -104,6 +105,11 @@ std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& 
                 std::abs(value->get<double>()) > 1.0e6)
                 return fail(lineNumber, key, "expected a screen position in pixels");
             event.position[axis] = static_cast<float>(value->get<double>());
+        }
+        const auto ui = line.find("ui");
+        if (ui != line.end()) {
+            if (!ui->is_boolean()) return fail(lineNumber, "ui", "expected true or false");
+            event.pressesUI = ui->get<bool>();
         }
         recording.events.push_back(event);
     }

@@ -1,7 +1,8 @@
 // A recording of finger input: every finger down, move and up with the frame it arrived in, stored as JSON
 // lines. The first line is a header, {"version": 1, ...} plus whatever the recording run adds (its seed);
 // each further line is one event, {"frame": 412, "event": "down", "finger": 0, "x": 360, "y": 900}, in the
-// order the fingers were delivered. Frames count from 1, the engine's first frame. Peers: InputRecorder
+// order the fingers were delivered; a press of a key that holds like a finger adds "ui": false (it presses no
+// UI element). Frames count from 1, the engine's first frame. Peers: InputRecorder
 // writes it, InputReplay plays it back.
 #pragma once
 
@@ -21,6 +22,7 @@ struct InputEvent {
     Kind kind = Kind::Down;
     int finger = 0;
     glm::vec2 position{0.0f}; // screen pixels
+    bool pressesUI = true;    // false: a held key or controller button (see Finger::pressesUI)
     bool operator==(const InputEvent&) const = default;
 };
 

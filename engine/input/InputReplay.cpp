@@ -25,7 +25,10 @@ void InputReplay::QueueUpTo(std::int64_t frame) {
         const InputEvent& event = events[next];
         switch (event.kind) {
         case InputEvent::Kind::Down:
-            touch->Press(event.finger, event.position);
+            if (event.pressesUI)
+                touch->Press(event.finger, event.position);
+            else
+                touch->Hold(event.finger, event.position);
             break;
         case InputEvent::Kind::Move:
             touch->Move(event.finger, event.position);

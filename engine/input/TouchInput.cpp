@@ -15,6 +15,9 @@ TouchInput& TouchInput::Install(Engine& engine) {
 void TouchInput::Press(int fingerId, glm::vec2 position) {
     pending.push_back({Kind::Press, fingerId, position});
 }
+void TouchInput::Hold(int fingerId, glm::vec2 position) {
+    pending.push_back({Kind::Press, fingerId, position, false});
+}
 void TouchInput::Move(int fingerId, glm::vec2 position) {
     pending.push_back({Kind::Move, fingerId, position});
 }
@@ -50,6 +53,7 @@ void TouchInput::BeginFrame(Engine& engine) {
             finger.position = finger.startPosition = p.position;
             finger.startedOverUI = overUI ? overUI(p.position) : false;
             finger.downRealTime = engine.GetClock().RealTimeExact();
+            finger.pressesUI = p.pressesUI;
             fingers.push_back(finger);
             const Finger copy = finger;
             OnFingerDown.Raise(copy);

@@ -21,6 +21,10 @@ struct Finger {
     glm::vec2 startPosition{0.0f};
     bool startedOverUI = false;
     double downRealTime = 0.0;
+    // False for a key or a game-controller button that holds like a finger: it drives the game but presses
+    // no UI element. It is still over UI where a finger at its point would be, so a panel over the river
+    // keeps it from the boat as it keeps a finger.
+    bool pressesUI = true;
 };
 
 class TouchInput : public EngineSystem {
@@ -29,6 +33,8 @@ public:
     static TouchInput& Install(Engine& engine);
 
     void Press(int fingerId, glm::vec2 position);
+    // A press that holds like a finger at `position` but presses no UI element (see Finger::pressesUI).
+    void Hold(int fingerId, glm::vec2 position);
     void Move(int fingerId, glm::vec2 position);
     void Release(int fingerId, glm::vec2 position);
     // Lifts every finger (focus lost, app in background).
@@ -56,6 +62,7 @@ private:
         Kind kind;
         int id;
         glm::vec2 position;
+        bool pressesUI = true;
     };
     Finger* FindFinger(int id);
 

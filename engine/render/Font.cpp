@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <fmt/format.h>
-#include <fstream>
 #include <iterator>
 
 namespace engine {
@@ -31,13 +30,15 @@ struct Font::Face {
 
 Font::~Font() = default;
 
-std::shared_ptr<Font> Font::Load(const std::string& path, const FontBakeSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error(fmt::format("Font '{}': the file cannot be read", path));
+std::shared_ptr<Font> Font::Load(const std::string& path, const FontBakeSettings& settings,
+                                 const FileSource& source) {
+    const FileRead read = source.Read(path, MAX_FONT_FILE_BYTES);
+    if (!read.Ok()) {
+        Log::Error(
+            fmt::format("Font '{}': the file cannot be read ({})", path, read.Describe(MAX_FONT_FILE_BYTES)));
         return nullptr;
     }
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
     return FromMemory(std::move(bytes), path, settings);
 }
 

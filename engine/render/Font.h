@@ -6,6 +6,8 @@
 // on first use. Peers: UIFontMetrics measures the UI's text with it and hands out its atlas.
 #pragma once
 
+#include "engine/data/FileSource.h"
+
 #include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -40,7 +42,11 @@ public:
     };
 
     // Null (logged: "Font '<path>': ...") when the file cannot be read or is not a usable font.
-    static std::shared_ptr<Font> Load(const std::string& path, const FontBakeSettings& settings = {});
+    // Font files are a few hundred kilobytes; one this large is not a font of ours.
+    static constexpr std::uintmax_t MAX_FONT_FILE_BYTES = 32u * 1024u * 1024u;
+
+    static std::shared_ptr<Font> Load(const std::string& path, const FontBakeSettings& settings = {},
+                                      const FileSource& source = FileSource::Platform());
     static std::shared_ptr<Font> FromMemory(std::vector<unsigned char> data, std::string name,
                                             const FontBakeSettings& settings = {});
     ~Font();

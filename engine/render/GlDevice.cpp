@@ -8,10 +8,10 @@
 #include "engine/render/ShaderLibrary.h"
 #include "engine/render/Texture.h"
 
+#include "engine/gl/GlApi.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/ShaderLibrary.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 #include <fmt/format.h>
 #include <vector>
 

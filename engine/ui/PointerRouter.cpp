@@ -36,14 +36,15 @@ PointerRouter::PointerRouter(Engine& engine, TouchInput& touchInput, UIScreen& u
     ordered.reserve(8);
     // The press's target is found now, against the last laid-out frame, the same answer the over-UI test
     // gave.
+    // A held key or controller button stands in for a finger on the game only; the UI never sees it.
     downSubscription = touch->OnFingerDown.Subscribe([this](const Finger& f) {
-        queue.push_back({Kind::Press, f.id, f.position, layout.HitTest(f.position)});
+        if (f.pressesUI) queue.push_back({Kind::Press, f.id, f.position, layout.HitTest(f.position)});
     });
     moveSubscription = touch->OnFingerMove.Subscribe([this](const Finger& f) {
-        queue.push_back({Kind::Move, f.id, f.position, nullptr});
+        if (f.pressesUI) queue.push_back({Kind::Move, f.id, f.position, nullptr});
     });
     upSubscription = touch->OnFingerUp.Subscribe([this](const Finger& f) {
-        queue.push_back({Kind::Release, f.id, f.position, nullptr});
+        if (f.pressesUI) queue.push_back({Kind::Release, f.id, f.position, nullptr});
     });
     touch->SetOverUITest([this](glm::vec2 p) { return layout.HitTest(p) != nullptr; });
 }

@@ -9,10 +9,10 @@
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/UIDrawList.h"
 
+#include "engine/gl/GlApi.h"
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <memory>
 

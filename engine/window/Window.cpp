@@ -2,8 +2,7 @@
 
 #include "engine/core/Log.h"
 
-// epoxy must come before anything that pulls in SDL's or the system's GL headers.
-#include <epoxy/gl.h>
+#include "engine/gl/GlApi.h"
 
 #include <SDL.h>
 #include <cmath>
@@ -12,7 +11,7 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 }
 
 PixelRect Window::Letterbox(glm::ivec2 area, float aspect) {
@@ -34,6 +33,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     // Both hints are read when the video subsystem starts. The desktop mouse becomes finger 0; real touches
     // also arrive as mouse events marked SDL_TOUCH_MOUSEID, which Translate drops.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, settings.mouseAsFinger ? "1" : "0");
+    // A phone's back button arrives as the back key (SDLK_AC_BACK) for the game to answer, instead of closing
+    // the activity behind its back.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
         Log::Error(fmt::format("Window: SDL video could not start: {}", SDL_GetError()));
         return nullptr;
@@ -77,8 +79,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     SDL_GL_MakeCurrent(w->window, w->context);
 
     // Drivers hand back the highest compatible version, so compare numbers, never strings.
-    const int version = epoxy_gl_version();
-    const bool desktop = epoxy_is_desktop_gl();
+    const int version = gl::ContextVersion();
+    const bool desktop = gl::IsDesktopContext();
     const bool enough = settings.gles ? (!desktop && version >= 30) : (desktop && version >= 33);
     const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -175,6 +177,10 @@ void Window::Translate(const SDL_Event& event) {
         e.type = WindowEventType::Quit;
         queue.push_back(e);
         return;
+    case SDL_APP_LOWMEMORY:
+        e.type = WindowEventType::LowMemory;
+        queue.push_back(e);
+        return;
     case SDL_APP_WILLENTERBACKGROUND:
         background = true;
         UpdatePause(wasPaused);
@@ -247,6 +253,18 @@ void Window::Translate(const SDL_Event& event) {
         e.type = WindowEventType::MouseMotion;
         e.alsoFinger = settings.mouseAsFinger && (event.motion.state & SDL_BUTTON_LMASK) != 0;
         FillPointer(e, static_cast<float>(event.motion.x) / w, static_cast<float>(event.motion.y) / h);
+        queue.push_back(e);
+        return;
+    case SDL_CONTROLLERDEVICEADDED:
+        // Opened for its buttons; SDL closes every controller when the subsystem stops.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which))
+            Log::Info(fmt::format("Window: game controller '{}' connected", SDL_GameControllerName(pad)));
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        e.type = event.type == SDL_CONTROLLERBUTTONDOWN ? WindowEventType::ControllerButtonDown
+                                                        : WindowEventType::ControllerButtonUp;
+        e.button = event.cbutton.button;
         queue.push_back(e);
         return;
     case SDL_MOUSEWHEEL:

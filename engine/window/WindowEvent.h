@@ -12,10 +12,11 @@ enum class WindowEventType {
     FocusGained,
     Minimized,
     Restored,
-    Pause,   // the app should pause: focus lost, minimised or sent to the background
-    Resume,  // the reasons for Pause are gone
-    Resized, // width/height: new window size; the drawable and view rectangle are already updated
-    KeyDown, // key: an SDL key code; repeat: held-key repetition
+    Pause,     // the app should pause: focus lost, minimised or sent to the background
+    Resume,    // the reasons for Pause are gone
+    LowMemory, // the system is short of memory and may end the app soon
+    Resized,   // width/height: new window size; the drawable and view rectangle are already updated
+    KeyDown,   // key: an SDL key code; repeat: held-key repetition
     KeyUp,
     FingerDown, // fingerId, x/y and viewX/viewY
     FingerMotion,
@@ -23,7 +24,9 @@ enum class WindowEventType {
     MouseDown, // button (1 left, 2 middle, 3 right), x/y and viewX/viewY
     MouseUp,
     MouseMotion,
-    MouseWheel, // wheelY: positive away from the user
+    MouseWheel,           // wheelY: positive away from the user
+    ControllerButtonDown, // button: an SDL game-controller button
+    ControllerButtonUp,
 };
 
 struct WindowEvent {
@@ -33,7 +36,7 @@ struct WindowEvent {
     bool repeat = false;
     // Finger events: a finger keeps its id from down to up. The mouse, when it stands in for a finger, is 0.
     std::int64_t fingerId = 0;
-    // Mouse events.
+    // Mouse and game-controller button events.
     int button = 0;
     float wheelY = 0.0f;
     // Mouse button events that the platform also reports as finger events (the desktop mouse as finger 0):

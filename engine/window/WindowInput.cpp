@@ -5,6 +5,8 @@
 #include "engine/input/TouchInput.h"
 #include "engine/window/Window.h"
 
+#include <SDL.h>
+
 namespace engine {
 
 void WindowInput::BeginFrame(Engine& engine) {
@@ -24,6 +26,8 @@ void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& 
     Keyboard* keys = engine.GetSystem<Keyboard>();
     const glm::vec2 at{e.viewX * static_cast<float>(view.width), e.viewY * static_cast<float>(view.height)};
     const int finger = static_cast<int>(e.fingerId);
+    const glm::vec2 holdPoint{HOLD_POINT_X * static_cast<float>(view.width),
+                              HOLD_POINT_Y * static_cast<float>(view.height)};
     switch (e.type) {
     case WindowEventType::Quit:
         engine.Quit();
@@ -38,14 +42,29 @@ void WindowInput::Handle(Engine& engine, const WindowEvent& e, const PixelRect& 
         paused = false;
         OnResume.Raise();
         break;
+    case WindowEventType::LowMemory:
+        OnLowMemory.Raise();
+        break;
     case WindowEventType::Resized:
         OnResized.Raise(view);
         break;
     case WindowEventType::KeyDown:
         if (keys && !e.repeat) keys->Press(e.key);
+        if (touch && !e.repeat && e.key == SDLK_SPACE) touch->Hold(KEY_FINGER_ID, holdPoint);
         break;
     case WindowEventType::KeyUp:
         if (keys) keys->Release(e.key);
+        if (touch && e.key == SDLK_SPACE) touch->Release(KEY_FINGER_ID, holdPoint);
+        break;
+    case WindowEventType::ControllerButtonDown:
+        if (touch && e.button == SDL_CONTROLLER_BUTTON_A) touch->Hold(CONTROLLER_FINGER_ID, holdPoint);
+        if (keys && (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_BACK))
+            keys->Press(SDLK_AC_BACK);
+        break;
+    case WindowEventType::ControllerButtonUp:
+        if (touch && e.button == SDL_CONTROLLER_BUTTON_A) touch->Release(CONTROLLER_FINGER_ID, holdPoint);
+        if (keys && (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_BACK))
+            keys->Release(SDLK_AC_BACK);
         break;
     case WindowEventType::FingerDown:
         if (touch) touch->Press(finger, at);

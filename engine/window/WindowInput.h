@@ -3,6 +3,9 @@
 // lost, minimised, sent to the background) lifts every finger and is reported, so the app can stop stepping
 // the game and save; a resize is reported with the new letterboxed view, so the UI screen can follow it.
 // Added before TouchInput so that a finger reported here is delivered in the same frame.
+// Desktop controls: the space bar and a game controller's main button hold like a finger at the hold point
+// (on the river, below the boat); they drive the game but press no UI element. The controller's back and
+// B buttons are the back key (SDLK_AC_BACK, as a phone's back button arrives).
 #pragma once
 
 #include "engine/core/EngineSystem.h"
@@ -18,6 +21,13 @@ struct PixelRect;
 
 class WindowInput : public EngineSystem {
 public:
+    // The fingers that the space bar and the controller's main button hold, apart from any touch's id.
+    static constexpr int KEY_FINGER_ID = 100000;
+    static constexpr int CONTROLLER_FINGER_ID = 100001;
+    // Where a held key touches, normalised to the view from its top left.
+    static constexpr float HOLD_POINT_X = 0.5f;
+    static constexpr float HOLD_POINT_Y = 0.6f;
+
     explicit WindowInput(Window& window) : window(&window) {}
     // No window: nothing is polled, and events arrive only through Handle (tests, recorded input).
     WindowInput() = default;
@@ -32,6 +42,9 @@ public:
 
     Event<> OnPause;
     Event<> OnResume;
+    // The system is short of memory: whatever must not be lost is saved now, for the app may be ended
+    // without another word.
+    Event<> OnLowMemory;
     // The window changed size; the argument is the new letterboxed view.
     Event<const PixelRect&> OnResized;
 

@@ -28,9 +28,15 @@ std::filesystem::path DataFolder::Resolve(const std::string& overrideDir) {
                             overrideDir));
         return given;
     }
+#ifdef __ANDROID__
+    // The data files are the package's assets, which SDL's file streams find by their paths from the assets
+    // root; there is no folder to look for.
+    return {};
+#endif
     std::vector<std::filesystem::path> candidates;
     if (char* base = SDL_GetBasePath()) {
         candidates.push_back(std::filesystem::path(base) / "data");
+        candidates.push_back(std::filesystem::path(base) / RIVERSWEEP_INSTALLED_DATA_FROM_BINDIR);
         SDL_free(base);
     }
     candidates.push_back(BuiltIn());

@@ -1,6 +1,7 @@
 // Where the game's data files are (levels, level lists, tuning). In order: the folder given with --data-dir;
-// a "data" folder beside the executable (an installed game); the data folder of the source tree the build was
-// made from (development builds, tests and tools); "data" in the working directory. A folder counts when it
+// a "data" folder beside the executable; the installed game's data folder (share/riversweep/data beside the
+// executable's bin folder); the data folder of the source tree the build was made from (development builds,
+// tests and tools); "data" in the working directory. A folder counts when it
 // holds the level lists' folder "levels".
 #pragma once
 

@@ -10,6 +10,7 @@ struct LaunchOptions {
     bool headless = false;
     int windowWidth = 720;
     int windowHeight = 1280;
+    bool gles = false;    // the phone's renderer (GLES 3.0) instead of desktop GL 3.3 core
     long long frames = 0; // 0: run until quit
     std::string saveDir;  // empty: the per-user preference folder
     std::string configFile;

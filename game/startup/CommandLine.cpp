@@ -34,6 +34,7 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_flag("--version", version, "Print the version and build settings");
     cli.add_flag("--headless", o.headless, "No window, GPU or audio device; virtual 60 Hz clock");
     cli.add_option("--window", window, "Window size WxH")->capture_default_str();
+    cli.add_flag("--gles", o.gles, "Render through a GLES 3.0 context, as phones do, instead of GL 3.3 core");
     cli.add_option("--frames", o.frames, "Quit after N frames (0: run until quit)")->capture_default_str();
     cli.add_option("--save-dir", o.saveDir,
                    "Folder of the preference file, tracking log and screenshots (default: per-user folder)");

@@ -103,6 +103,7 @@ bool GameApp::Start() {
         engine::WindowSettings settings;
         settings.width = options.windowWidth;
         settings.height = options.windowHeight;
+        settings.gles = options.gles;
         window = engine::Window::Create(settings);
         if (!window) {
             engine::Log::Error(
@@ -133,6 +134,10 @@ void GameApp::InstallSystems() {
     if (window) {
         windowInput = &engine->AddSystem(std::make_unique<engine::WindowInput>(*window));
         flushOnPause = windowInput->OnPause.Subscribe([this] { prefs.Flush(); });
+        flushOnLowMemory = windowInput->OnLowMemory.Subscribe([this] {
+            engine::Log::Warning("[Lifecycle] The system is short of memory; the save is flushed now");
+            prefs.Flush();
+        });
     }
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);

@@ -59,6 +59,7 @@ private:
     engine::Renderer* renderer = nullptr;
     engine::WindowInput* windowInput = nullptr;
     engine::Subscription flushOnPause;
+    engine::Subscription flushOnLowMemory;
     engine::Subscription adPreview;
 };
 

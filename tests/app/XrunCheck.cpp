@@ -3,6 +3,7 @@
 // holds, read the way the game reads it.
 //   xrun_check image FILE WIDTH HEIGHT   the size matches and the picture is neither blank nor mostly black
 //   xrun_check differ FILE FILE          the two pictures differ in a good share of their pixels
+//   xrun_check alike FILE FILE           the two pictures show the same frame, up to rounding
 //   xrun_check level-index SAVE_DIR      prints the stored level index of the save folder's preference file
 // Exits 0 when the check holds, 1 when it fails and 2 on a usage error; says why on standard output. Read a
 // save folder only while no game runs on it: opening the store tidies the temporaries of unfinished saves.
@@ -12,6 +13,7 @@
 #include "game/services/PersistentData.h"
 #include "game/ui/screens/StoredLevel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +30,11 @@ namespace {
 constexpr double MAX_DARK_SHARE = 0.25;
 constexpr std::size_t MIN_COLOURS = 200;
 constexpr double MIN_DIFFERENT_SHARE = 0.02;
+// Two renderers of one frame (GL 3.3 and GLES 3.0 on the same driver) differ only by the rounding of their
+// precisions: a channel off by a few steps here and there, never a shape moved or a colour changed.
+constexpr int ALIKE_CHANNEL_STEPS = 24;
+constexpr double MAX_UNALIKE_SHARE = 0.005;
+constexpr double MAX_MEAN_CHANNEL_STEPS = 1.0;
 
 int Fail(const std::string& why) {
     std::printf("FAIL: %s\n", why.c_str());
@@ -79,6 +86,34 @@ int CheckDiffer(const std::string& a, const std::string& b) {
     return 0;
 }
 
+int CheckAlike(const std::string& a, const std::string& b) {
+    const std::optional<engine::PixelImage> first = Load(a);
+    const std::optional<engine::PixelImage> second = Load(b);
+    if (!first || !second) return Fail("both pictures must be readable: " + a + ", " + b);
+    if (first->Width() != second->Width() || first->Height() != second->Height())
+        return Fail(fmt::format("{}x{} and {}x{} cannot show the same frame", first->Width(), first->Height(),
+                                second->Width(), second->Height()));
+    std::size_t unalike = 0;
+    double steps = 0.0;
+    for (int y = 0; y < first->Height(); ++y) {
+        for (int x = 0; x < first->Width(); ++x) {
+            const glm::ivec4 p = first->At(x, y);
+            const glm::ivec4 q = second->At(x, y);
+            const glm::ivec4 d = glm::abs(p - q);
+            steps += d.r + d.g + d.b;
+            unalike += std::max({d.r, d.g, d.b}) > ALIKE_CHANNEL_STEPS;
+        }
+    }
+    const double pixels = static_cast<double>(first->Width()) * first->Height();
+    const double share = static_cast<double>(unalike) / pixels;
+    const double mean = steps / (3.0 * pixels);
+    std::printf("%s / %s: %.2f%% of the pixels clearly differ, %.2f steps a channel on average\n", a.c_str(),
+                b.c_str(), share * 100.0, mean);
+    if (share > MAX_UNALIKE_SHARE || mean > MAX_MEAN_CHANNEL_STEPS)
+        return Fail("the two pictures do not show the same frame");
+    return 0;
+}
+
 int PrintLevelIndex(const std::filesystem::path& saveDir) {
     // The game's save file name; a missing or unreadable store is a failure, not the fresh index 0.
     const std::filesystem::path file = saveDir / "prefs.json";
@@ -93,8 +128,10 @@ int PrintLevelIndex(const std::filesystem::path& saveDir) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: xrun_check image FILE WIDTH HEIGHT | differ FILE FILE | level-index SAVE_DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: xrun_check image FILE WIDTH HEIGHT | differ FILE FILE | alike FILE FILE | level-index "
+        "SAVE_DIR\n");
     return 2;
 }
 
@@ -106,6 +143,7 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "image" && argc == 5) return CheckImage(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     if (command == "differ" && argc == 4) return CheckDiffer(argv[2], argv[3]);
+    if (command == "alike" && argc == 4) return CheckAlike(argv[2], argv[3]);
     if (command == "level-index" && argc == 3) return PrintLevelIndex(argv[2]);
     return Usage();
 }

@@ -33,8 +33,8 @@ struct Delivered {
         up = touch.OnFingerUp.Subscribe([this](const Finger& f) { Add("up", f); });
     }
     void Add(const char* kind, const Finger& f) {
-        lines.push_back(fmt::format("{} {} {} {} {}", engine.GetClock().FrameCount(), kind, f.id,
-                                    f.position.x, f.position.y));
+        lines.push_back(fmt::format("{} {} {} {} {}{}", engine.GetClock().FrameCount(), kind, f.id,
+                                    f.position.x, f.position.y, f.pressesUI ? "" : " held"));
     }
     Engine& engine;
     TouchInput& touch;
@@ -67,6 +67,14 @@ const Script SCRIPT = {
          t.Press(3, {10.0f, 20.0f});
          t.Release(0, {361.25f, 880.0f});
      }},
+    {12,
+     [](TouchInput& t) {
+         t.Hold(7, {540.0f, 1100.0f});
+     }},
+    {20,
+     [](TouchInput& t) {
+         t.Release(7, {540.0f, 1100.0f});
+     }},
     {30,
      [](TouchInput& t) {
          t.Release(3, {12.0f, 22.0f});
@@ -89,6 +97,8 @@ TEST(InputRecording, TheRecorderWritesEveryDeliveredFingerWithItsFrame) {
               "{\"frame\":5,\"event\":\"move\",\"finger\":0,\"x\":361.25,\"y\":880.0}\n"
               "{\"frame\":9,\"event\":\"down\",\"finger\":3,\"x\":10.0,\"y\":20.0}\n"
               "{\"frame\":9,\"event\":\"up\",\"finger\":0,\"x\":361.25,\"y\":880.0}\n"
+              "{\"frame\":12,\"event\":\"down\",\"finger\":7,\"x\":540.0,\"y\":1100.0,\"ui\":false}\n"
+              "{\"frame\":20,\"event\":\"up\",\"finger\":7,\"x\":540.0,\"y\":1100.0,\"ui\":false}\n"
               "{\"frame\":30,\"event\":\"up\",\"finger\":3,\"x\":12.0,\"y\":22.0}\n");
 }
 
@@ -104,7 +114,7 @@ TEST(InputRecording, AReplayDeliversTheSameFingersInTheSameFrames) {
     }
     const std::optional<InputRecording> recording = InputRecording::Read(dir / "run.jsonl");
     ASSERT_TRUE(recording);
-    EXPECT_EQ(recording->events.size(), 5u);
+    EXPECT_EQ(recording->events.size(), 7u);
 
     Engine engine(true);
     Delivered delivered(engine);
@@ -136,6 +146,8 @@ TEST(InputRecording, AMalformedRecordingLogsOneErrorNamingTheLineAndField) {
          "{\"version\":1}\n{\"frame\":1,\"event\":\"tap\",\"finger\":0,\"x\":1,\"y\":1}\n", "2: event:"},
         {"a negative finger",
          "{\"version\":1}\n{\"frame\":1,\"event\":\"up\",\"finger\":-1,\"x\":1,\"y\":1}\n", "2: finger:"},
+        {"a ui that is not true or false",
+         "{\"version\":1}\n{\"frame\":1,\"event\":\"up\",\"finger\":0,\"x\":1,\"y\":1,\"ui\":0}\n", "2: ui:"},
         {"no y", "{\"version\":1}\n{\"frame\":1,\"event\":\"up\",\"finger\":0,\"x\":1}\n", "2: y:"},
     };
     for (const Case& c : cases) {

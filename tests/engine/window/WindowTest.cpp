@@ -174,3 +174,33 @@ TEST_F(WindowEvents, TheContextIsTheOneAskedFor) {
     EXPECT_EQ(window->DrawableSize(), glm::ivec2(200, 200));
     EXPECT_FALSE(window->IsGles());
 }
+
+TEST_F(WindowEvents, ThePhonesLifeCycleArrivesAsPauseResumeLowMemoryAndQuit) {
+    for (const Uint32 type :
+         {SDL_APP_WILLENTERBACKGROUND, SDL_APP_LOWMEMORY, SDL_APP_DIDENTERFOREGROUND, SDL_APP_TERMINATING}) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    }
+    std::vector<WindowEventType> types;
+    for (const WindowEvent& ev : Drain())
+        types.push_back(ev.type);
+    const std::vector<WindowEventType> expected = {WindowEventType::Pause, WindowEventType::LowMemory,
+                                                   WindowEventType::Resume, WindowEventType::Quit};
+    EXPECT_EQ(types, expected);
+    EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_F(WindowEvents, ControllerButtonsArriveWithTheirButton) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_PushEvent(&e);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    SDL_PushEvent(&e);
+    const std::vector<WindowEvent> events = Drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, WindowEventType::ControllerButtonDown);
+    EXPECT_EQ(events[0].button, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(events[1].type, WindowEventType::ControllerButtonUp);
+}

@@ -1,0 +1,40 @@
+// Where the game's shipped files (levels, models, presets, skins, sounds, fonts, tuning) are read from: the
+// platform's own files by default (PlatformFiles: SDL's file streams, which read a desktop folder and an
+// Android package's assets alike), or an in-memory archive (MemoryArchive). Readers take a source and read
+// a whole file at a time; data files are small.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+struct FileRead {
+    enum class Problem {
+        None,
+        Missing,    // no such file
+        NotAFile,   // a folder, a device, a pipe: never opened, so never waited on
+        TooLarge,   // larger than the reader accepts; not read into memory
+        Unreadable, // there, but opening or reading it failed
+    };
+    Problem problem = Problem::None;
+    std::string bytes;       // the whole file when problem is None
+    std::uintmax_t size = 0; // the size found, also when TooLarge
+
+    bool Ok() const { return problem == Problem::None; }
+    // "file not found", "is not a regular file", "N bytes is too large (at most M)", "cannot be read".
+    std::string Describe(std::uintmax_t maxBytes) const;
+};
+
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    // The whole file at `path`, when it is at most `maxBytes` long.
+    virtual FileRead Read(const std::string& path, std::uintmax_t maxBytes) const = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+
+    // The platform's files (PlatformFiles), shared by every reader; it holds no state.
+    static const FileSource& Platform();
+};
+
+} // namespace engine
