@@ -18,6 +18,7 @@ class Effects;
 class GameController;
 class LevelController;
 class UIDirector;
+class VisualController;
 
 class StaticHelper {
 public:
@@ -28,6 +29,7 @@ public:
 
     static GameController* gameController;
     static LevelController* levelController;
+    static VisualController* visualController;
     static CameraViewController* cameraViewController;
     static Boat* boat;
     static UIDirector* uiDirector;
