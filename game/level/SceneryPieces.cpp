@@ -30,6 +30,7 @@ constexpr glm::vec4 STRAW{0.96f, 0.73f, 0.24f, 1.0f};
 constexpr glm::vec4 AUTUMN{0.96f, 0.56f, 0.23f, 1.0f};
 constexpr glm::vec4 WATER_BLUE{0.30f, 0.68f, 0.92f, 1.0f};
 constexpr glm::vec4 BALLOON_RED{0.90f, 0.33f, 0.29f, 1.0f};
+constexpr glm::vec4 BRICK_RED{0.80f, 0.45f, 0.32f, 1.0f};
 
 PrimitiveModel::Piece Part(Shape shape, glm::vec3 center, glm::vec3 size, glm::vec4 color,
                            glm::vec3 rotation = glm::vec3(0.0f)) {
@@ -133,13 +134,17 @@ PrimitiveModel SceneryPieces::Model(std::string_view type) {
     if (type == BALLOON)
         return Named("balloon", {Part(Shape::Sphere, {0, 3.0f, 0}, {1.7f, 1.9f, 1.7f}, BALLOON_RED),
                                  Part(Shape::Box, {0, 1.35f, 0}, glm::vec3(0.4f), WOOD)});
+    if (type == CACTUS)
+        return Named("cactus", {Part(Shape::Cylinder, {0, 0.8f, 0}, {0.4f, 1.6f, 0}, PALM_GREEN),
+                                Part(Shape::Cylinder, {0.4f, 1.0f, 0}, {0.24f, 0.6f, 0}, PALM_GREEN)});
+    if (type == MESA) return Named("mesa", {Part(Shape::Cylinder, {0, 1.0f, 0}, {2.6f, 2.0f, 0}, BRICK_RED)});
     return {};
 }
 
 void SceneryPieces::RegisterAll(SceneryRegistry& registry) {
-    for (const char* type :
-         {PINE, ROUND_TREE, BUSH, REEDS, ROCKS, HILL_SMALL, JETTY, HILL_LARGE, HOUSE, START_ARCH, PALM,
-          SNOW_PINE, AUTUMN_TREE, SNOWMAN, DUCK_POND, HUT, WINDMILL, BALLOON})
+    for (const char* type : {PINE,       ROUND_TREE, BUSH,       REEDS,   ROCKS,     HILL_SMALL,  JETTY,
+                             HILL_LARGE, HOUSE,      START_ARCH, PALM,    SNOW_PINE, AUTUMN_TREE, SNOWMAN,
+                             DUCK_POND,  HUT,        WINDMILL,   BALLOON, CACTUS,    MESA})
         registry.Register(type, [type](engine::SceneObject& root, ModelKit& kit) {
             kit.Build(Model(type), root, SharedMaterials::SCENERY);
         });

@@ -173,6 +173,8 @@ TEST_F(ShippedModels, EachKindHasTheNodesTheGameLooksUp) {
         {"scenery_hut", {"Model", "Flag"}},
         {"scenery_windmill", {"Model", "Blades"}},
         {"scenery_balloon", {"Model", "Balloon"}},
+        {"scenery_cactus", {"Model"}},
+        {"scenery_mesa", {"Model"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);
