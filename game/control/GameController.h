@@ -3,13 +3,14 @@
 // returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
 // developer keys E, R and W.
 // Hooks: OnCreate (record, continue allowance, subscriptions), OnFrame (developer keys).
-// Peers through the registry: levelController (hands it OnLevelCompleted, listens to OnLevelLoaded), boat
-// and its BoatInput (listens to the finish line, the wreck and the first drive), uiDirector (MainMenu,
-// Gameplay, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it listens to and to which
-// it wires its continues, its trash fill and its balance), uiCamera; the scene's CameraFollow and
-// LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the game to the menu);
-// the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint), FinishCheckers at the
-// finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
+// Peers through the registry: levelController (hands it OnLevelCompleted, listens to OnLevelLoaded),
+// visualController (hands it OnLevelCompleted), boat and its BoatInput (listens to the finish line, the wreck
+// and the first drive), uiDirector (MainMenu, Gameplay, HeaderProgressBar; GameOver, GameWin and
+// HeaderCurrency, whose events it listens to and to which it wires its continues, its trash fill and its
+// balance), uiCamera; the scene's CameraFollow and LevelTransitionAnimator (found as their single instances;
+// OnLevelExchanged returns the game to the menu); the loaded level's Tutorial (its stop point and finger lift
+// drive the gameplay hint), FinishCheckers at the finish and TrashMeter at each load; each flying Coin's
+// OnReachedHeader.
 #pragma once
 
 #include "engine/core/Component.h"
