@@ -2,11 +2,13 @@
 // game scene (GameApp, headless, the shipped data).
 #include "game/view/VisualController.h"
 
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelLibrary.h"
 #include "engine/render/Texture.h"
 #include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
@@ -290,6 +292,69 @@ TEST_F(VisualsInTheGameScene, APresetChangeRaisesOnVisualChangedOnce) {
     controller->visuals[0].Apply();
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(controller->currentVisual, &controller->visuals[0]);
+}
+
+// Every prop motion a shipped preset names lands on a node of that name in the pieces the game builds (the
+// shipped models), so a misspelt node cannot leave a prop standing still unnoticed.
+TEST_F(VisualsInTheGameScene, EveryShippedMotionFindsItsNodeInThePiecesTheGameBuilds) {
+    int motions = 0;
+    for (const VisualPreset& preset : controller->visuals) {
+        SCOPED_TRACE(preset.name);
+        const nlohmann::json file = nlohmann::json::parse(
+            TempDir::ReadFile(DATA / "presets" / (preset.name + ".json")), nullptr, true, true);
+        for (const auto& [type, slot] : file["scenery"].items()) {
+            if (!slot.contains("motions")) continue;
+            engine::SceneObject& made = [&]() -> engine::SceneObject& {
+                for (int t = 0; t <= static_cast<int>(EnvironmentModule::TYPE::Start); ++t)
+                    if (EnvironmentModule::TypeName(static_cast<EnvironmentModule::TYPE>(t)) == type)
+                        return preset.PrefabFor(static_cast<EnvironmentModule::TYPE>(t))
+                            .Instantiate(app->GetEngine().ActiveScene());
+                ADD_FAILURE() << type;
+                return app->GetEngine().ActiveScene().CreateObject("none");
+            }();
+            for (const nlohmann::json& motion : slot["motions"]) {
+                ++motions;
+                const std::string node = motion["node"];
+                const std::string kind = "game::" + motion["type"].get<std::string>();
+                bool found = false;
+                for (engine::SceneObject* piece : made.Children())
+                    if (engine::SceneObject* moved = engine::ModelLibrary::FindNode(*piece, node))
+                        for (const engine::Component* component : moved->GetComponents<engine::Component>())
+                            found = found || component->TypeName() == kind;
+                EXPECT_TRUE(found) << type << ": " << node << " moved by " << kind;
+            }
+            made.Destroy();
+        }
+    }
+    EXPECT_GE(motions, 5) << "every kind of prop motion is used by some preset";
+}
+
+// The whole chain in play: the bot finishes the first level through the real finish line, the game
+// controller's completion reaches the visual controller, and the next level wears the next preset.
+TEST(VisualsInPlay, FinishingALevelWithRotationOnShowsTheNextPresetOnTheNextLevel) {
+    TempDir save;
+    TempDir::WriteFile(save.Path() / "config.json", R"({"environment_rotation_enabled": 1})");
+    game::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.seed = 1;
+    options.saveDir = save.Path().string();
+    options.dataDir = DATA.string();
+    options.configFile = (save.Path() / "config.json").string();
+    game::GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    ASSERT_TRUE(app.GetEngine().RunUntil(
+        [] { return StaticHelper::visualController && StaticHelper::visualController->currentVisual; }, 600));
+    VisualController* controller = StaticHelper::visualController;
+    EXPECT_EQ(controller->currentVisual, &controller->visuals[0]);
+    ASSERT_TRUE(app.GetEngine().RunUntil(
+        [controller] { return controller->currentVisual == &controller->visuals[1]; }, 60 * 120));
+    EXPECT_EQ(StaticHelper::levelController->data.levelIndex, 1);
+    EXPECT_EQ(app.GetPrefs().GetString(VisualController::DATA_KEY),
+              R"({"levelsWithoutEnvironmentChange":0,"environmentIndex":1})");
+    EXPECT_EQ(controller->groundMaterial->Color(), controller->visuals[1].groundColor);
+    app.GetEngine().RunFrames(1);
+    Obrik::Reset();
 }
 
 } // namespace
