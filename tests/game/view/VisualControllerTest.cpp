@@ -304,14 +304,12 @@ TEST_F(VisualsInTheGameScene, EveryShippedMotionFindsItsNodeInThePiecesTheGameBu
             TempDir::ReadFile(DATA / "presets" / (preset.name + ".json")), nullptr, true, true);
         for (const auto& [type, slot] : file["scenery"].items()) {
             if (!slot.contains("motions")) continue;
-            engine::SceneObject& made = [&]() -> engine::SceneObject& {
-                for (int t = 0; t <= static_cast<int>(EnvironmentModule::TYPE::Start); ++t)
-                    if (EnvironmentModule::TypeName(static_cast<EnvironmentModule::TYPE>(t)) == type)
-                        return preset.PrefabFor(static_cast<EnvironmentModule::TYPE>(t))
-                            .Instantiate(app->GetEngine().ActiveScene());
-                ADD_FAILURE() << type;
-                return app->GetEngine().ActiveScene().CreateObject("none");
-            }();
+            const engine::Template* prefab = nullptr;
+            for (int t = 0; t <= static_cast<int>(EnvironmentModule::TYPE::Start); ++t)
+                if (EnvironmentModule::TypeName(static_cast<EnvironmentModule::TYPE>(t)) == type)
+                    prefab = &preset.PrefabFor(static_cast<EnvironmentModule::TYPE>(t));
+            ASSERT_NE(prefab, nullptr) << type;
+            engine::SceneObject& made = prefab->Instantiate(app->GetEngine().ActiveScene());
             for (const nlohmann::json& motion : slot["motions"]) {
                 ++motions;
                 const std::string node = motion["node"];
