@@ -34,6 +34,7 @@
 #include "game/util/TransformExtensions.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/LevelTransitionAnimator.h"
+#include "game/view/VisualController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,8 @@ void GameController::OnCreate() {
             }
         });
     }
+    if (VisualController* visuals = StaticHelper::visualController)
+        visuals->ListenForCompletedLevels(OnLevelCompleted);
     ListenToTheBoat();
     ListenToTheScreens();
     if (auto* transition = GetEngine().FindFirst<LevelTransitionAnimator>(true))

@@ -5,12 +5,13 @@
 // Hooks: OnCreate (the debug menu's stored values, record, continue allowance, subscriptions), OnFrame
 // (developer keys).
 // Peers through the registry: debugUI (LoadPrefs), levelController (hands it OnLevelCompleted, listens to
-// OnLevelLoaded), boat and its BoatInput (listens to the finish line, the wreck and the first drive),
-// uiDirector (MainMenu, Gameplay, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it
-// listens to and to which it wires its continues, its trash fill and its balance), uiCamera; the scene's
-// CameraFollow and LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the
-// game to the menu); the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint),
-// FinishCheckers at the finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
+// OnLevelLoaded), visualController (hands it OnLevelCompleted), boat and its BoatInput (listens to the finish
+// line, the wreck and the first drive), uiDirector (MainMenu, Gameplay, HeaderProgressBar; GameOver, GameWin
+// and HeaderCurrency, whose events it listens to and to which it wires its continues, its trash fill and its
+// balance), uiCamera; the scene's CameraFollow and LevelTransitionAnimator (found as their single instances;
+// OnLevelExchanged returns the game to the menu); the loaded level's Tutorial (its stop point and finger lift
+// drive the gameplay hint), FinishCheckers at the finish and TrashMeter at each load; each flying Coin's
+// OnReachedHeader.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -4,6 +4,7 @@ namespace game {
 
 GameController* StaticHelper::gameController = nullptr;
 LevelController* StaticHelper::levelController = nullptr;
+VisualController* StaticHelper::visualController = nullptr;
 CameraViewController* StaticHelper::cameraViewController = nullptr;
 Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
@@ -19,6 +20,7 @@ void StaticHelper::Init(engine::Engine& engineRef) {
 void StaticHelper::Clear() {
     gameController = nullptr;
     levelController = nullptr;
+    visualController = nullptr;
     cameraViewController = nullptr;
     boat = nullptr;
     uiDirector = nullptr;

@@ -19,6 +19,7 @@ class Effects;
 class GameController;
 class LevelController;
 class UIDirector;
+class VisualController;
 
 class StaticHelper {
 public:
@@ -29,6 +30,7 @@ public:
 
     static GameController* gameController;
     static LevelController* levelController;
+    static VisualController* visualController;
     static CameraViewController* cameraViewController;
     static Boat* boat;
     static UIDirector* uiDirector;

@@ -11,10 +11,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
+class Material;
 class ModelLibrary;
-}
+} // namespace engine
 
 namespace game {
 
@@ -23,11 +26,15 @@ public:
     explicit LibraryModelLook(std::shared_ptr<engine::ModelLibrary> models);
 
     bool Build(std::string_view model, engine::SceneObject& root) override;
+    // Models whose name starts with `prefix` draw their fixed-colour parts with `material` (a material of
+    // their own that a visual preset can tint) instead of the library's shared one.
+    void DrawWith(std::string prefix, std::shared_ptr<engine::Material> material);
 
 private:
     std::shared_ptr<engine::ModelLibrary> models;
     // The library's model files, read once: asking the library for a model it lacks logs an error.
     std::set<std::string, std::less<>> available;
+    std::vector<std::pair<std::string, std::shared_ptr<engine::Material>>> drawWith;
 };
 
 } // namespace game

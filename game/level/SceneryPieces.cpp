@@ -25,6 +25,12 @@ constexpr glm::vec4 ROOF{0.80f, 0.30f, 0.24f, 1.0f};
 constexpr glm::vec4 DOOR{0.40f, 0.26f, 0.16f, 1.0f};
 constexpr glm::vec4 WHITE{0.95f, 0.95f, 0.93f, 1.0f};
 constexpr glm::vec4 CHARCOAL{0.18f, 0.18f, 0.20f, 1.0f};
+constexpr glm::vec4 PALM_GREEN{0.30f, 0.72f, 0.36f, 1.0f};
+constexpr glm::vec4 STRAW{0.96f, 0.73f, 0.24f, 1.0f};
+constexpr glm::vec4 AUTUMN{0.96f, 0.56f, 0.23f, 1.0f};
+constexpr glm::vec4 WATER_BLUE{0.30f, 0.68f, 0.92f, 1.0f};
+constexpr glm::vec4 BALLOON_RED{0.90f, 0.33f, 0.29f, 1.0f};
+constexpr glm::vec4 BRICK_RED{0.80f, 0.45f, 0.32f, 1.0f};
 
 PrimitiveModel::Piece Part(Shape shape, glm::vec3 center, glm::vec3 size, glm::vec4 color,
                            glm::vec3 rotation = glm::vec3(0.0f)) {
@@ -101,12 +107,44 @@ PrimitiveModel SceneryPieces::Model(std::string_view type) {
         return Named("start_arch", {Part(Shape::Cylinder, {-2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, WHITE),
                                     Part(Shape::Cylinder, {2.2f, 1.5f, 0}, {0.25f, 3.0f, 0}, WHITE), banner});
     }
+    if (type == PALM)
+        return Named("palm", {Part(Shape::Cylinder, {0.1f, 1.1f, 0}, {0.22f, 2.2f, 0}, WOOD, {0, 0, -8}),
+                              Part(Shape::Cone, {0.3f, 2.35f, 0}, {1.8f, 0.4f, 0}, PALM_GREEN)});
+    if (type == SNOW_PINE)
+        return Named("snow_pine", {Part(Shape::Cylinder, {0, 0.25f, 0}, {0.16f, 0.5f, 0}, BARK),
+                                   Part(Shape::Cone, {0, 0.9f, 0}, {0.9f, 0.9f, 0}, PINE_GREEN),
+                                   Part(Shape::Cone, {0, 1.6f, 0}, {0.5f, 0.7f, 0}, WHITE)});
+    if (type == AUTUMN_TREE)
+        return Named("autumn_tree", {Part(Shape::Cylinder, {0, 0.3f, 0}, {0.16f, 0.6f, 0}, BARK),
+                                     Part(Shape::Sphere, {0, 1.1f, 0}, {1.1f, 0.9f, 1.1f}, AUTUMN)});
+    if (type == SNOWMAN)
+        return Named("snowman", {Part(Shape::Sphere, {0, 0.38f, 0}, glm::vec3(0.9f), WHITE),
+                                 Part(Shape::Sphere, {0, 0.95f, 0}, glm::vec3(0.64f), WHITE),
+                                 Part(Shape::Sphere, {0, 1.4f, 0}, glm::vec3(0.46f), WHITE)});
+    if (type == DUCK_POND)
+        return Named("duck_pond", {Part(Shape::Cylinder, {0, 0.02f, 0}, {2.0f, 0.04f, 0}, WATER_BLUE),
+                                   Part(Shape::Sphere, {0.1f, 0.12f, 0.1f}, {0.4f, 0.3f, 0.5f}, WHITE)});
+    if (type == HUT)
+        return Named("hut", {Part(Shape::Box, {0, 0.9f, 0}, {1.4f, 1.2f, 1.1f}, WOOD),
+                             Part(Shape::Cone, {0, 1.9f, 0}, {2.0f, 0.9f, 0}, STRAW)});
+    if (type == WINDMILL)
+        return Named("windmill", {Part(Shape::Cone, {0, 1.6f, 0}, {1.3f, 3.2f, 0}, WHITE),
+                                  Part(Shape::Box, {0, 2.8f, 0.6f}, {2.4f, 0.3f, 0.05f}, WOOD),
+                                  Part(Shape::Box, {0, 2.8f, 0.6f}, {0.3f, 2.4f, 0.05f}, WOOD)});
+    if (type == BALLOON)
+        return Named("balloon", {Part(Shape::Sphere, {0, 3.0f, 0}, {1.7f, 1.9f, 1.7f}, BALLOON_RED),
+                                 Part(Shape::Box, {0, 1.35f, 0}, glm::vec3(0.4f), WOOD)});
+    if (type == CACTUS)
+        return Named("cactus", {Part(Shape::Cylinder, {0, 0.8f, 0}, {0.4f, 1.6f, 0}, PALM_GREEN),
+                                Part(Shape::Cylinder, {0.4f, 1.0f, 0}, {0.24f, 0.6f, 0}, PALM_GREEN)});
+    if (type == MESA) return Named("mesa", {Part(Shape::Cylinder, {0, 1.0f, 0}, {2.6f, 2.0f, 0}, BRICK_RED)});
     return {};
 }
 
 void SceneryPieces::RegisterAll(SceneryRegistry& registry) {
-    for (const char* type :
-         {PINE, ROUND_TREE, BUSH, REEDS, ROCKS, HILL_SMALL, JETTY, HILL_LARGE, HOUSE, START_ARCH})
+    for (const char* type : {PINE,       ROUND_TREE, BUSH,       REEDS,   ROCKS,     HILL_SMALL,  JETTY,
+                             HILL_LARGE, HOUSE,      START_ARCH, PALM,    SNOW_PINE, AUTUMN_TREE, SNOWMAN,
+                             DUCK_POND,  HUT,        WINDMILL,   BALLOON, CACTUS,    MESA})
         registry.Register(type, [type](engine::SceneObject& root, ModelKit& kit) {
             kit.Build(Model(type), root, SharedMaterials::SCENERY);
         });

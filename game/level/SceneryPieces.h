@@ -4,6 +4,11 @@
 //   Tree (1):   "pine", "round_tree"          Small (2):  "bush", "reeds", "rocks"
 //   Medium (3): "hill_small", "jetty"         Large (4):  "hill_large", "house"
 //   Start (5):  "start_arch" (a banner on two posts, 4.6 wide, for the river's start)
+// and the pieces the visual presets dress their slots with:
+//   Tree:   "palm", "snow_pine", "autumn_tree", "cactus"   Small:  "snowman"
+//   Medium: "duck_pond"                       Large:  "hut", "windmill", "balloon", "mesa"
+// The shipped models of some of these carry a moving child node (a windmill's "Blades", a pond's "Duck", a
+// snowman's "Head", a hut's "Flag", the "Balloon"), which a preset sets in motion.
 // Peers: SceneryRegistry, ModelKit.
 #pragma once
 
@@ -27,6 +32,16 @@ public:
     static constexpr const char* HILL_LARGE = "hill_large";
     static constexpr const char* HOUSE = "house";
     static constexpr const char* START_ARCH = "start_arch";
+    static constexpr const char* PALM = "palm";
+    static constexpr const char* SNOW_PINE = "snow_pine";
+    static constexpr const char* AUTUMN_TREE = "autumn_tree";
+    static constexpr const char* SNOWMAN = "snowman";
+    static constexpr const char* DUCK_POND = "duck_pond";
+    static constexpr const char* HUT = "hut";
+    static constexpr const char* WINDMILL = "windmill";
+    static constexpr const char* BALLOON = "balloon";
+    static constexpr const char* CACTUS = "cactus";
+    static constexpr const char* MESA = "mesa";
 
     static void RegisterAll(SceneryRegistry& registry);
     // The model of a piece; empty name for an unknown type.

@@ -1,5 +1,10 @@
 #include "game/level/SharedMaterials.h"
 
+#include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <vector>
+
 namespace game {
 
 std::shared_ptr<engine::Material> SharedMaterials::Get(std::string_view name) {
@@ -15,7 +20,9 @@ void SharedMaterials::Set(std::string_view name, std::shared_ptr<engine::Materia
 
 std::shared_ptr<engine::Material> SharedMaterials::MakeDefault(std::string_view name) {
     const bool water = name == DIRT_WATER || name == WATER;
-    auto material = std::make_shared<engine::Material>(water ? "Water" : "Lit", std::string(name));
+    // Shadows are flat patches of a darker ground colour; light and shade would only wash them out.
+    const char* shader = water ? "Water" : name == SHADOW ? "Unlit" : "Lit";
+    auto material = std::make_shared<engine::Material>(shader, std::string(name));
     glm::vec4 color(1.0f);
     if (name == DIRT_WATER)
         color = {0.42f, 0.55f, 0.38f, 1.0f};
@@ -25,8 +32,22 @@ std::shared_ptr<engine::Material> SharedMaterials::MakeDefault(std::string_view 
         color = {0.93f, 0.84f, 0.62f, 1.0f};
     else if (name == GROUND)
         color = {0.47f, 0.74f, 0.36f, 1.0f};
+    else if (name == SHADOW)
+        color = {0.33f, 0.55f, 0.25f, 1.0f};
+    else if (name == FOLIAGE)
+        color = {0.31f, 0.66f, 0.35f, 1.0f};
+    else if (name == ROCK)
+        color = {0.56f, 0.55f, 0.52f, 1.0f};
     material->SetColor(color);
     return material;
+}
+
+void SharedMaterials::Retarget(engine::SceneObject& root, const engine::Material* from,
+                               const std::shared_ptr<engine::Material>& to) {
+    std::vector<engine::MeshRenderer*> renderers;
+    root.GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* renderer : renderers)
+        if (renderer->SharedMaterial().get() == from) renderer->SetSharedMaterial(to);
 }
 
 } // namespace game

@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+class SceneObject;
+}
+
 namespace game {
 
 class SharedMaterials {
@@ -24,6 +28,14 @@ public:
     static constexpr const char* SAND = "Sand";
     static constexpr const char* GROUND = "Ground";
     static constexpr const char* SCENERY = "Scenery";
+    // What a visual preset recolours besides: the shipped obstacle and trash models (their vertex colours
+    // under the preset's tint texture), the blob shadows under scenery pieces, and the models' foliage and
+    // rock. The names of the models' own material slots, where they share one.
+    static constexpr const char* OBSTACLES = "Obstacles";
+    static constexpr const char* TRASH = "Trash";
+    static constexpr const char* SHADOW = "Shadow";
+    static constexpr const char* FOLIAGE = "Foliage";
+    static constexpr const char* ROCK = "Rock";
 
     // The material called `name`; a name not met before gets a new one with the default look for that
     // name (the water shader for the two waters, lit and white otherwise).
@@ -32,6 +44,9 @@ public:
     bool Has(std::string_view name) const { return materials.find(name) != materials.end(); }
 
     static std::shared_ptr<engine::Material> MakeDefault(std::string_view name);
+    // Every renderer below `root` (itself included) drawing with `from` draws with `to` instead.
+    static void Retarget(engine::SceneObject& root, const engine::Material* from,
+                         const std::shared_ptr<engine::Material>& to);
 
 private:
     std::map<std::string, std::shared_ptr<engine::Material>, std::less<>> materials;

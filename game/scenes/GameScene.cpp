@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/Material.h"
 #include "engine/render/ModelLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "game/boat/Boat.h"
@@ -17,6 +18,7 @@
 #include "game/level/Effects.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/LibraryModelLook.h"
+#include "game/level/ModelKit.h"
 #include "game/level/ObstacleRegistry.h"
 #include "game/level/PropTemplates.h"
 #include "game/level/SceneryRegistry.h"
@@ -31,6 +33,8 @@
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
 #include "game/view/ShaderConfig.h"
+#include "game/view/VisualController.h"
+#include "game/view/VisualPresetFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -40,8 +44,13 @@ namespace game {
 
 namespace {
 
-// Each trash kind wears its model when there is one, and stays the plain trigger sphere otherwise.
-std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::ModelLibrary& models) {
+// Every model whose name starts so is an obstacle's.
+constexpr const char* OBSTACLE_MODEL_PREFIX = "obstacle_";
+
+// Each trash kind wears its model when there is one, and stays the plain trigger sphere otherwise. The models
+// draw their fixed colours with `material`, which a visual preset tints.
+std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::ModelLibrary& models,
+                                         const std::shared_ptr<engine::Material>& material) {
     std::vector<engine::Template> templates = trash.MakeTemplates();
     const std::vector<std::string> available = models.Names();
     for (std::size_t i = 0; i < trash.kinds.size() && i < templates.size(); ++i) {
@@ -50,8 +59,11 @@ std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::Mod
                        [](unsigned char c) { return std::tolower(c); });
         if (std::find(available.begin(), available.end(), model) == available.end()) continue;
         const engine::Template look = PropTemplates::TrashTemplate(models, model);
-        templates[i] =
-            engine::Template(trash.kinds[i].name, [look](engine::SceneObject& root) { look.BuildOn(root); });
+        templates[i] = engine::Template(trash.kinds[i].name, [look, colored = models.Materials().Colored(),
+                                                              material](engine::SceneObject& root) {
+            look.BuildOn(root);
+            SharedMaterials::Retarget(root, colored.get(), material);
+        });
     }
     return templates;
 }
@@ -73,7 +85,13 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
 
     scene.CreateObject("Runner").AddComponent<Runner>();
     auto models = std::make_shared<engine::ModelLibrary>(data / "models");
-    auto materials = std::make_shared<SharedMaterials>();
+    // One set of shared materials for the river layers, the placeholders and the models' environment slots,
+    // so a visual preset recolours each surface in one place.
+    auto kit = std::make_shared<ModelKit>();
+    const std::shared_ptr<SharedMaterials> materials(kit, &kit->materials);
+    for (const char* slot : {SharedMaterials::GROUND, SharedMaterials::SAND, SharedMaterials::WATER,
+                             SharedMaterials::FOLIAGE, SharedMaterials::ROCK, SharedMaterials::SHADOW})
+        models->Materials().SetSlot(slot, materials->Get(slot));
     auto& controller = scene.CreateObject("GameController").AddComponent<GameController>();
     StaticHelper::gameController = &controller;
     controller.prefabCoin = PropTemplates::CoinTemplate(*models);
@@ -88,8 +106,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
     StaticHelper::levelController = &levels;
     // Obstacles and scenery wear the shipped models; a kind without one keeps its placeholder.
-    auto kit = std::make_shared<ModelKit>();
-    kit->look = std::make_shared<LibraryModelLook>(models);
+    auto look = std::make_shared<LibraryModelLook>(models);
+    look->DrawWith(OBSTACLE_MODEL_PREFIX, materials->Get(SharedMaterials::OBSTACLES));
+    kit->look = look;
     const LevelFile::Builders builders{
         std::make_shared<const ObstacleRegistry>(ObstacleRegistry::WithDefaultKinds(kit)),
         std::make_shared<const SceneryRegistry>(SceneryRegistry::WithDefaultPieces(kit))};
@@ -100,8 +119,21 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
         for (engine::Template& level : list->levels)
             level = dressing.Dress(level);
     levels.trashDensity = trash.trashDensity;
-    levels.trashPrefabs = TrashLooks(trash, *models);
+    levels.trashPrefabs = TrashLooks(trash, *models, materials->Get(SharedMaterials::TRASH));
     if (options.seed) levels.random.seed(*options.seed);
+
+    auto& visuals = scene.CreateObject("VisualController").AddComponent<VisualController>();
+    StaticHelper::visualController = &visuals;
+    visuals.visuals = VisualPresetFile::LoadList(data, *builders.scenery);
+    visuals.obstaclesMaterial = materials->Get(SharedMaterials::OBSTACLES);
+    visuals.trashMaterial = materials->Get(SharedMaterials::TRASH);
+    visuals.groundMaterial = materials->Get(SharedMaterials::GROUND);
+    visuals.waterMaterial = materials->Get(SharedMaterials::WATER);
+    visuals.dirtWaterMaterial = materials->Get(SharedMaterials::DIRT_WATER);
+    visuals.shadowMaterial = materials->Get(SharedMaterials::SHADOW);
+    visuals.sandMaterial = materials->Get(SharedMaterials::SAND);
+    visuals.foliageMaterial = materials->Get(SharedMaterials::FOLIAGE);
+    visuals.rockMaterial = materials->Get(SharedMaterials::ROCK);
 
     // The screens' canvas and their director.
     engine::Canvas& canvas = UIBuilder::Canvas(scene, "UICanvas");

@@ -1,6 +1,7 @@
 // Builds "GameScene", the one scene the game is played in, from the data files: the start-up component first,
 // the game controller, the effects container, the boat with the tuning of data/tuning/boat.json, the camera
-// rig, and the level controller with the level lists of data/levels/ and the trash of data/tuning/trash.json,
+// rig, the level controller with the level lists of data/levels/ and the trash of data/tuning/trash.json, and
+// the visual controller with the presets of data/presets/ (recolouring one set of shared materials),
 // then the screens. It fills the registry slots of what it builds, before any creation step runs. The
 // developer aids (DeveloperTools) join after it.
 #pragma once

@@ -165,6 +165,16 @@ TEST_F(ShippedModels, EachKindHasTheNodesTheGameLooksUp) {
         {"scenery_jetty", {"Model"}},
         {"scenery_hill_small", {"Model"}},
         {"scenery_hill_large", {"Model"}},
+        {"scenery_palm", {"Model"}},
+        {"scenery_snow_pine", {"Model"}},
+        {"scenery_autumn_tree", {"Model"}},
+        {"scenery_snowman", {"Model", "Head"}},
+        {"scenery_duck_pond", {"Model", "Duck"}},
+        {"scenery_hut", {"Model", "Flag"}},
+        {"scenery_windmill", {"Model", "Blades"}},
+        {"scenery_balloon", {"Model", "Balloon"}},
+        {"scenery_cactus", {"Model"}},
+        {"scenery_mesa", {"Model"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.model);

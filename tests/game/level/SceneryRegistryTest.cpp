@@ -70,5 +70,5 @@ TEST(SceneryRegistry, NamedPiecesReplaceTheDefaultsAndUnknownOnesAreLeftOut) {
     EXPECT_EQ(slot.Children()[1]->name, "hill_large");
     EXPECT_FALSE(slot.GetComponent<EnvironmentModule>()->randomize);
     EXPECT_EQ(log.Count(engine::LogLevel::Error, "level.scenery[4].pieces[1]: \"castle\""), 1);
-    EXPECT_EQ(registry.Types().size(), 10u);
+    EXPECT_EQ(registry.Types().size(), 20u);
 }

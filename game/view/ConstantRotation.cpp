@@ -1,0 +1,15 @@
+#include "game/view/ConstantRotation.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/math/SpaceMath.h"
+
+namespace game {
+
+void ConstantRotation::OnFrame() {
+    const float dt = GetEngine().GetClock().DeltaTime();
+    engine::Transform& transform = GetTransform();
+    transform.localRotation = glm::normalize(transform.localRotation * engine::math::Euler(rotation * dt));
+}
+
+} // namespace game
