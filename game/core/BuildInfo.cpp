@@ -16,5 +16,8 @@ std::string_view BuildInfo::AndroidAppKey() {
 std::string_view BuildInfo::AttributionApiKey() {
     return RIVERSWEEP_ATTRIBUTION_KEY;
 }
+std::string_view BuildInfo::ApplicationId() {
+    return RIVERSWEEP_APPLICATION_ID;
+}
 
 } // namespace game

@@ -10,6 +10,8 @@ struct BuildInfo {
     static std::string_view BuildType();
     static std::string_view AndroidAppKey();
     static std::string_view AttributionApiKey();
+    // The identifier of the game in the app stores (com.riversweep.game by default).
+    static std::string_view ApplicationId();
 };
 
 } // namespace game
