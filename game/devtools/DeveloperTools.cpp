@@ -28,4 +28,10 @@ void DeveloperTools::Attach(engine::Scene& scene, const LaunchOptions& options) 
     }
 }
 
+void DeveloperTools::AttachToLoading(engine::Scene& scene, const LaunchOptions& options) {
+    // A replay's fingers answer the dialog as they were recorded.
+    if (!options.autoplay || !options.replayFile.empty()) return;
+    scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>().consentOnly = true;
+}
+
 } // namespace game
