@@ -38,9 +38,12 @@ constexpr glm::vec2 BACK_SIZE{560.0f, 170.0f};
 constexpr float BIG_FONT_SIZE = 84.0f;
 constexpr float STAR_SIZE = 150.0f;
 constexpr float STAR_GAP = 16.0f;
-constexpr float STAR_POINT_SIZE = 96.0f;
+constexpr float STAR_RAY_WIDTH = 42.0f;
+constexpr float STAR_RAY_LENGTH = 74.0f;
+constexpr float STAR_MIDDLE_SIZE = 64.0f;
 constexpr glm::vec2 RATE_SIZE{600.0f, 180.0f};
 constexpr float CLOSE_SIZE = 144.0f;
+constexpr float CLOSE_OVERHANG = 16.0f; // from the card's corner to the close button's middle, outwards
 constexpr glm::vec2 ANSWER_SIZE{340.0f, 170.0f};
 constexpr float TEXT_FONT_SIZE = 56.0f;
 
@@ -89,19 +92,20 @@ engine::SceneObject& Switch(engine::SceneObject& parent, std::string name, std::
     return row.Object();
 }
 
-// A star of two squares turned against each other, drawn in `color`.
+// A five-pointed star in `color`: five rounded rays from a round middle, the first pointing up.
 engine::SceneObject& StarShape(engine::SceneObject& parent, std::string name, glm::vec4 color) {
     engine::UIRect& shape = engine::UIRect::Create(parent, std::move(name));
     shape.FillParent();
-    for (const float turn : {0.0f, 45.0f}) {
-        engine::Image& square = B::Box(shape.Object(), turn == 0.0f ? "Square" : "TurnedSquare",
-                                       glm::vec2(STAR_POINT_SIZE), color, 14.0f);
-        engine::UIRect& rect = B::RectOf(square);
-        B::Pin(rect, {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(0.5f));
-        rect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, turn});
+    for (int ray = 0; ray < 5; ++ray) {
+        engine::Image& point = B::Box(shape.Object(), fmt::format("Ray{}", ray),
+                                      {STAR_RAY_WIDTH, STAR_RAY_LENGTH}, color, STAR_RAY_WIDTH / 2);
+        engine::UIRect& rect = B::RectOf(point);
+        // Each ray turns about its inner end, which sits in the star's middle.
+        B::Pin(rect, {0.5f, 0.5f}, {0.0f, -STAR_RAY_WIDTH / 2}, {0.5f, 0.0f});
+        rect.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 72.0f * static_cast<float>(ray)});
     }
-    engine::Image& middle = B::Box(shape.Object(), "Middle", glm::vec2(STAR_POINT_SIZE * 0.45f),
-                                   color * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f), STAR_POINT_SIZE * 0.22f);
+    engine::Image& middle =
+        B::Box(shape.Object(), "Middle", glm::vec2(STAR_MIDDLE_SIZE), color, STAR_MIDDLE_SIZE / 2);
     B::Pin(B::RectOf(middle), {0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(0.5f));
     return shape.Object();
 }
@@ -210,12 +214,12 @@ AndroidRate& SettingsLayout::BuildRate(UIDirector& director, engine::SceneObject
     rate.rateButtonDisabled = &disabled.Object();
     rate.rateButtonEnabled = &enabled.holder.Object();
 
-    // The close button straddles the card's top right corner, inside the safe area.
+    // The close button straddles the card's top right corner, clear of the title and inside the safe area
+    // (the card leaves 90 units free on either side of it).
     const B::HeldButton close =
         B::ButtonInHolder(card.Object(), "Close", "CloseButton", "X", glm::vec2(CLOSE_SIZE), BIG_FONT_SIZE,
                           B::SECONDARY_BUTTON_COLOR);
-    B::Pin(close.holder, {1.0f, 1.0f}, {-CLOSE_SIZE / 2 - B::GAP / 2, -CLOSE_SIZE / 2 - B::GAP / 2},
-           glm::vec2(0.5f));
+    B::Pin(close.holder, {1.0f, 1.0f}, {-CLOSE_OVERHANG, CLOSE_OVERHANG}, glm::vec2(0.5f));
     rate.exitButton = &close.holder;
     return rate;
 }
