@@ -14,7 +14,8 @@ namespace game {
 class DeveloperTools {
 public:
     static void Attach(engine::Scene& scene, const LaunchOptions& options);
-    // With --autoplay, the bot in the loading scene, where it only answers the consent dialog.
+    // With --autoplay and --consent-dialog, the bot in the loading scene, where it only answers the consent
+    // dialog.
     static void AttachToLoading(engine::Scene& scene, const LaunchOptions& options);
 };
 

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ struct Phone {
     int safeTop;
     int safeBottom;
 };
+
+// Test names and failures name the phone.
+void PrintTo(const Phone& phone, std::ostream* out) {
+    *out << phone.name;
+}
 
 class SettingsScreens : public testing::TestWithParam<Phone> {
 protected:
