@@ -168,3 +168,19 @@ TEST(Settings, ElementsPopInOneAfterAnotherAndBackReturnsToTheMenuAtOnce) {
     EXPECT_TRUE(s.Menu().IsVisible());
     EXPECT_FALSE(s.Panel().IsVisible()) << "the way back has no animation";
 }
+
+TEST(Settings, TheHapticsSwitchIsHiddenOnlyWhenTheRemoteListEnablesNoPlace) {
+    struct Case {
+        const char* places;
+        bool shown;
+    };
+    for (const Case c : {Case{"[1,1,1,1,1]", true}, Case{"[0,0,1,0,0]", true}, Case{"[0,0,0,0,0]", false},
+                         Case{"[]", false}}) {
+        SCOPED_TRACE(c.places);
+        SettingsScene s;
+        game::Obrik::gameConfig().haptic_enabled = c.places;
+        s.Start();
+        EXPECT_EQ(s.Panel().buttonHaptic->ActiveSelf(), c.shown);
+        EXPECT_TRUE(s.Panel().buttonSound->ActiveSelf());
+    }
+}
