@@ -22,15 +22,18 @@
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikConfigAccess.h"
+#include "game/services/ObrikConsentDialog.h"
 #include "game/services/ObrikTracker.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/AndroidRate.h"
 #include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
 #include "game/ui/screens/MainMenu.h"
+#include "game/ui/screens/Settings.h"
 #include "game/util/TransformExtensions.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/LevelTransitionAnimator.h"
@@ -111,6 +114,29 @@ void GameController::ListenToTheScreens() {
             });
     }
     if (auto* header = director->GetHeader<HeaderCurrency>()) header->balance = &data.coins;
+    backPressed = director->OnBackPressed.Subscribe([this] { UIDirector_OnBackPressed(); });
+}
+
+void GameController::UIDirector_OnBackPressed() {
+    UIDirector* director = StaticHelper::uiDirector;
+    if (!director) return;
+    if (const auto* consent = GetEngine().FindFirst<ObrikConsentDialog>(); consent && consent->IsOpen())
+        return;
+    if (MainMenu* menu = director->GetPanel<MainMenu>(); menu && menu->IsVisible()) {
+        menu->OnBackKey();
+        return;
+    }
+    if (!director->popupQueue.empty())
+        if (UIPopup* top = director->popupQueue.front().first; top && top->IsInteractable()) {
+            top->Hide(true);
+            return;
+        }
+    if (Settings* settings = director->GetPanel<Settings>(); settings && settings->IsInteractable()) {
+        settings->OnBackButton();
+        return;
+    }
+    if (AndroidRate* rate = director->GetPanel<AndroidRate>(); rate && rate->CanClose())
+        rate->OnCloseButton();
 }
 
 void GameController::ListenToTheLesson(LevelLayout& level) {
@@ -212,12 +238,13 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
     UIDirector* director = StaticHelper::uiDirector;
     if (director)
         if (MainMenu* menu = director->GetPanel<MainMenu>()) menu->firstLaunch = false;
-    if (levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup()) {
-        // The game has no rate screen: the menu is entered instead, and the request is logged.
-        engine::Log::Info(
-            "[GameController] The services asked for the rate screen; showing the menu instead.");
+    const bool rateDue = levelIndex >= rateUsLevel && Obrik::showCustomRateAppPopup();
+    if (director) {
+        if (rateDue && director->GetPanel<AndroidRate>())
+            director->EnterPanel<AndroidRate>(true);
+        else
+            director->EnterPanel<MainMenu>(true);
     }
-    if (director) director->EnterPanel<MainMenu>(true);
     RefreshContinueCount();
     // Coins still in flight and other screen-space effects live under the UI camera.
     if (engine::Camera* uiCamera = StaticHelper::uiCamera)

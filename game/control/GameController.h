@@ -1,17 +1,22 @@
 // The hub of one level attempt: owns the coin balance and the finish bin's trash fill (one stored record),
 // reacts to the boat's first movement, its crash and the finish line, counts the continues left in the level,
-// returns the game to the menu after each level, plays the coin flight to the coin header, and reads the
-// keys of the developer actions (DeveloperActions, the table the debug menu's buttons share).
+// returns the game to the menu (or, when the services ask for it, the rate screen) after each level, plays
+// the coin flight to the coin header, routes the back key among the screens, and reads the keys of the
+// developer actions (DeveloperActions, the table the debug menu's buttons share).
+// The back key: on the main menu it queues the exit prompt; with a popup on top it closes the popup; on the
+// settings panel it goes back to the menu, on the rate screen it closes it once its close button is there;
+// during play and on the game-over and win screens it does nothing, so no progress is ever lost by it; and
+// while the services' consent dialog is open it does nothing, as the dialog wants an answer.
 // Hooks: OnCreate (the debug menu's stored values, record, continue allowance, subscriptions), OnFrame
 // (developer keys).
 // Peers through the registry: debugUI (LoadPrefs), levelController (hands it OnLevelCompleted, listens to
 // OnLevelLoaded), visualController (hands it OnLevelCompleted), boat and its BoatInput (listens to the finish
-// line, the wreck and the first drive), uiDirector (MainMenu, Gameplay, HeaderProgressBar; GameOver, GameWin
-// and HeaderCurrency, whose events it listens to and to which it wires its continues, its trash fill and its
-// balance), uiCamera; the scene's CameraFollow and LevelTransitionAnimator (found as their single instances;
-// OnLevelExchanged returns the game to the menu); the loaded level's Tutorial (its stop point and finger lift
-// drive the gameplay hint), FinishCheckers at the finish and TrashMeter at each load; each flying Coin's
-// OnReachedHeader.
+// line, the wreck and the first drive), uiDirector (OnBackPressed; MainMenu, Gameplay, Settings, AndroidRate,
+// ExitPopup, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it listens to and to which
+// it wires its continues, its trash fill and its balance), uiCamera; the scene's CameraFollow and
+// LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the game to the menu);
+// the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint), FinishCheckers at the
+// finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -76,6 +81,8 @@ public:
     void MoveCameraToFinish();
     void EnableCameraFollow();
     void PlayCoinFlyAnimation(int amount, const ScreenRect& inRect, int maxVisibleCoins, float time);
+    // The phone's back button or Escape, once a frame.
+    void UIDirector_OnBackPressed();
 
     // What each visible coin of a flight is worth: they add up to `amount` exactly, the last taking what is
     // left. Empty when nothing flies.
@@ -109,6 +116,7 @@ private:
     engine::Subscription coinFlight;
     engine::Subscription lessonStopped;
     engine::Subscription lessonResumed;
+    engine::Subscription backPressed;
     // One per coin still flying; a coin's goes with it.
     std::vector<engine::Subscription> coinArrivals;
 };

@@ -20,4 +20,8 @@ bool BuildInfo::DeveloperTools() {
     return RIVERSWEEP_DEVELOPER_TOOLS == 1;
 }
 
+std::string_view BuildInfo::ApplicationId() {
+    return RIVERSWEEP_APPLICATION_ID;
+}
+
 } // namespace game

@@ -13,6 +13,8 @@ struct BuildInfo {
     // Whether the debug button and menu are part of this build: desktops and every build but a phone's
     // release (the RIVERSWEEP_DEVELOPER_TOOLS setting).
     static bool DeveloperTools();
+    // The identifier of the game in the app stores (com.riversweep.game by default).
+    static std::string_view ApplicationId();
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/input/TouchInput.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
@@ -15,6 +16,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/Tutorial.h"
+#include "game/services/ObrikConsentDialog.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
@@ -88,6 +90,10 @@ int AutoplayBot::Coins() const {
 }
 
 void AutoplayBot::OnCreate() {
+    if (consentOnly) {
+        engine::Log::Info("[Autoplay] The bot answers the consent dialog when it opens.");
+        return;
+    }
     if (!policy) policy = std::make_unique<ObstaclePolicy>();
     if (LevelController* controller = StaticHelper::levelController)
         levelLoaded = controller->OnLevelLoaded.Subscribe([this] { LevelLoaded(); });
@@ -175,8 +181,23 @@ void AutoplayBot::BoatSpawned() {
     if (level && StaticHelper::boat) policy->OnLevelStart(*level, *StaticHelper::boat);
 }
 
+bool AutoplayBot::AnswerConsent() {
+    if (!consentSearched) {
+        consent = GetEngine().FindFirst<ObrikConsentDialog>();
+        consentSearched = true;
+    }
+    if (!consent || !consent->IsOpen()) return false;
+    if (LiftFinger()) return true;
+    SetFinger(false);
+    if (Tap(consent->acceptButton ? consent->acceptButton->Object().GetComponent<engine::UIRect>() : nullptr))
+        engine::Log::Info("[Autoplay] The bot accepts the consent dialog.");
+    return true;
+}
+
 void AutoplayBot::OnFrame() {
     if (done) return;
+    if (!handFromReplay && AnswerConsent()) return;
+    if (consentOnly) return;
     if (leavingWinSince) {
         LeaveThroughWinScreen();
         return;
@@ -388,7 +409,7 @@ void AutoplayBot::SetFinger(bool down) {
 }
 
 void AutoplayBot::OnDestroy() {
-    if (totalWritten) return;
+    if (totalWritten || consentOnly) return;
     totalWritten = true;
     const bool stoppedEarly = levelsToPlay > 0 && static_cast<int>(results.size()) < levelsToPlay;
     Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins()) << std::endl;

@@ -12,6 +12,8 @@
 // index was advanced and stored at the finish line) and the same level again after a crash. The finger stays
 // up while a level transition runs: a finger that lands on the black overlay counts as over the UI and would
 // never drive. The total compares the coins the win screens paid with the coins in the preference store.
+// Whenever the publisher services' consent dialog is open the bot taps its accept button first, as a player
+// would; with `consentOnly` (the loading scene) that is all it does, and it writes no lines.
 // With `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and the
 // lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes
 // to level loads), OnFrame (finger, screens, end of level), OnDestroy (the total of a run stopped early).
@@ -38,6 +40,7 @@ namespace game {
 
 class LevelLayout;
 class LevelTransitionAnimator;
+class ObrikConsentDialog;
 class Tutorial;
 class UIPanel;
 
@@ -72,6 +75,7 @@ public:
 
     int levelsToPlay = 0;                   // 0: no limit
     bool handFromReplay = false;            // the fingers come from a replay; the bot never touches
+    bool consentOnly = false;               // only answers the consent dialog (the loading scene)
     std::unique_ptr<AutoplayPolicy> policy; // ObstaclePolicy when none is given before the creation step
     std::ostream* out = nullptr;            // standard output when unset
     glm::vec2 fingerAt{360.0f, 900.0f};     // screen pixels
@@ -105,6 +109,9 @@ private:
     bool LiftFinger();
     // A screen that takes touches and has faded fully in.
     static bool Pressable(const UIPanel& screen);
+    // While the consent dialog is open: taps its accept button once it can be pressed. False when no dialog
+    // is open.
+    bool AnswerConsent();
     // The level still open (lost through the game-over screen) is written as crashed.
     void CloseLostLevel();
     // Writes the total and quits the engine.
@@ -141,6 +148,9 @@ private:
     // The scene's level transition; it lives as long as the scene, as the bot does.
     mutable const LevelTransitionAnimator* transition = nullptr;
     engine::Subscription boatSpawned;
+    // The scene's consent dialog, looked up once: a scene builds it with the rest of its objects.
+    const ObrikConsentDialog* consent = nullptr;
+    bool consentSearched = false;
 };
 
 } // namespace game

@@ -30,4 +30,11 @@ void DeveloperTools::Attach(engine::Scene& scene, const LaunchOptions& options) 
     }
 }
 
+void DeveloperTools::AttachToLoading(engine::Scene& scene, const LaunchOptions& options) {
+    // The loading scene shows the dialog only with --consent-dialog; a replay's fingers answer it as they
+    // were recorded.
+    if (!options.autoplay || !options.consentDialog || !options.replayFile.empty()) return;
+    scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>().consentOnly = true;
+}
+
 } // namespace game

@@ -25,6 +25,7 @@
 #include "game/level/SharedMaterials.h"
 #include "game/level/TrashSettings.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/ui/ConsentDialogLayout.h"
 #include "game/ui/ObrikAdOverlay.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
@@ -142,6 +143,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     GameScreens::Build(director, canvas.Object());
     UIBuilder::Banner(scene);
     LevelTransitionAnimator::CreateOverlay(scene);
+    // Closed: it opens when a withdrawn consent is asked for again.
+    ConsentDialogLayout::Build(scene, false);
     // Headless runs take the ads' outcome from the command line; a window shows them.
     if (!options.headless) ObrikAdOverlay::Create(scene);
 }

@@ -9,6 +9,7 @@
 #include "game/control/LoadingController.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikConsentDialog.h"
+#include "game/ui/ConsentDialogLayout.h"
 #include "game/ui/UIBuilder.h"
 
 namespace game {
@@ -28,11 +29,8 @@ void LoadingScene::Build(engine::Scene& scene, const LaunchOptions&) {
 
     auto& controller = scene.CreateObject("LoadingController").AddComponent<LoadingController>();
     controller.fill_image = &bar.fill;
-    if (Obrik::StandIn().ConsentDialogRequested()) {
-        engine::SceneObject& dialog = scene.CreateObject("ConsentDialog");
-        dialog.AddComponent<ObrikConsentDialog>();
-        controller.obrik_gdpr_ui = &dialog;
-    }
+    if (Obrik::StandIn().ConsentDialogRequested())
+        controller.obrik_gdpr_ui = ConsentDialogLayout::Build(scene, true).dialog;
 }
 
 } // namespace game

@@ -1,5 +1,5 @@
-// Builds the loading scene: the loading bar and its controller, and the publisher services' consent dialog
-// when one is to be shown.
+// Builds the loading scene: the loading bar and its controller, and, when the publisher services ask for
+// consent at start-up, their consent dialog open over it (the load goes on once it is answered).
 #pragma once
 
 #include "game/core/LaunchOptions.h"

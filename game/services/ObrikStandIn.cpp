@@ -154,7 +154,17 @@ std::optional<bool> ObrikStandIn::IsGdprApplicable() {
 
 void ObrikStandIn::RevokeGdprConsent() {
     consentRevoked = true;
-    engine::Log::Info("[Obrik] revokeGdprConsent");
+    consentAnswer.reset();
+    const bool applies = settings.gdprApplicable.value_or(false);
+    engine::Log::Info(applies ? "[Obrik] revokeGdprConsent: consent withdrawn; asking again"
+                              : "[Obrik] revokeGdprConsent: consent withdrawn");
+    if (applies) OnConsentDialogRequested.Raise();
+}
+
+void ObrikStandIn::AnswerConsent(bool accepted) {
+    consentAnswer = accepted;
+    if (accepted) consentRevoked = false;
+    engine::Log::Info(accepted ? "[Obrik] consent accepted" : "[Obrik] consent declined");
 }
 
 void ObrikStandIn::TrackLevelStarted(int level) {

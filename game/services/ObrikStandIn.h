@@ -8,6 +8,7 @@
 // later frame. A presenter, when plugged in, shows the ad; without one the configured outcome is the answer.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "game/services/ObrikAdPresenter.h"
 #include "game/services/ObrikConfig.h"
 #include "game/services/ObrikGameConfig.h"
@@ -53,10 +54,18 @@ public:
     bool ShowInterstitial(const std::string& place, std::function<void()> callback);
     bool ShowCustomRateAppPopup();
     std::optional<bool> IsGdprApplicable();
+    // Withdraws the consent; when consent applies (--gdpr yes) the consent dialog is asked for again
+    // (OnConsentDialogRequested).
     void RevokeGdprConsent();
     bool IsGdprConsentRevoked() const { return consentRevoked; }
     // The loading scene shows the SDK's consent dialog when this is set.
     bool ConsentDialogRequested() const { return settings.consentDialog; }
+    // The player's answer in the consent dialog; a later answer replaces an earlier one.
+    void AnswerConsent(bool accepted);
+    // Empty until the dialog has been answered in this run.
+    std::optional<bool> ConsentAnswer() const { return consentAnswer; }
+    // Raised when the consent dialog is to be shown again; the scene's dialog listens.
+    engine::Event<> OnConsentDialogRequested;
 
     void TrackLevelStarted(int level);
     void TrackLevelCompleted(int level, int score);
@@ -88,6 +97,7 @@ private:
     bool initialized = false;
     bool bannerShown = false;
     bool consentRevoked = false;
+    std::optional<bool> consentAnswer;
     bool adShowing = false;
     bool trackingFailed = false;
 };

@@ -2,8 +2,8 @@
 // and music settings. Static: the application binds the store once at start-up with SetStore (until then a
 // memory-only store stands in, with one warning). Records are plain structs declared with GAME_JSON_RECORD
 // and stored whole as compact JSON text under their owner's key. Booleans are stored as 1 and 0.
-// Peers: the start-up component (Runner) calls LoadInitialStates; nothing in the game subscribes to
-// OnMusicStateChanged and OnSoundStateChanged or calls the toggles.
+// Peers: the start-up component (Runner) calls LoadInitialStates; the settings panel calls the sound and
+// haptic toggles.
 #pragma once
 
 #include "engine/core/Event.h"

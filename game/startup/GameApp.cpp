@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/PrefsFlusher.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/UserFolder.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -142,6 +143,8 @@ void GameApp::InstallSystems() {
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
     engine::DeviceInfo::Install(*engine);
+    // Headless runs have no system to hand an address to: it is logged instead.
+    engine::UrlOpener::Install(*engine, window != nullptr);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
@@ -191,8 +194,10 @@ void GameApp::BindServices() {
 
 void GameApp::RegisterScenes() {
     const LaunchOptions& launch = options;
-    engine->RegisterScene(LoadingScene::NAME,
-                          [&launch](engine::Scene& scene) { LoadingScene::Build(scene, launch); });
+    engine->RegisterScene(LoadingScene::NAME, [&launch](engine::Scene& scene) {
+        LoadingScene::Build(scene, launch);
+        DeveloperTools::AttachToLoading(scene, launch);
+    });
     engine->RegisterScene(GameScene::NAME, [&launch](engine::Scene& scene) {
         GameScene::Build(scene, launch);
         DeveloperTools::Attach(scene, launch);

@@ -18,6 +18,7 @@
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
 #include "game/ui/screens/MainMenu.h"
+#include "game/ui/screens/SettingsLayout.h"
 #include "game/ui/screens/TutorialPanel.h"
 
 #include <utility>
@@ -132,14 +133,13 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     play.holder.Object().AddComponent<PressMeAnimation>();
     menu.playButton = &play.button;
 
-    // The game has no customize or settings screen, so their buttons are built hidden.
+    // The game has no customize screen, so its button is built hidden.
     engine::Button& customize =
         SecondaryButton(safe, "CustomizeButton", "BOATS", -(SECONDARY_SIZE.x + B::GAP) / 2);
     customize.Object().SetActive(false);
     menu.customizeButton = &customize;
     engine::Button& settings =
         SecondaryButton(safe, "SettingsButton", "SETTINGS", (SECONDARY_SIZE.x + B::GAP) / 2);
-    settings.Object().SetActive(false);
     menu.settingsButton = &settings;
     return menu;
 }
@@ -233,8 +233,11 @@ GameScreens::Views GameScreens::Build(UIDirector& director, engine::SceneObject&
     views.tutorialPanel = &BuildTutorialPanel(director, canvas);
     views.gameOver = &GameOverLayout::Build(director, canvas);
     views.gameWin = &GameWinLayout::Build(director, canvas);
+    views.settings = &SettingsLayout::BuildSettings(director, canvas);
+    views.androidRate = &SettingsLayout::BuildRate(director, canvas);
     views.headerProgressBar = &BuildHeaderProgressBar(director, canvas);
     views.headerCurrency = &BuildHeaderCurrency(director, canvas);
+    views.exitPopup = &SettingsLayout::BuildExitPopup(director, canvas);
     director.gameplayPanel = UIDirector::PanelType::Of<Gameplay>();
     director.mainMenuPanel = UIDirector::PanelType::Of<MainMenu>();
     return views;

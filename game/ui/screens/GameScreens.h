@@ -15,12 +15,15 @@ class SceneObject;
 
 namespace game {
 
+class AndroidRate;
+class ExitPopup;
 class GameOver;
 class GameWin;
 class Gameplay;
 class HeaderCurrency;
 class HeaderProgressBar;
 class MainMenu;
+class Settings;
 class TutorialPanel;
 class UIDirector;
 
@@ -40,9 +43,13 @@ public:
         HeaderProgressBar* headerProgressBar = nullptr;
         HeaderCurrency* headerCurrency = nullptr;
         GameWin* gameWin = nullptr;
+        Settings* settings = nullptr;
+        AndroidRate* androidRate = nullptr;
+        ExitPopup* exitPopup = nullptr;
     };
 
-    // Panels first, then the headers over them, as children of `canvas` in that order.
+    // Panels first, then the headers over them, then the popups over everything, as children of `canvas`
+    // in that order.
     static Views Build(UIDirector& director, engine::SceneObject& canvas);
 
     // The hint's state machine: "Hold_to_Go" (the default: a finger pressing) and "Release_to_Stop" (a finger

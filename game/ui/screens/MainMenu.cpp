@@ -6,7 +6,9 @@
 #include "engine/ui/Image.h"
 #include "game/core/StaticHelper.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/ExitPopup.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/Settings.h"
 #include "game/view/CameraViewController.h"
 
 namespace game {
@@ -14,6 +16,7 @@ namespace game {
 void MainMenu::OnSetup() {
     UIPanel::OnSetup();
     if (playButton) playClicked = playButton->OnClick.Subscribe([this] { OnPlayButton(); });
+    if (settingsButton) settingsClicked = settingsButton->OnClick.Subscribe([this] { OnSettingsButton(); });
 }
 
 void MainMenu::Show(bool with_animation) {
@@ -48,6 +51,15 @@ void MainMenu::HideAnimation(bool) {
 
 void MainMenu::OnPlayButton() {
     if (owner) owner->EnterPanel<Gameplay>(true);
+}
+
+void MainMenu::OnSettingsButton() {
+    if (owner) owner->EnterPanel<Settings>(true);
+}
+
+void MainMenu::OnBackKey() {
+    // Prepending an already queued prompt moves its entry rather than adding one, so the prompt stays single.
+    if (owner && IsVisible()) owner->PrependPopup<ExitPopup>(true);
 }
 
 } // namespace game

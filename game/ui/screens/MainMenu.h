@@ -2,10 +2,12 @@
 // buttons. It has no transition of its own: it is shown and removed at once. The player leaves it with its
 // buttons or just by touching the river to drive (the game controller enters Gameplay when the boat starts
 // moving while the menu is visible). Its show hides every header.
-// Hooks: OnSetup (binds the play button), the view overrides. Peers: UIDirector, Gameplay,
-// StaticHelper::cameraViewController (the menu zoom, when the scene has a camera rig). The game has no
-// customize or settings screen and no exit prompt: their buttons stay hidden and unbound, and the menu does
-// not listen to the back key.
+// The back key queues the exit prompt at the head while the menu is visible (the game controller, which
+// routes the back key among the screens, calls OnBackKey); pressed again with the prompt open, it still
+// leaves a single prompt.
+// Hooks: OnSetup (binds the play and settings buttons), the view overrides. Peers:
+// UIDirector, Gameplay, Settings, ExitPopup, StaticHelper::cameraViewController (the menu zoom, when the
+// scene has a camera rig). The game has no customize screen: its button stays hidden and unbound.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -25,8 +27,8 @@ public:
     // the app, the one with the logo and the zoom-in.
     bool firstLaunch = true;
 
-    // Scene data: the menu's buttons; only the play button is bound (to OnPlayButton, at set-up). May be
-    // null.
+    // Scene data: the menu's buttons; the play and settings buttons are bound (to OnPlayButton and
+    // OnSettingsButton, at set-up). May be null.
     engine::Button* playButton = nullptr;
     engine::Button* customizeButton = nullptr;
     engine::Button* settingsButton = nullptr;
@@ -39,9 +41,13 @@ public:
     void HideAnimation(bool with_animation) override;
 
     void OnPlayButton();
+    void OnSettingsButton();
+    // Queues the exit prompt while the menu is visible.
+    void OnBackKey();
 
 private:
     engine::Subscription playClicked;
+    engine::Subscription settingsClicked;
 };
 
 } // namespace game

@@ -7,6 +7,7 @@
 #include "game/services/ObrikStandIn.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/AndroidRate.h"
 #include "game/ui/screens/MainMenu.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/LogCapture.h"
@@ -185,13 +186,12 @@ TEST(GameController, ReturningToTheMenuAsksForTheRateScreenOnlyFromTheRateUsLeve
         world.Controller().LoadMainMenuAfterGame(true);
         world.Frames(60);
         EXPECT_EQ(log.Count("[Obrik] showCustomRateAppPopup"), c.asked ? 1 : 0);
-        // The game has no rate screen: the menu is entered in its place, and the request is logged.
-        EXPECT_EQ(
-            log.Count("[GameController] The services asked for the rate screen; showing the menu instead."),
-            c.rateScreenDue ? 1 : 0);
         auto* menu = world.director->GetPanel<game::MainMenu>();
+        auto* rate = world.director->GetPanel<game::AndroidRate>();
         ASSERT_NE(menu, nullptr);
-        EXPECT_TRUE(menu->IsVisible());
+        ASSERT_NE(rate, nullptr);
+        EXPECT_EQ(rate->IsVisible(), c.rateScreenDue);
+        EXPECT_EQ(menu->IsVisible(), !c.rateScreenDue);
     }
 }
 

@@ -1,17 +1,23 @@
 #include "engine/core/Engine.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/TouchInput.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UIRect.h"
 #include "game/control/LoadingController.h"
 #include "game/core/StaticHelper.h"
+#include "game/services/Obrik.h"
+#include "game/services/ObrikConsentDialog.h"
 #include "game/services/PersistentData.h"
 #include "game/startup/GameApp.h"
 #include "game/ui/BannerStrip.h"
 #include "game/ui/UIDirector.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using game::GameApp;
 using game::LaunchOptions;
@@ -70,17 +76,67 @@ TEST(Startup, ServicesThatNeverInitialiseKeepTheLoadingSceneWithoutLimit) {
     EXPECT_EQ(run.app.GetEngine().ActiveScene().Name(), "Loading");
 }
 
-TEST(Startup, AnOpenConsentDialogHoldsTheLoadUntilItIsClosed) {
+// The consent dialog of the loading scene, once a frame has laid it out.
+static game::ObrikConsentDialog& ConsentDialog(GameApp& app) {
+    auto* dialog = app.GetEngine().FindFirst<game::ObrikConsentDialog>();
+    EXPECT_NE(dialog, nullptr);
+    return *dialog;
+}
+
+static glm::vec2 CentreOf(const engine::Button* button) {
+    return button->Object().GetComponent<engine::UIRect>()->ScreenRect().Center();
+}
+
+// Formerly any finger lifted anywhere closed the dialog, so a blind tap on the loading screen answered it
+// unseen; now only its buttons (and Return, its default button) answer it, and the answer is kept.
+TEST(Startup, TheConsentDialogHoldsTheLoadUntilOneOfItsAnswersIsChosen) {
+    enum class Answer { Accept, Decline, ReturnKey };
+    struct Case {
+        Answer answer;
+        bool accepted;
+    };
+    for (const Case c :
+         {Case{Answer::Accept, true}, Case{Answer::Decline, false}, Case{Answer::ReturnKey, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        LaunchOptions options = WithDelay(0.5);
+        options.consentDialog = true;
+        StartupRun run(options);
+        game::ObrikConsentDialog& dialog = ConsentDialog(run.app);
+        auto& touch = *run.app.GetEngine().GetSystem<engine::TouchInput>();
+        // A tap on the dimmed screen around the card changes nothing.
+        touch.Press(0, {40, 40});
+        touch.Release(0, {40, 40});
+        EXPECT_EQ(run.FramesUntilGameScene(400), 0) << "the dialog is still open";
+        EXPECT_TRUE(dialog.IsOpen());
+        EXPECT_FALSE(game::Obrik::StandIn().ConsentAnswer().has_value());
+
+        if (c.answer == Answer::ReturnKey) {
+            run.app.GetEngine().GetSystem<engine::Keyboard>()->Press(engine::Keyboard::RETURN);
+        } else {
+            const glm::vec2 at =
+                CentreOf(c.answer == Answer::Accept ? dialog.acceptButton : dialog.declineButton);
+            EXPECT_GT(at.y, 0.0f);
+            touch.Press(0, at);
+            run.app.Frame();
+            touch.Release(0, at);
+        }
+        EXPECT_GT(run.FramesUntilGameScene(5), 0);
+        EXPECT_EQ(run.log.Count("[Obrik] consent dialog closed"), 1);
+        EXPECT_EQ(game::Obrik::StandIn().ConsentAnswer(), std::optional<bool>(c.accepted));
+    }
+}
+
+TEST(Startup, TheBotAnswersTheConsentDialogAndTheGameSceneLoads) {
+    testsupport::StdoutCapture out;
     LaunchOptions options = WithDelay(0.5);
     options.consentDialog = true;
+    options.autoplay = true;
+    options.levels = 1;
     StartupRun run(options);
-    EXPECT_EQ(run.FramesUntilGameScene(400), 0) << "the dialog is still open";
-    auto& touch = *run.app.GetEngine().GetSystem<engine::TouchInput>();
-    touch.Press(0, {100, 100});
-    touch.Release(0, {100, 100});
-    // The release closes the dialog during the next frame's input step; the load follows in that frame.
-    EXPECT_EQ(run.FramesUntilGameScene(5), 1);
-    EXPECT_EQ(run.log.Count("[Obrik] consent dialog closed"), 1);
+    EXPECT_GT(run.FramesUntilGameScene(400), 0);
+    EXPECT_EQ(run.log.Count("[Autoplay] The bot accepts the consent dialog."), 1);
+    EXPECT_EQ(game::Obrik::StandIn().ConsentAnswer(), std::optional<bool>(true));
+    EXPECT_EQ(out.Text(), "") << "the loading scene's bot writes no lines";
 }
 
 TEST(Startup, GameSceneStartClearsTheFirstLaunchMarker) {

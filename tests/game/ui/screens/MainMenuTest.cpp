@@ -8,6 +8,7 @@
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
+#include "game/ui/screens/Settings.h"
 #include "game/view/CameraPreset.h"
 #include "game/view/CameraRig.h"
 #include "game/view/CameraViewController.h"
@@ -93,22 +94,19 @@ TEST(MainMenu, TheLogoBelongsToTheFirstMenuOfARun) {
     EXPECT_FALSE(world.Menu().logo->Object().ActiveSelf());
 }
 
-TEST(MainMenu, ScreensTheGameLacksKeepTheirButtonsHiddenAndTheBackKeyDoesNothing) {
+TEST(MainMenu, TheCustomizeButtonStaysHiddenAndTheSettingsButtonOpensSettings) {
     ScreensScene s(1);
     s.Start();
     ASSERT_TRUE(s.Menu().IsVisible());
-    for (const engine::Button* button : {s.Menu().customizeButton, s.Menu().settingsButton}) {
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->Object().ActiveSelf());
-    }
+    ASSERT_NE(s.Menu().customizeButton, nullptr);
+    EXPECT_FALSE(s.Menu().customizeButton->Object().ActiveSelf()) << "the game has no customize screen";
     EXPECT_TRUE(s.Menu().playButton->Object().ActiveInHierarchy());
-    // The back key changes nothing: the game has no exit prompt.
-    s.Key(engine::Keyboard::ESCAPE);
-    s.Frames(2);
-    s.Key(engine::Keyboard::BACK);
-    s.Frames(2);
-    EXPECT_TRUE(s.Menu().IsVisible());
-    EXPECT_TRUE(s.director.popupQueue.empty());
+    ASSERT_NE(s.Menu().settingsButton, nullptr);
+    ASSERT_TRUE(s.Menu().settingsButton->Object().ActiveInHierarchy());
+    const glm::vec2 at = screenstest::ScreenCenter(s.Menu().settingsButton->Object());
+    s.Tap({at.x, 1920.0f - at.y});
+    EXPECT_TRUE(s.views.settings->IsVisible());
+    EXPECT_FALSE(s.Menu().IsVisible());
 }
 
 namespace {
