@@ -17,6 +17,7 @@
 #include "game/level/TrashMeter.h"
 #include "game/level/Tutorial.h"
 #include "game/path/BezierSpline.h"
+#include "game/services/Audio.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikConfigAccess.h"
@@ -155,6 +156,7 @@ void GameController::OnFinishReached() {
         if (auto* checkers = levels->currentLevel->Object().GetComponentInChildren<FinishCheckers>())
             checkers->OnFinishReached();
     data.trashFill += 0.25f;
+    Audio::PlayNamed(&Audio::levelComplete);
     OnLevelCompleted.Raise();
     MoveCameraToFinish();
     if (Boat* boat = StaticHelper::boat) {

@@ -7,6 +7,7 @@ LevelController* StaticHelper::levelController = nullptr;
 CameraViewController* StaticHelper::cameraViewController = nullptr;
 Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
+Audio* StaticHelper::audio = nullptr;
 Effects* StaticHelper::effects = nullptr;
 engine::Camera* StaticHelper::uiCamera = nullptr;
 engine::Engine* StaticHelper::engine = nullptr;
@@ -21,6 +22,7 @@ void StaticHelper::Clear() {
     cameraViewController = nullptr;
     boat = nullptr;
     uiDirector = nullptr;
+    audio = nullptr;
     effects = nullptr;
     uiCamera = nullptr;
     engine = nullptr;

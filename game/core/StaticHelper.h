@@ -12,6 +12,7 @@ class Engine;
 
 namespace game {
 
+class Audio;
 class Boat;
 class CameraViewController;
 class Effects;
@@ -31,6 +32,7 @@ public:
     static CameraViewController* cameraViewController;
     static Boat* boat;
     static UIDirector* uiDirector;
+    static Audio* audio;
     static Effects* effects;
     static engine::Camera* uiCamera;
 

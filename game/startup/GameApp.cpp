@@ -1,5 +1,6 @@
 #include "game/startup/GameApp.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugGraph.h"
 #include "engine/input/InputRecorder.h"
@@ -137,6 +138,8 @@ void GameApp::InstallSystems() {
     engine::TouchInput::Install(*engine);
     engine::Keyboard::Install(*engine);
     engine::DeviceInfo::Install(*engine);
+    engine::AudioDevice::Install(*engine, options.headless ? engine::AudioDevice::Output::None
+                                                           : engine::AudioDevice::Output::Default);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
