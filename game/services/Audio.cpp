@@ -43,7 +43,6 @@ engine::AudioSource& Audio::AddMusicSource(engine::SceneObject& camera,
     music.loop = true;
     music.volume = MUSIC_VOLUME;
     music.outputGroup = "Music";
-    music.playOnStart = true;
     return music;
 }
 

@@ -54,8 +54,8 @@ public:
     // The effect named `name` in the registry's audio component's library, or nullptr.
     static SoundEffect* FindEffect(std::string_view name);
 
-    // Puts the music source on `camera`: the looping music clip at MUSIC_VOLUME, started at once (the
-    // manager sets its real volume from the music switch before the first frame).
+    // Puts the listener and the music source on `camera`: the looping music clip at MUSIC_VOLUME, which the
+    // audio manager takes as the default music volume and starts once it has set the volume from the switch.
     static engine::AudioSource& AddMusicSource(engine::SceneObject& camera,
                                                const std::filesystem::path& dataFolder);
 

@@ -51,6 +51,8 @@ void AudioManager::OnFirstFrame() {
     if (musicVolume > 0.0f && std::fabs(musicVolume - defaultMusicVolume) > 0.01f)
         musicVolume = defaultMusicVolume;
     music->volume = FinalMusicVolume();
+    // Started only now, so a music switch that is off never lets a first frame of music through.
+    if (!music->IsPlaying()) music->Play();
 }
 
 void AudioManager::ClearReferences() {
@@ -75,6 +77,7 @@ void AudioManager::OnSceneLoaded(engine::Scene&) {
             defaultMusicVolume = music->volume;
             if (musicVolume > 0.0f) musicVolume = defaultMusicVolume;
             UpdateMusicVolume();
+            if (!music->IsPlaying()) music->Play();
         }
     }
 }

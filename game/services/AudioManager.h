@@ -3,8 +3,9 @@
 // on objects of their own below the manager, remembers which effect each source was last handed out for,
 // applies the global sound and music volumes and enforces the effects' concurrency limits. Hooks: OnCreate
 // (Init, then listens for scene loads, which empty the pools and set up the new scene's camera),
-// OnFirstFrame (takes the music source from the main camera), OnFrame (the music's temporary fade, on real
-// time). Peers: SoundEffect asks it for sources; Audio subscribes its volume handlers to PersistentData.
+// OnFirstFrame (takes the music source from the main camera, sets its volume and starts it), OnFrame (the
+// music's temporary fade, on real time). Peers: SoundEffect asks it for sources; Audio subscribes its volume
+// handlers to PersistentData.
 #pragma once
 
 #include "engine/core/Event.h"
