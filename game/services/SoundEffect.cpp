@@ -28,7 +28,7 @@ bool SoundEffect::WarnIfNoClips() const {
 
 int SoundEffect::ChooseIndex() {
     const int count = static_cast<int>(clips.size());
-    AudioManager* manager = AudioManager::Instance();
+    AudioManager* manager = Running() ? AudioManager::Instance() : nullptr;
     auto draw = [&] { return manager ? manager->RandomIndex(count) : 0; };
     int i = draw();
     if (mode == Mode::RandomNonLast && count >= 2)
