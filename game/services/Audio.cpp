@@ -30,6 +30,11 @@ void Audio::PlayNamed(SoundEffect* Audio::*effect) {
     if (audio && audio->*effect) (audio->*effect)->Play();
 }
 
+void Audio::StopNamed(SoundEffect* Audio::*effect) {
+    Audio* audio = StaticHelper::audio;
+    if (audio && audio->*effect) (audio->*effect)->StopAll();
+}
+
 SoundEffect* Audio::FindEffect(std::string_view name) {
     Audio* audio = StaticHelper::audio;
     return audio && audio->sounds ? audio->sounds->Find(name) : nullptr;

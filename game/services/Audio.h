@@ -51,6 +51,8 @@ public:
     // Plays the effect in slot `effect` of the registry's audio component; nothing without one or with the
     // slot empty. Lets a caller say what it plays in one line.
     static void PlayNamed(SoundEffect* Audio::*effect);
+    // Stops every source playing the effect in slot `effect`, as PlayNamed finds it.
+    static void StopNamed(SoundEffect* Audio::*effect);
     // The effect named `name` in the registry's audio component's library, or nullptr.
     static SoundEffect* FindEffect(std::string_view name);
 

@@ -181,6 +181,7 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
 }
 
 void GameOver::OnContinueButton() {
+    Audio::StopNamed(&Audio::continueProgressBar);
     Audio::PlayNamed(&Audio::uiClick);
     HapticFeedback::Emit(1, HapticFeedback::Place::Button);
     // The advertisement of an earlier press is still up; its answer decides.
@@ -221,12 +222,14 @@ void GameOver::ContinueBAD() {
 
 void GameOver::OnNoThanksButton() {
     SetContinueState(false, true);
+    Audio::StopNamed(&Audio::continueProgressBar);
     Audio::PlayNamed(&Audio::uiClick);
     HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }
 
 void GameOver::OnRestartButton() {
     ContinueBAD();
+    Audio::StopNamed(&Audio::continueProgressBar);
     Audio::PlayNamed(&Audio::uiClick);
     HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/HapticBridge.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
@@ -113,6 +114,29 @@ TEST(GameSounds, ACrashPulsesAndTheGameOverButtonsClickAndTap) {
     EXPECT_TRUE(Playing(StaticHelper::audio->uiClick));
     ASSERT_EQ(HapticBridge::Recorded().size(), 2u);
     EXPECT_EQ(HapticBridge::Recorded()[1].feedbackConstant, android.virtualKey);
+}
+
+TEST(GameSounds, TheContinueOfferTicksUntilAButtonAnswersIt) {
+    testsupport::TempDir save;
+    HeadlessGame game(save.Path());
+    ASSERT_TRUE(game.app.Start());
+    game.Frames(300);
+    game::Boat* boat = StaticHelper::boat;
+    ASSERT_NE(boat, nullptr);
+    // Far enough along the river for a continue to be offered.
+    boat->progressOnPath = 0.5f;
+    boat->OnBoatCrashed(nullptr);
+    game.Frames(90);
+    auto* gameOver = StaticHelper::uiDirector->GetPanel<game::GameOver>();
+    ASSERT_NE(gameOver, nullptr);
+    ASSERT_NE(gameOver->noThanksButton, nullptr);
+    EXPECT_TRUE(Playing(StaticHelper::audio->continueProgressBar));
+    engine::Button* noThanks =
+        gameOver->noThanksButton->Object().GetComponentInChildren<engine::Button>(true);
+    ASSERT_NE(noThanks, nullptr);
+    noThanks->OnClick.Raise();
+    EXPECT_FALSE(Playing(StaticHelper::audio->continueProgressBar));
+    EXPECT_TRUE(Playing(StaticHelper::audio->uiClick));
 }
 
 } // namespace
