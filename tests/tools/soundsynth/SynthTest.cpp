@@ -78,6 +78,11 @@ TEST(SoundSynth, EveryCommittedClipMatchesItsRecipe) {
         EXPECT_EQ(decoded->Channels(), 1);
         EXPECT_EQ(decoded->Samples().size(), pcm.size());
         EXPECT_NEAR(Db(Rms(decoded->Samples())), Db(Rms(pcm)), 1.0);
+        if (IsLoop(recipe)) {
+            const std::vector<std::int16_t>& d = decoded->Samples();
+            EXPECT_LE(std::abs(d.front() - d.back()), LargestStep(d))
+                << "the encoded loop clicks at its seam";
+        }
     }
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
