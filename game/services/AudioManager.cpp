@@ -33,13 +33,16 @@ engine::SceneObject* AudioManager::MainCamera() const {
 }
 
 void AudioManager::Init() {
+    if (sourcesGO && sourcesAlive && !*sourcesAlive) sourcesGO = nullptr;
     if (sourcesGO) return;
     engine::SceneObject* camera = MainCamera();
     if (camera) sourcesGO = camera->Find(SOURCES_NAME);
-    if (sourcesGO) return;
-    engine::SceneObject& created = GetEngine().ActiveScene().CreateObject(SOURCES_NAME);
-    if (camera) created.SetParent(camera, true);
-    sourcesGO = &created;
+    if (!sourcesGO) {
+        engine::SceneObject& created = GetEngine().ActiveScene().CreateObject(SOURCES_NAME);
+        if (camera) created.SetParent(camera, true);
+        sourcesGO = &created;
+    }
+    sourcesAlive = sourcesGO->AliveFlag();
 }
 
 void AudioManager::OnFirstFrame() {
@@ -47,6 +50,7 @@ void AudioManager::OnFirstFrame() {
         if (engine::SceneObject* camera = MainCamera()) music = camera->GetComponent<engine::AudioSource>();
     }
     if (!music) return;
+    musicAlive = music->AliveFlag();
     defaultMusicVolume = music->volume;
     if (musicVolume > 0.0f && std::fabs(musicVolume - defaultMusicVolume) > 0.01f)
         musicVolume = defaultMusicVolume;
@@ -58,13 +62,15 @@ void AudioManager::OnFirstFrame() {
 void AudioManager::ClearReferences() {
     // The positional sources live below the manager, which outlives the scene; without this they would pile
     // up with every load.
-    for (engine::AudioSource* source : audioSources3D)
-        source->Object().Destroy();
+    for (const Pooled& pooled : audioSources3D)
+        if (*pooled.alive) pooled.source->Object().Destroy();
     audioSources.clear();
     audioSources3D.clear();
     sourceEffectMap.clear();
     sourcesGO = nullptr;
     music = nullptr;
+    musicAlive.reset();
+    sourcesAlive.reset();
 }
 
 void AudioManager::OnSceneLoaded(engine::Scene&) {
@@ -74,6 +80,7 @@ void AudioManager::OnSceneLoaded(engine::Scene&) {
     if (engine::SceneObject* camera = MainCamera()) {
         music = camera->GetComponent<engine::AudioSource>();
         if (music) {
+            musicAlive = music->AliveFlag();
             defaultMusicVolume = music->volume;
             if (musicVolume > 0.0f) musicVolume = defaultMusicVolume;
             UpdateMusicVolume();
@@ -82,37 +89,43 @@ void AudioManager::OnSceneLoaded(engine::Scene&) {
     }
 }
 
-void AudioManager::Remember(engine::AudioSource* source, const SoundEffect& effect) {
-    for (auto& entry : sourceEffectMap) {
-        if (entry.first != source) continue;
-        entry.second = &effect;
-        return;
-    }
-    sourceEffectMap.emplace_back(source, &effect);
+void AudioManager::Prune() {
+    auto gone = [](const auto& entry) { return !*entry.alive; };
+    std::erase_if(audioSources, gone);
+    std::erase_if(audioSources3D, gone);
+    std::erase_if(sourceEffectMap, gone);
 }
 
-engine::AudioSource* AudioManager::FreeSource(const SoundEffect& effect,
-                                              std::vector<engine::AudioSource*>& pool, bool positional) {
+void AudioManager::Remember(engine::AudioSource* source, const SoundEffect& effect) {
+    for (SourceEffect& entry : sourceEffectMap) {
+        if (entry.source != source) continue;
+        entry.effect = &effect;
+        return;
+    }
+    sourceEffectMap.push_back({source, &effect, source->AliveFlag()});
+}
+
+engine::AudioSource* AudioManager::FreeSource(const SoundEffect& effect, std::vector<Pooled>& pool,
+                                              bool positional) {
+    Prune();
     if (effect.concurrentLimit == SoundEffect::ConcurrentLimit::RestartOldest &&
         !IsBelowConcurrentLimit(effect))
         if (engine::AudioSource* oldest = GetOldestSource(effect)) return oldest;
     engine::AudioSource* chosen = nullptr;
-    for (engine::AudioSource* source : pool) {
-        if (source->IsPlaying()) continue;
-        chosen = source;
+    for (const Pooled& pooled : pool) {
+        if (pooled.source->IsPlaying()) continue;
+        chosen = pooled.source;
         break;
     }
     if (!chosen) {
+        // The holder of the flat sources may have gone with its camera; Init finds or makes another.
+        if (!positional) Init();
         engine::SceneObject* holder = positional ? &Object() : sourcesGO;
-        if (!holder) {
-            Init();
-            holder = sourcesGO;
-        }
         engine::SceneObject& object =
             positional ? holder->CreateChild("AudioSource3D " + std::to_string(pool.size())) : *holder;
         chosen = &object.AddComponent<engine::AudioSource>();
         chosen->spatialBlend = positional ? 1.0f : 0.0f;
-        pool.push_back(chosen);
+        pool.push_back({chosen, chosen->AliveFlag()});
     }
     chosen->volume = soundVolume;
     Remember(chosen, effect);
@@ -127,36 +140,40 @@ engine::AudioSource* AudioManager::GetFreeAudioSource3D(const SoundEffect& effec
     return FreeSource(effect, audioSources3D, true);
 }
 
-bool AudioManager::IsBelowConcurrentLimit(const SoundEffect& effect) const {
+bool AudioManager::IsBelowConcurrentLimit(const SoundEffect& effect) {
     if (effect.maxConcurrentSounds == 0) return true;
+    Prune();
     int count = 0;
-    for (const auto& [source, owner] : sourceEffectMap) {
-        if (owner != &effect || !source->IsPlaying()) continue;
+    for (const SourceEffect& entry : sourceEffectMap) {
+        if (entry.effect != &effect || !entry.source->IsPlaying()) continue;
         if (++count >= effect.maxConcurrentSounds) return false;
     }
     return true;
 }
 
-engine::AudioSource* AudioManager::GetOldestSource(const SoundEffect& effect) const {
+engine::AudioSource* AudioManager::GetOldestSource(const SoundEffect& effect) {
+    Prune();
     engine::AudioSource* oldest = nullptr;
     float longest = -1.0f;
-    for (const auto& [source, owner] : sourceEffectMap) {
-        if (owner != &effect) continue;
-        if (!source->IsPlaying()) return source;
-        if (const float time = source->Time(); time > longest) {
+    for (const SourceEffect& entry : sourceEffectMap) {
+        if (entry.effect != &effect) continue;
+        if (!entry.source->IsPlaying()) return entry.source;
+        if (const float time = entry.source->Time(); time > longest) {
             longest = time;
-            oldest = source;
+            oldest = entry.source;
         }
     }
     return oldest;
 }
 
 void AudioManager::StopAllSourcesOfEffect(const SoundEffect& effect) {
-    for (const auto& [source, owner] : sourceEffectMap)
-        if (owner == &effect && source->IsPlaying()) source->Stop();
+    Prune();
+    for (const SourceEffect& entry : sourceEffectMap)
+        if (entry.effect == &effect && entry.source->IsPlaying()) entry.source->Stop();
 }
 
 void AudioManager::UpdateMusicVolume() {
+    if (music && musicAlive && !*musicAlive) music = nullptr;
     if (music) music->volume = FinalMusicVolume();
 }
 

@@ -11,8 +11,8 @@
 #include "engine/core/Event.h"
 #include "game/core/Singleton.h"
 
+#include <memory>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -31,12 +31,24 @@ public:
     // Seconds the music takes to fade out and back in around FadeOutMusicTemporarily.
     static constexpr float MUSIC_FADE_SECONDS = 0.2f;
 
+    // A pooled source with the flag that turns false once its object is destroyed (the flat sources go with
+    // the scene's camera), so the manager never reaches a source that is gone.
+    struct Pooled {
+        engine::AudioSource* source = nullptr;
+        std::shared_ptr<const bool> alive;
+    };
+    struct SourceEffect {
+        engine::AudioSource* source = nullptr;
+        const SoundEffect* effect = nullptr;
+        std::shared_ptr<const bool> alive;
+    };
+
     engine::AudioSource* music = nullptr;
     engine::SceneObject* sourcesGO = nullptr;
-    std::vector<engine::AudioSource*> audioSources;
-    std::vector<engine::AudioSource*> audioSources3D;
+    std::vector<Pooled> audioSources;
+    std::vector<Pooled> audioSources3D;
     // In hand-out order; a source appears once, with the effect it was last handed out for.
-    std::vector<std::pair<engine::AudioSource*, const SoundEffect*>> sourceEffectMap;
+    std::vector<SourceEffect> sourceEffectMap;
     float soundVolume = 1.0f;
     float musicVolume = 1.0f;
     float defaultMusicVolume = 1.0f;
@@ -46,8 +58,8 @@ public:
 
     engine::AudioSource* GetFreeAudioSource(const SoundEffect& effect);
     engine::AudioSource* GetFreeAudioSource3D(const SoundEffect& effect);
-    bool IsBelowConcurrentLimit(const SoundEffect& effect) const;
-    engine::AudioSource* GetOldestSource(const SoundEffect& effect) const;
+    bool IsBelowConcurrentLimit(const SoundEffect& effect);
+    engine::AudioSource* GetOldestSource(const SoundEffect& effect);
     void StopAllSourcesOfEffect(const SoundEffect& effect);
     float GetSoundVolume() const { return soundVolume; }
     void UpdateMusicVolume();
@@ -69,12 +81,15 @@ public:
 private:
     enum class Fade { None, Out, Hold, In };
 
-    engine::AudioSource* FreeSource(const SoundEffect& effect, std::vector<engine::AudioSource*>& pool,
-                                    bool positional);
+    engine::AudioSource* FreeSource(const SoundEffect& effect, std::vector<Pooled>& pool, bool positional);
+    // Drops the pooled sources and map entries whose objects are gone.
+    void Prune();
     void Remember(engine::AudioSource* source, const SoundEffect& effect);
     engine::SceneObject* MainCamera() const;
 
     engine::Subscription sceneLoaded;
+    std::shared_ptr<const bool> musicAlive;   // the music source's, once the manager has found it
+    std::shared_ptr<const bool> sourcesAlive; // that of `sourcesGO`, once set
     std::mt19937 random{0x5eedu};
     Fade fade = Fade::None;
     float fadeHold = 0.0f; // real seconds the music stays faded out

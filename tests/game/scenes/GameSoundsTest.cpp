@@ -37,8 +37,8 @@ const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) 
 bool Playing(const game::SoundEffect* effect) {
     const AudioManager* manager = AudioManager::Instance();
     if (!manager || !effect) return false;
-    for (const auto& [source, owner] : manager->sourceEffectMap)
-        if (owner == effect && source->IsPlaying()) return true;
+    for (const AudioManager::SourceEffect& entry : manager->sourceEffectMap)
+        if (entry.effect == effect && entry.source->IsPlaying()) return true;
     return false;
 }
 

@@ -177,7 +177,7 @@ TEST(SoundEffect, PositionalPlaysGetTheirOwnPositionedSources) {
     effect->Play3D({4.0f, 0.0f, 9.0f}, 1.5f);
     effect->Play3D({-2.0f, 1.0f, 0.0f}, 0.5f);
     ASSERT_EQ(rig.Manager().audioSources3D.size(), 2u);
-    AudioSource* far = rig.Manager().audioSources3D[0];
+    AudioSource* far = rig.Manager().audioSources3D[0].source;
     EXPECT_EQ(far->spatialBlend, 1.0f);
     EXPECT_EQ(far->pitch, 1.5f);
     EXPECT_EQ(far->GetTransform().Position(), glm::vec3(4.0f, 0.0f, 9.0f));
@@ -217,6 +217,38 @@ TEST(AudioManager, VolumesFollowTheSwitches) {
     EXPECT_EQ(music.volume, 0.0f);
     rig.Advance(0.5);
     EXPECT_FLOAT_EQ(music.volume, 0.6f);
+}
+
+// Guards a fault: the flat sources live under the scene's camera, so destroying the camera left the pool and
+// the map pointing at freed sources until the next scene load, and the next play used one.
+TEST(AudioManager, SourcesDestroyedWithTheirCameraAreDroppedFromThePool) {
+    AudioRig rig;
+    engine::SceneObject& camera = rig.engine.ActiveScene().CreateObject("Main Camera");
+    camera.tag = game::StaticHelper::MAIN_CAMERA_TAG;
+    camera.AddComponent<AudioSource>().volume = 0.6f;
+    AudioManager& manager = rig.Manager();
+    rig.engine.RunFrames(1);
+    auto effect = AudioRig::Effect(1, 1.0);
+    effect->concurrentLimit = Limit::DontPlay;
+    effect->maxConcurrentSounds = 2;
+    ASSERT_NE(effect->Play(), nullptr);
+    ASSERT_EQ(manager.audioSources.size(), 1u);
+
+    camera.Destroy();
+    rig.engine.RunFrames(1);
+    manager.OnMusicStateChanged(true);
+    EXPECT_EQ(manager.music, nullptr);
+    effect->StopAll();
+    EXPECT_TRUE(manager.IsBelowConcurrentLimit(*effect));
+    EXPECT_EQ(manager.GetOldestSource(*effect), nullptr);
+    EXPECT_TRUE(manager.audioSources.empty());
+    EXPECT_TRUE(manager.sourceEffectMap.empty());
+
+    AudioSource* next = effect->Play();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(&next->Object(), manager.sourcesGO);
+    EXPECT_EQ(manager.sourcesGO->name, AudioManager::SOURCES_NAME);
+    EXPECT_EQ(manager.audioSources.size(), 1u);
 }
 
 struct StartUp {
