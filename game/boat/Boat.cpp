@@ -17,6 +17,8 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
 #include "game/path/BezierSpline.h"
+#include "game/services/Audio.h"
+#include "game/services/HapticFeedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -322,6 +324,7 @@ void Boat::OnBoatCrashed(engine::Collider*) {
     if (boatVisual) boatVisual->Object().SetActive(false);
     ShakeMainCamera();
     OnCrashed.Raise();
+    HapticFeedback::Emit(2, HapticFeedback::Place::Crash);
 }
 
 void Boat::Reset() {
@@ -409,6 +412,7 @@ void Boat::PlayRespawnDrop() {
 }
 
 void Boat::SpawnWaterSplash() {
+    Audio::PlayNamed(&Audio::continueBoatJump);
     if (!waterSplashParticlesPrefab.IsValid()) return;
     engine::SceneObject* holder = StaticHelper::effects ? &StaticHelper::effects->Object() : nullptr;
     InstantiateAt(waterSplashParticlesPrefab, Object().GetScene(), holder, GetTransform().Position(),

@@ -19,6 +19,7 @@
 #include "game/level/TrashMeter.h"
 #include "game/level/Tutorial.h"
 #include "game/path/BezierSpline.h"
+#include "game/services/Audio.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikConfigAccess.h"
@@ -188,6 +189,7 @@ void GameController::OnFinishReached() {
         if (auto* checkers = levels->currentLevel->Object().GetComponentInChildren<FinishCheckers>())
             checkers->OnFinishReached();
     data.trashFill += 0.25f;
+    Audio::PlayNamed(&Audio::levelComplete);
     OnLevelCompleted.Raise();
     MoveCameraToFinish();
     if (Boat* boat = StaticHelper::boat) {

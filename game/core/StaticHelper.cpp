@@ -8,6 +8,7 @@ VisualController* StaticHelper::visualController = nullptr;
 CameraViewController* StaticHelper::cameraViewController = nullptr;
 Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
+Audio* StaticHelper::audio = nullptr;
 Effects* StaticHelper::effects = nullptr;
 engine::Camera* StaticHelper::uiCamera = nullptr;
 DebugUI* StaticHelper::debugUI = nullptr;
@@ -24,6 +25,7 @@ void StaticHelper::Clear() {
     cameraViewController = nullptr;
     boat = nullptr;
     uiDirector = nullptr;
+    audio = nullptr;
     effects = nullptr;
     uiCamera = nullptr;
     debugUI = nullptr;

@@ -12,6 +12,7 @@ class Engine;
 
 namespace game {
 
+class Audio;
 class Boat;
 class CameraViewController;
 class DebugUI;
@@ -34,6 +35,7 @@ public:
     static CameraViewController* cameraViewController;
     static Boat* boat;
     static UIDirector* uiDirector;
+    static Audio* audio;
     static Effects* effects;
     static engine::Camera* uiCamera;
     // The debug menu, active (open) or not.

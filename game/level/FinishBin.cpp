@@ -6,6 +6,7 @@
 #include "game/core/StaticHelper.h"
 #include "game/level/Effects.h"
 #include "game/level/TrashMeter.h"
+#include "game/services/Audio.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -38,6 +39,7 @@ void FinishBin::TurnLid(float angle) {
 }
 
 void FinishBin::OnTrashEntered() {
+    Audio::PlayNamed(&Audio::boatClean);
     if (trashMeter) {
         trashMeter->SetProgress(trashMeter->progress + BAG_FILL);
         engine::Log::Info(fmt::format("trashMeter progress = {}", trashMeter->progress));

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelLibrary.h"
@@ -25,6 +26,8 @@
 #include "game/level/SharedMaterials.h"
 #include "game/level/TrashSettings.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/services/Audio.h"
+#include "game/services/SoundLibrary.h"
 #include "game/ui/ConsentDialogLayout.h"
 #include "game/ui/ObrikAdOverlay.h"
 #include "game/ui/UIBuilder.h"
@@ -85,6 +88,10 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     const TrashSettings trash = TrashSettings::Load(data / TRASH_FILE, TRASH_FILE);
 
     scene.CreateObject("Runner").AddComponent<Runner>();
+    // The sounds come before the boat, whose skin finds its sounds by name in the same library.
+    auto& audio = scene.CreateObject("Audio").AddComponent<Audio>();
+    audio.sounds = std::make_shared<SoundLibrary>(data);
+    StaticHelper::audio = &audio;
     auto models = std::make_shared<engine::ModelLibrary>(data / "models");
     // One set of shared materials for the river layers, the placeholders and the models' environment slots,
     // so a visual preset recolours each surface in one place.
@@ -102,7 +109,8 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
-    CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
+    const CameraRig rig = CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
+    if (rig.mainCamera) Audio::AddMusicSource(rig.mainCamera->Object(), data);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
     StaticHelper::levelController = &levels;

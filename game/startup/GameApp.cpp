@@ -1,5 +1,6 @@
 #include "game/startup/GameApp.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/debug/DebugGraph.h"
 #include "engine/input/InputRecorder.h"
@@ -145,6 +146,8 @@ void GameApp::InstallSystems() {
     engine::DeviceInfo::Install(*engine);
     // Headless runs have no system to hand an address to: it is logged instead.
     engine::UrlOpener::Install(*engine, window != nullptr);
+    engine::AudioDevice::Install(*engine, options.headless ? engine::AudioDevice::Output::None
+                                                           : engine::AudioDevice::Output::Default);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);

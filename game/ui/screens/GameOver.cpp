@@ -10,6 +10,8 @@
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
 #include "game/core/StaticHelper.h"
+#include "game/services/Audio.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikTracker.h"
@@ -120,6 +122,7 @@ void GameOver::PopIn(engine::UIRect* rect, float delay, float amplitude, float p
 void GameOver::SetContinueState(bool continueState, bool with_animation) {
     if (continueState) {
         if (continuesAvailable) --*continuesAvailable;
+        Audio::PlayNamed(&Audio::continueProgressBar);
         ShowState(stateContinue);
         HideState(stateOver);
         if (noThanksButton) {
@@ -178,6 +181,9 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
 }
 
 void GameOver::OnContinueButton() {
+    Audio::StopNamed(&Audio::continueProgressBar);
+    Audio::PlayNamed(&Audio::uiClick);
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
     // The advertisement of an earlier press is still up; its answer decides.
     if (adRequest) return;
     const std::string place = GetAdVideoId();
@@ -216,10 +222,16 @@ void GameOver::ContinueBAD() {
 
 void GameOver::OnNoThanksButton() {
     SetContinueState(false, true);
+    Audio::StopNamed(&Audio::continueProgressBar);
+    Audio::PlayNamed(&Audio::uiClick);
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }
 
 void GameOver::OnRestartButton() {
     ContinueBAD();
+    Audio::StopNamed(&Audio::continueProgressBar);
+    Audio::PlayNamed(&Audio::uiClick);
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
 #include "game/level/LevelLayout.h"
+#include "game/services/Audio.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikConfigAccess.h"
@@ -218,6 +219,7 @@ void GameWin::SetReward(int amount) {
 }
 
 void GameWin::OnNextButton() {
+    Audio::PlayNamed(&Audio::uiClick);
     if (!IsSetUp("the next button")) return;
     // The panel takes no further touches until it is shown again.
     canvasGroup->interactable = false;
@@ -237,10 +239,12 @@ void GameWin::OnNextButton() {
 }
 
 void GameWin::OnNoThanksButton() {
+    Audio::PlayNamed(&Audio::uiClick);
     SetState(false, true, 0.0f);
 }
 
 void GameWin::OnMultiplierButton() {
+    Audio::PlayNamed(&Audio::uiClick);
     // One ad at a time: a second press while the first is open would only be declined, and its answer would
     // pull the screen back to the next button under the running ad.
     if (pendingAd) return;

@@ -6,6 +6,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "game/services/Audio.h"
 
 #include <fmt/format.h>
 
@@ -23,6 +24,7 @@ void HeaderCurrency::SetCurrency(int currency, bool) {
 
 void HeaderCurrency::AddAmount(int amount, bool) {
     SetCurrency(lastAmount + amount, false);
+    Audio::PlayNamed(&Audio::coinCounter);
 }
 
 void HeaderCurrency::ShowAnimation(bool with_animation) {

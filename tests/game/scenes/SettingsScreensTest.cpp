@@ -180,7 +180,7 @@ TEST_P(SettingsScreens, AreDrawnInsideTheSafeAreaWithThumbSizedButtons) {
 INSTANTIATE_TEST_SUITE_P(Phones, SettingsScreens,
                          testing::Values(Phone{"720x1280", 720, 1280, 0, 0},
                                          Phone{"1080x2400", 1080, 2400, 120, 80}),
-                         [](const testing::TestParamInfo<Phone>& info) {
-                             return std::string("Phone") + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<Phone>& phone) {
+                             return std::string("Phone") + std::to_string(phone.param.width) + "x" +
+                                    std::to_string(phone.param.height);
                          });
