@@ -5,6 +5,7 @@ namespace game {
 GameController* StaticHelper::gameController = nullptr;
 LevelController* StaticHelper::levelController = nullptr;
 CameraViewController* StaticHelper::cameraViewController = nullptr;
+UnlockSystem* StaticHelper::unlockSystem = nullptr;
 Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
 Effects* StaticHelper::effects = nullptr;
@@ -19,6 +20,7 @@ void StaticHelper::Clear() {
     gameController = nullptr;
     levelController = nullptr;
     cameraViewController = nullptr;
+    unlockSystem = nullptr;
     boat = nullptr;
     uiDirector = nullptr;
     effects = nullptr;

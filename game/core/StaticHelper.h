@@ -18,6 +18,7 @@ class Effects;
 class GameController;
 class LevelController;
 class UIDirector;
+class UnlockSystem;
 
 class StaticHelper {
 public:
@@ -29,6 +30,7 @@ public:
     static GameController* gameController;
     static LevelController* levelController;
     static CameraViewController* cameraViewController;
+    static UnlockSystem* unlockSystem;
     static Boat* boat;
     static UIDirector* uiDirector;
     static Effects* effects;
