@@ -18,11 +18,11 @@ using engine::ColorGradient;
 using engine::FloatCurve;
 using engine::ParticleSystem;
 
-constexpr glm::vec4 FLASH{1.0f, 0.96f, 0.78f, 1.0f};
+constexpr glm::vec4 FLASH{1.0f, 0.93f, 0.65f, 0.8f};
 constexpr glm::vec4 FIRE_HOT{1.0f, 0.9f, 0.45f, 1.0f};
 constexpr glm::vec4 FIRE{0.98f, 0.55f, 0.2f, 1.0f};
 constexpr glm::vec4 FIRE_DARK{0.85f, 0.25f, 0.16f, 1.0f};
-constexpr glm::vec4 SMOKE{0.36f, 0.36f, 0.4f, 0.85f};
+constexpr glm::vec4 SMOKE{0.46f, 0.46f, 0.5f, 0.75f};
 constexpr glm::vec4 DEBRIS_A{0.49f, 0.33f, 0.21f, 1.0f};
 constexpr glm::vec4 DEBRIS_B{0.23f, 0.24f, 0.27f, 1.0f};
 constexpr glm::vec4 WATER{0.86f, 0.95f, 1.0f, 0.95f};
@@ -47,7 +47,7 @@ ParticleSystem& Burst(engine::SceneObject& parent, const char* name, int count, 
 }
 
 // Seconds the longest-lived particle of each burst lives.
-constexpr float FLASH_LIFE = 0.22f;
+constexpr float FLASH_LIFE = 0.3f;
 constexpr float FIRE_LIFE = 0.75f;
 constexpr float SMOKE_LIFE = 1.6f;
 constexpr float DEBRIS_LIFE = 1.3f;
@@ -102,28 +102,32 @@ engine::Template BoatEffects::Explosion() {
     return engine::Template(EXPLOSION, [](engine::SceneObject& root) {
         // A flash that swells and is gone in a blink.
         ParticleSystem& flash = Burst(root, "Flash", 2, FLASH_LIFE);
-        flash.startLifetime = {0.16f, FLASH_LIFE};
+        flash.startLifetime = {0.22f, FLASH_LIFE};
         flash.startSpeed = 0.0f;
-        flash.startSize = {2.2f, 2.8f};
+        flash.startSize = {1.6f, 2.0f};
         flash.startColor = FLASH;
         flash.shape.shape = ParticleSystem::Shape::Point;
         flash.sizeOverLife = FloatCurve::Line(0.0f, 0.6f, 1.0f, 1.4f);
         flash.colorOverLife = ColorGradient::Between(glm::vec4(1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
-        flash.Object().transform.localPosition = {0.0f, 0.5f, 0.0f};
+        // High enough that the quad never dips into the water, which would cut it off flat.
+        flash.Object().transform.localPosition = {0.0f, 1.1f, 0.0f};
 
-        // A ball of fire bursting outwards and rising, yellow to red to nothing.
-        ParticleSystem& fire = Burst(root, "Fire", 28, FIRE_LIFE);
+        // A ball of fire bursting up and out of the water and rising, yellow to red to nothing. Thrown
+        // upwards only: fire sent down would be cut off flat by the water.
+        ParticleSystem& fire = Burst(root, "Fire", 32, FIRE_LIFE);
         fire.startLifetime = {0.4f, FIRE_LIFE};
-        fire.startSpeed = {2.0f, 4.5f};
-        fire.startSize = {0.5f, 0.95f};
+        fire.startSpeed = {2.5f, 5.0f};
+        fire.startSize = {0.55f, 1.0f};
         fire.startColor = {FIRE_HOT, FIRE};
-        fire.gravity = {0.0f, 3.0f, 0.0f};
-        fire.shape.shape = ParticleSystem::Shape::Sphere;
-        fire.shape.radius = 0.35f;
+        fire.gravity = {0.0f, 2.0f, 0.0f};
+        fire.shape.shape = ParticleSystem::Shape::Cone;
+        fire.shape.angle = 70.0f;
+        fire.shape.radius = 0.4f;
+        fire.Object().transform.SetEulerAngles({-90.0f, 0.0f, 0.0f});
         fire.sizeOverLife = FloatCurve({{0.0f, 0.5f}, {0.25f, 1.2f}, {1.0f, 0.3f}});
         fire.colorOverLife = ColorGradient(
             {{0.0f, glm::vec4(1.0f)}, {0.5f, FIRE_DARK / FIRE}, {1.0f, Clear(FIRE_DARK / FIRE)}});
-        fire.Object().transform.localPosition = {0.0f, 0.4f, 0.0f};
+        fire.Object().transform.localPosition = {0.0f, 0.45f, 0.0f};
 
         // Smoke that billows up slowly after the fire.
         ParticleSystem& smoke = Burst(root, "Smoke", 14, SMOKE_LIFE);
@@ -132,14 +136,16 @@ engine::Template BoatEffects::Explosion() {
         smoke.startSize = {0.7f, 1.2f};
         smoke.startColor = SMOKE;
         smoke.gravity = {0.0f, 1.6f, 0.0f};
-        smoke.shape.shape = ParticleSystem::Shape::Sphere;
+        smoke.shape.shape = ParticleSystem::Shape::Cone;
+        smoke.shape.angle = 50.0f;
         smoke.shape.radius = 0.4f;
+        smoke.Object().transform.SetEulerAngles({-90.0f, 0.0f, 0.0f});
         smoke.sizeOverLife = FloatCurve::Line(0.0f, 0.6f, 1.0f, 2.2f);
         // Fading in over the fire, then paling as it thins out.
         smoke.colorOverLife = ColorGradient({{0.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)},
                                              {0.15f, glm::vec4(1.0f)},
                                              {1.0f, glm::vec4(1.6f, 1.6f, 1.6f, 0.0f)}});
-        smoke.Object().transform.localPosition = {0.0f, 0.6f, 0.0f};
+        smoke.Object().transform.localPosition = {0.0f, 0.8f, 0.0f};
 
         // Bits of the boat flung up and out, falling back into the river.
         ParticleSystem& debris = Burst(root, "Debris", 18, DEBRIS_LIFE);
@@ -205,10 +211,11 @@ engine::Template BoatEffects::WaterSplash() {
 
 void BoatEffects::BuildWake(engine::SceneObject& wake) {
     const std::shared_ptr<engine::Material> material = WakeMaterial();
-    // Just above the water, so the ribbons never flicker against it.
-    Trail(wake, "WakeFoam", {0.0f, 0.03f, -0.55f}, 0.7f, 2.2f, 0.45f, 1.1f, material);
-    Trail(wake, "WakeLeft", {-0.3f, 0.04f, -0.6f}, 0.22f, 0.7f, 0.8f, 0.9f, material);
-    Trail(wake, "WakeRight", {0.3f, 0.04f, -0.6f}, 0.22f, 0.7f, 0.8f, 0.9f, material);
+    // Above the water's swell and the level's track ribbon (0.05 up) even with the stern down as the bow
+    // lifts, so the ribbons never sink into either.
+    Trail(wake, "WakeFoam", {0.0f, 0.14f, -0.55f}, 0.7f, 2.2f, 0.5f, 1.1f, material);
+    Trail(wake, "WakeLeft", {-0.3f, 0.15f, -0.6f}, 0.24f, 0.8f, 0.9f, 0.9f, material);
+    Trail(wake, "WakeRight", {0.3f, 0.15f, -0.6f}, 0.24f, 0.8f, 0.9f, 0.9f, material);
 }
 
 void BoatEffects::BuildSpray(engine::SceneObject& visual) {
