@@ -113,7 +113,8 @@ TEST(Skins, IconsBoatsWakeAndCrashAreDrawn) {
     const std::vector<game::UnlockSystem::Item> skins = unlocks.pages[0].items;
     ASSERT_EQ(skins.size(), 9u);
 
-    // Each icon once, from its own model: transparent around the boat, the boat solid in the middle.
+    // Each icon once, from its own model: opaque over the skin's card colour, the boat standing out from
+    // it and from the other skins' boats.
     engine::Scene& scene = game::StaticHelper::boat->Object().GetScene();
     EXPECT_EQ(game::SkinIcons::DrawMissing(scene, skins), 9);
     EXPECT_EQ(game::SkinIcons::DrawMissing(scene, skins), 0) << "icons are drawn once and kept";
@@ -125,21 +126,32 @@ TEST(Skins, IconsBoatsWakeAndCrashAreDrawn) {
         const engine::PixelImage& icon = skins[i]->icon->Image();
         ASSERT_EQ(icon.Width(), CELL);
         ASSERT_EQ(icon.Height(), CELL);
-        int solid = 0;
-        for (int y = 0; y < CELL; ++y)
-            for (int x = 0; x < CELL; ++x)
-                if (icon.At(x, y).a == 255) ++solid;
-        EXPECT_GT(solid, CELL * CELL / 10) << "the model fills a good part of its icon";
+        EXPECT_EQ(icon.At(0, 0).a, 255);
         const engine::PixelImage background(CELL, CELL,
                                             glm::u8vec4(glm::round(skins[i]->iconBackground * 255.0f)));
         EXPECT_GT(Differing(icon, background), CELL * CELL / 10);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(Differing(icon, skins[0]->icon->Image()), CELL * CELL / 20)
                 << "tug and this look alike";
+        }
         Paste(icon, sheet, 10 + static_cast<int>(i % 3) * (CELL + 10),
               10 + static_cast<int>(i / 3) * (CELL + 10));
     }
     EXPECT_TRUE(sheet.WritePng("skin-icons.png"));
+
+    // Without a card colour the picture keeps its alpha: clear around the boat, solid on it.
+    game::BoatVisualData clear = *skins[3];
+    clear.iconBackground = glm::vec4(0.0f);
+    const std::shared_ptr<engine::Texture> cutOut = game::SkinIcons::Draw(scene, clear, 64);
+    ASSERT_NE(cutOut, nullptr);
+    int solid = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            if (cutOut->Image().At(x, y).a == 255) ++solid;
+    EXPECT_EQ(cutOut->Image().At(0, 0).a, 0);
+    EXPECT_EQ(cutOut->Image().At(32, 32).a, 255);
+    EXPECT_GT(solid, 64 * 64 / 10);
+    EXPECT_LT(solid, 64 * 64 * 3 / 4);
 
     // The boat drives off, and is dressed in every skin in turn as it goes.
     auto* touch = game.app.GetEngine().GetSystem<engine::TouchInput>();
@@ -162,10 +174,11 @@ TEST(Skins, IconsBoatsWakeAndCrashAreDrawn) {
         const int x = static_cast<int>(at.x * static_cast<float>(shot->Width())) - CUT / 2;
         const int y = static_cast<int>((1.0f - at.y) * static_cast<float>(shot->Height())) - CUT / 2;
         const engine::PixelImage cut = Crop(*shot, x, y, CUT, CUT);
-        if (!first)
+        if (!first) {
             first = cut;
-        else
+        } else {
             EXPECT_GT(Differing(cut, *first), 400) << "the boat in this skin looks like the first";
+        }
         Paste(cut, boats, static_cast<int>(i % 3) * CUT, static_cast<int>(i / 3) * CUT);
     }
     EXPECT_TRUE(boats.WritePng("skin-boats.png"));
