@@ -9,6 +9,7 @@
 #include "game/boat/Boat.h"
 #include "game/boat/BoatBuilder.h"
 #include "game/boat/BoatTuning.h"
+#include "game/boat/BoatVisual.h"
 #include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
@@ -90,7 +91,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     UnlockPagesFile::Load(data / UNLOCKS_FILE, UNLOCKS_FILE, skins, unlocks);
     if (options.seed) unlocks.random.Seed(*options.seed + 2u);
     StaticHelper::unlockSystem = &unlocks;
-    engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
+    Boat& builtBoat = BoatBuilder::Build(scene, {&tuning, models.get()});
+    engine::SceneObject& boat = builtBoat.Object();
+    if (options.seed && builtBoat.boatVisual) builtBoat.boatVisual->random.Seed(*options.seed + 3u);
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
