@@ -7,7 +7,7 @@
 # when there is one.
 
 # Lowest first. ui/screens is a folder of its own, above ui.
-set(layers util path core services ui level boat campaign view ui/screens control scenes devtools startup)
+set(layers util path core services ui level boat customize campaign view ui/screens control scenes devtools startup)
 
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "GameLayers.cmake: ROOT must name a tree holding game/")

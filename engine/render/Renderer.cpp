@@ -2,12 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenTarget.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/TrailRenderer.h"
@@ -174,9 +176,46 @@ void Renderer::Render(Engine& engine) {
     stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+bool Renderer::RenderToImage(Engine& engine, Camera& camera, const SceneObject& root, glm::ivec2 size,
+                             PixelImage& out) {
+    if (!device) return false;
+    OffscreenTarget target(size);
+    if (!target.Bind()) return false;
+    // The frame's own lists and figures are put back afterwards: this picture is no part of the frame.
+    const RenderStats frameStats = stats;
+    std::vector<MeshRenderer*> renderers;
+    std::vector<ParticleSystem*> particles;
+    std::vector<TrailRenderer*> trails;
+    root.GetComponentsInChildren(renderers);
+    root.GetComponentsInChildren(particles);
+    root.GetComponentsInChildren(trails);
+    std::erase_if(renderers,
+                  [](MeshRenderer* r) { return !r->IsEnabled() || !r->mesh || !r->DrawnMaterial(); });
+    std::erase_if(particles, [](ParticleSystem* p) { return !p->IsEnabled() || p->ParticleCount() == 0; });
+    std::erase_if(trails, [](TrailRenderer* t) { return !t->IsEnabled() || t->PointCount() < 2; });
+    std::swap(frameRenderers, renderers);
+    std::swap(frameParticles, particles);
+    std::swap(frameTrails, trails);
+
+    const PixelRect rect{0, 0, size.x, size.y};
+    targetView = &rect;
+    device->BeginFrame(size);
+    DrawCamera(engine, camera);
+    device->EndFrame();
+    targetView = nullptr;
+    const bool read = target.Read(out);
+    OffscreenTarget::Unbind();
+
+    std::swap(frameRenderers, renderers);
+    std::swap(frameParticles, particles);
+    std::swap(frameTrails, trails);
+    stats = frameStats;
+    return read;
+}
+
 void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     ++stats.cameras;
-    const PixelRect view = View();
+    const PixelRect view = targetView ? *targetView : View();
     const glm::vec4 vr = glm::clamp(camera.viewportRect, 0.0f, 1.0f);
     PixelRect rect;
     rect.x = view.x + static_cast<int>(std::lround(vr.x * static_cast<float>(view.width)));

@@ -33,6 +33,7 @@ class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class PixelImage;
+class SceneObject;
 class TrailRenderer;
 struct ShaderSource;
 
@@ -72,6 +73,12 @@ public:
     bool ScreenshotPending() const { return !screenshotPath.empty(); }
     // The drawable as drawn so far this frame, rows from the top. False for the headless renderer.
     bool ReadPixels(PixelImage& out) const;
+    // Draws only what lies under `root` (active renderers, particles and trails) as `camera` sees it into an
+    // offscreen picture of `size` pixels, now, and reads it back with its alpha; the window's picture is not
+    // touched. For pictures made once and kept (icons). False for the headless renderer or when no picture
+    // of that size can be made.
+    bool RenderToImage(Engine& engine, Camera& camera, const SceneObject& root, glm::ivec2 size,
+                       PixelImage& out);
 
     // Builds every shader of the library for this context; returns the names that failed (always empty
     // for the headless renderer).
@@ -143,6 +150,8 @@ private:
     std::vector<std::uint32_t> streamIndices;
     std::vector<std::uint32_t> quadIndices;
     std::vector<OverlayStage*> overlayStages;
+    // Where DrawCamera draws instead of the letterboxed view while RenderToImage runs.
+    const PixelRect* targetView = nullptr;
 };
 
 } // namespace engine

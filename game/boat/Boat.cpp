@@ -317,8 +317,13 @@ void Boat::OnBoatCrashed(engine::Collider*) {
     OnWrecked.Raise();
 
     if (explosionPrefab.IsValid()) {
+        // Under the effects container, which a respawn and a level unload empty; without one, under the
+        // level, which takes it along when it goes.
         LevelLayout* level = currentLevel;
-        InstantiateAt(explosionPrefab, Object().GetScene(), level ? &level->Object() : nullptr, crashPosition,
+        engine::SceneObject* holder = StaticHelper::effects ? &StaticHelper::effects->Object()
+                                      : level               ? &level->Object()
+                                                            : nullptr;
+        InstantiateAt(explosionPrefab, Object().GetScene(), holder, crashPosition,
                       glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
     if (boatVisual) boatVisual->Object().SetActive(false);

@@ -6,6 +6,7 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatEffects.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisual.h"
@@ -32,11 +33,14 @@ Boat& BoatBuilder::Build(engine::Scene& scene, const Options& options) {
     auto& visual = visualObject.AddComponent<BoatVisual>();
     visual.boatVisual = &visualObject.CreateChild("Model");
     if (options.models) options.models->Instantiate(DEFAULT_MODEL, *visual.boatVisual);
+    BoatEffects::BuildSpray(visualObject);
     engine::SceneObject& wake = boatObject.CreateChild("Wake");
+    BoatEffects::BuildWake(wake);
     visual.boatVFX = &wake;
     boat.boatVisual = &visual;
     boat.boatVFX = &wake;
-    // Explosion and splash are optional and come with the effects.
+    boat.explosionPrefab = BoatEffects::Explosion();
+    boat.waterSplashParticlesPrefab = BoatEffects::WaterSplash();
     boat.trashbagPrefab = options.models ? PropTemplates::TrashbagTemplate(*options.models)
                                          : engine::Template("Trashbag", [](engine::SceneObject&) {});
     StaticHelper::boat = &boat;

@@ -4,12 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/input/TouchInput.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/services/PersistentData.h"
 
 namespace game {
 
 void Runner::OnCreate() {
     StaticHelper::Init(GetEngine());
+    if (StaticHelper::unlockSystem) StaticHelper::unlockSystem->Setup();
     PersistentData::LoadInitialStates();
     if (disableMultitouch)
         if (auto* touch = GetEngine().GetSystem<engine::TouchInput>()) touch->SetMultitouchEnabled(false);

@@ -6,6 +6,7 @@ GameController* StaticHelper::gameController = nullptr;
 LevelController* StaticHelper::levelController = nullptr;
 VisualController* StaticHelper::visualController = nullptr;
 CameraViewController* StaticHelper::cameraViewController = nullptr;
+UnlockSystem* StaticHelper::unlockSystem = nullptr;
 Boat* StaticHelper::boat = nullptr;
 UIDirector* StaticHelper::uiDirector = nullptr;
 Audio* StaticHelper::audio = nullptr;
@@ -23,6 +24,7 @@ void StaticHelper::Clear() {
     levelController = nullptr;
     visualController = nullptr;
     cameraViewController = nullptr;
+    unlockSystem = nullptr;
     boat = nullptr;
     uiDirector = nullptr;
     audio = nullptr;

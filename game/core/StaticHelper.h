@@ -20,6 +20,7 @@ class Effects;
 class GameController;
 class LevelController;
 class UIDirector;
+class UnlockSystem;
 class VisualController;
 
 class StaticHelper {
@@ -33,6 +34,7 @@ public:
     static LevelController* levelController;
     static VisualController* visualController;
     static CameraViewController* cameraViewController;
+    static UnlockSystem* unlockSystem;
     static Boat* boat;
     static UIDirector* uiDirector;
     static Audio* audio;

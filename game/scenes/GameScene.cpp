@@ -11,11 +11,15 @@
 #include "game/boat/Boat.h"
 #include "game/boat/BoatBuilder.h"
 #include "game/boat/BoatTuning.h"
+#include "game/boat/BoatVisual.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/control/Runner.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockPagesFile.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/level/Effects.h"
 #include "game/level/LevelListFile.h"
 #include "game/level/LibraryModelLook.h"
@@ -106,7 +110,16 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     // A seeded run draws its coin flights from the seed too, so a replay flies the same coins.
     if (options.seed) controller.random.Seed(*options.seed + 1u);
     StaticHelper::effects = &scene.CreateObject("Effects").AddComponent<Effects>();
-    engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
+    // The skins and their pages; Runner sets the unlock system up from the stored state.
+    const std::vector<std::shared_ptr<BoatVisualData>> skins =
+        BoatVisualData::LoadFolder(data / SKINS_FOLDER, models.get());
+    auto& unlocks = scene.CreateObject("UnlockSystem").AddComponent<UnlockSystem>();
+    UnlockPagesFile::Load(data / UNLOCKS_FILE, UNLOCKS_FILE, skins, unlocks);
+    if (options.seed) unlocks.random.Seed(*options.seed + 2u);
+    StaticHelper::unlockSystem = &unlocks;
+    Boat& builtBoat = BoatBuilder::Build(scene, {&tuning, models.get()});
+    engine::SceneObject& boat = builtBoat.Object();
+    if (options.seed && builtBoat.boatVisual) builtBoat.boatVisual->random.Seed(*options.seed + 3u);
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     const CameraRig rig = CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);

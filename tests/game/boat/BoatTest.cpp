@@ -314,8 +314,8 @@ TEST(Boat, AnObstacleContactWrecksTheBoat) {
     EXPECT_EQ(explosionsWhenRaised, 1);
     EXPECT_EQ(game.boat->currentSpeed, 0.0f);
     EXPECT_EQ(log.Count("Boat crashed"), 1);
-    // The explosion goes with the level.
-    ASSERT_NE(game.layout->Object().Find("Explosion"), nullptr);
+    // The explosion goes under the effects container, which a respawn and a level unload empty.
+    ASSERT_NE(game.world.effects->Object().Find("Explosion"), nullptr);
     // The obstacle recorded is the object with the Obstacle, not the tagged collider below it.
     ASSERT_NE(game.boat->lastHitObstacle, nullptr);
     EXPECT_EQ(game.boat->lastHitObstacle->name, "Obstacle");

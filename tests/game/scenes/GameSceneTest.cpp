@@ -11,8 +11,10 @@
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisual.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/level/TrashSettings.h"
@@ -139,6 +141,45 @@ TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
         EXPECT_EQ(levels->trashPrefabs[i].Name(), trash.kinds[i].name);
     EXPECT_EQ(levels->tutorialLevels.name, "TutorialLevels");
     EXPECT_EQ(levels->mainLevels.name, "MainLevels");
+}
+
+// Runner sets the unlock system up before any other component runs: the shipped skins in their pages, the
+// starter owned and worn; the selection put on the real boat swaps its model; the next start finds it again.
+TEST(GameScene, TheUnlockSystemIsSetUpAtStartAndDressesTheRealBoat) {
+    TempDir save;
+    {
+        LogCapture log;
+        GameApp app(Headless(save.Path()));
+        ASSERT_TRUE(app.Start());
+        ASSERT_TRUE(app.GetEngine().RunUntil([] { return StaticHelper::boat != nullptr; }, 600));
+        app.Frame();
+        game::UnlockSystem* unlocks = StaticHelper::unlockSystem;
+        ASSERT_NE(unlocks, nullptr);
+        EXPECT_EQ(log.Count("GetStoredData: [UnlockSystem]: { selected(tug), unlocks([\"tug\"])}"), 1)
+            << log.Dump();
+        ASSERT_EQ(unlocks->pages.size(), 2u);
+        EXPECT_EQ(unlocks->pages[0].items.size(), 9u);
+        EXPECT_EQ(unlocks->itemLookup.size(), 9u);
+        EXPECT_EQ(unlocks->GetSelectedItem()->name, "tug");
+
+        unlocks->SetItemUnlocked("duck", true);
+        unlocks->SetItemSelected("duck", true);
+        game::BoatVisual& visual = *StaticHelper::boat->boatVisual;
+        const glm::vec3 at = StaticHelper::boat->GetTransform().Position();
+        visual.ApplyVisual(*unlocks->GetSelectedItem());
+        EXPECT_EQ(visual.boatVisual->name, "boat_duck");
+        EXPECT_LT(glm::distance(visual.boatVisual->transform.Position(), at), 1e-4f);
+        app.Frame();
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+    }
+    LogCapture log;
+    GameApp again(Headless(save.Path()));
+    ASSERT_TRUE(again.Start());
+    ASSERT_TRUE(again.GetEngine().RunUntil([] { return StaticHelper::unlockSystem != nullptr; }, 600));
+    again.Frame();
+    EXPECT_EQ(log.Count("GetStoredData: [UnlockSystem]: { selected(duck), unlocks([\"tug\",\"duck\"])}"), 1)
+        << log.Dump();
+    EXPECT_EQ(StaticHelper::unlockSystem->GetSelectedItem()->name, "duck");
 }
 
 TEST(GameScene, TheScreenshotKeyWritesIntoTheSaveFoldersScreenshots) {
