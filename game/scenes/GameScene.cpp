@@ -31,6 +31,7 @@
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
 #include "game/view/ShaderConfig.h"
+#include "game/view/WindowBackdrop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -83,7 +84,10 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
-    CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
+    const CameraRig rig = CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
+    auto& backdrop = scene.CreateObject("WindowBackdrop").AddComponent<WindowBackdrop>();
+    backdrop.sky = rig.mainCamera;
+    backdrop.ground = materials->Get(SharedMaterials::GROUND);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
     StaticHelper::levelController = &levels;

@@ -39,6 +39,7 @@ CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> prese
     rig.mainCamera = &mainObject.AddComponent<engine::Camera>();
     rig.mainCamera->cullingMask = ~engine::Layers::Mask(UI_LAYER);
     rig.mainCamera->depth = 0.0f;
+    rig.mainCamera->keepWidthBelowAspect = WIDTH_KEPT_BELOW_ASPECT;
 
     engine::SceneObject& uiObject = rig.root->CreateChild(StaticHelper::UI_CAMERA_NAME);
     uiObject.layer = UI_LAYER;

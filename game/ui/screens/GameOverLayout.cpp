@@ -29,7 +29,7 @@ using B = UIBuilder;
 constexpr glm::vec4 BACKDROP_COLOR{0.04f, 0.06f, 0.13f, 0.62f};
 constexpr glm::vec4 BADGE_INNER_COLOR{0.10f, 0.14f, 0.24f, 1.0f};
 constexpr glm::vec2 TITLE_SIZE{960.0f, 200.0f};
-constexpr float TITLE_Y = 560.0f;
+constexpr float TITLE_Y = 520.0f;
 constexpr float BADGE_SIZE = 380.0f;
 constexpr float BADGE_RING = 30.0f;
 constexpr float BADGE_Y = 180.0f;
