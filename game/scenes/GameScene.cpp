@@ -81,7 +81,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     // A seeded run draws its coin flights from the seed too, so a replay flies the same coins.
     if (options.seed) controller.random.Seed(*options.seed + 1u);
     StaticHelper::effects = &scene.CreateObject("Effects").AddComponent<Effects>();
-    engine::SceneObject& boat = BoatBuilder::Build(scene, {&tuning, models.get()}).Object();
+    Boat& boatComponent = BoatBuilder::Build(scene, {&tuning, models.get()});
+    boatComponent.trashPopPrefab = PropTemplates::TrashPopEffect();
+    engine::SceneObject& boat = boatComponent.Object();
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     const CameraRig rig = CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
