@@ -90,7 +90,7 @@ struct Span {
     double high;
 };
 constexpr Span MAIN_FINISH{15.0, 45.0};
-constexpr Span TUTORIAL_FINISH{8.0, 20.0};
+constexpr Span TUTORIAL_FINISH{10.0, 20.0};
 // From this main level on (counted from 1) holding the finger down the whole way must crash.
 constexpr int FIRST_HOLD_PROOF_LEVEL = 5;
 // World units before an obstacle's origin where the boat's bow meets what it may reach.
