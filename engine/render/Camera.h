@@ -19,7 +19,11 @@ public:
     enum class ClearMode { Sky, Color, DepthOnly, Nothing };
 
     Projection projection = Projection::Perspective;
-    float fieldOfView = 60.0f;     // vertical, degrees
+    float fieldOfView = 60.0f; // vertical, degrees
+    // A view narrower than this width/height keeps the horizontal extent a view of this aspect has: its
+    // vertical field of view (and orthographic height) grows instead, so a tall phone sees more above and
+    // below, never less to the sides. 0 keeps the vertical field of view on every shape.
+    float keepWidthBelowAspect = 0.0f;
     float orthographicSize = 5.0f; // half the view height in world units
     float nearClip = 0.3f;
     float farClip = 1000.0f;
@@ -40,6 +44,9 @@ public:
     // Camera space to GL clip space for a view of width/height `aspect`.
     glm::mat4 ProjectionMatrix(float aspect) const;
     glm::mat4 ProjectionMatrix() const { return ProjectionMatrix(aspect); }
+
+    // The vertical field of view (degrees) a view of width/height `aspect` is drawn with.
+    float FieldOfViewFor(float aspect) const;
 
     // Width over height of the last viewport drawn (9:16 until the first frame).
     float Aspect() const { return aspect; }

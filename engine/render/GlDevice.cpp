@@ -10,6 +10,7 @@
 
 #include "engine/gl/GlApi.h"
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fmt/format.h>
@@ -137,6 +138,28 @@ void GlDevice::BeginFrame(glm::ivec2 drawableSize) {
     }
     currentVao = 0;
     glBindVertexArray(0);
+}
+
+void GlDevice::FillBackdrop(glm::ivec2 drawableSize, const Backdrop& backdrop) {
+    // Clears are the cheapest fill there is and need no shader; two dozen bands read as a smooth sky.
+    constexpr int SKY_BANDS = 24;
+    const int height = std::max(drawableSize.y, 1);
+    const int horizon = static_cast<int>(std::lround(std::clamp(backdrop.horizonAt, 0.0f, 1.0f) * height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, drawableSize.x, height - horizon);
+    glClearColor(backdrop.ground.r, backdrop.ground.g, backdrop.ground.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int band = 0; band < SKY_BANDS && horizon > 0; ++band) {
+        const int top = height - horizon * band / SKY_BANDS;
+        const int bottom = height - horizon * (band + 1) / SKY_BANDS;
+        const glm::vec4 c = glm::mix(backdrop.top, backdrop.horizon,
+                                     (static_cast<float>(band) + 0.5f) / static_cast<float>(SKY_BANDS));
+        glScissor(0, bottom, drawableSize.x, top - bottom);
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    scissor = {-1, -1, -1, -1};
 }
 
 void GlDevice::BeginCamera(const CameraPass& cameraPass) {

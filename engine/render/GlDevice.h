@@ -56,6 +56,15 @@ public:
 
     // Clears the whole drawable black (the letterbox bars) and resets the render state.
     void BeginFrame(glm::ivec2 drawableSize);
+    struct Backdrop {
+        glm::vec4 top;
+        glm::vec4 horizon;
+        glm::vec4 ground;
+        float horizonAt; // share of the height, from the top, where the ground begins
+    };
+    // Fills the whole drawable with the backdrop (bands of a few scissored clears; the views drawn next
+    // cover their own rectangles), leaving the scissor test off.
+    void FillBackdrop(glm::ivec2 drawableSize, const Backdrop& backdrop);
     // Viewport and scissor to the camera's rectangle, then its clear.
     void BeginCamera(const CameraPass& pass);
     // The camera's sky gradient behind what is drawn so far; call after the opaque surfaces.

@@ -23,7 +23,9 @@ namespace engine {
 
 namespace {
 
-constexpr float REFERENCE_ASPECT = 9.0f / 16.0f;
+// The headless renderer's stand-in drawable takes the same view a window of its size would.
+constexpr float NARROWEST_ASPECT = 9.0f / 22.0f;
+constexpr float WIDEST_ASPECT = 3.0f / 4.0f;
 
 // A white disc that is solid out to 40% of its radius and fades to nothing at the rim.
 std::shared_ptr<Texture> SoftDisc() {
@@ -88,7 +90,7 @@ glm::ivec2 Renderer::DrawableSize() const {
 }
 
 PixelRect Renderer::View() const {
-    return window ? window->View() : Window::Letterbox(nullSize, REFERENCE_ASPECT);
+    return window ? window->View() : Window::Fit(nullSize, NARROWEST_ASPECT, WIDEST_ASPECT);
 }
 
 std::vector<std::string> Renderer::BuildAllShaders() {
@@ -163,6 +165,10 @@ void Renderer::Render(Engine& engine) {
 
     if (device) device->BeginFrame(DrawableSize());
     const PixelRect view = View();
+    const glm::ivec2 drawable = DrawableSize();
+    if (device && (view.width < drawable.x || view.height < drawable.y))
+        device->FillBackdrop(drawable, {settings.backdropTop, settings.backdropHorizon,
+                                        settings.backdropGround, settings.backdropHorizonAt});
     if (view.width > 0 && view.height > 0) {
         for (Camera* camera : cameras)
             if (!camera->overOverlays) DrawCamera(engine, *camera);

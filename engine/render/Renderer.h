@@ -42,6 +42,13 @@ struct RenderSettings {
     // Fog towards the camera's horizon colour between these view depths; off when end <= start.
     float fogStart = 120.0f;
     float fogEnd = 320.0f;
+    // What fills the drawable around a view narrower or wider than the window: from the top down, a
+    // gradient from `backdropTop` to `backdropHorizon` over the upper `backdropHorizonAt` of the height,
+    // then `backdropGround`. Black until someone sets it.
+    glm::vec4 backdropTop{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 backdropHorizon{0.0f, 0.0f, 0.0f, 1.0f};
+    glm::vec4 backdropGround{0.0f, 0.0f, 0.0f, 1.0f};
+    float backdropHorizonAt = 0.55f;
 };
 
 class Renderer : public EngineSystem {
@@ -94,7 +101,7 @@ public:
 
     const RenderStats& Stats() const { return stats; }
     glm::ivec2 DrawableSize() const;
-    // The letterboxed view inside the drawable (GL pixels, origin bottom left).
+    // The view inside the drawable (GL pixels, origin bottom left).
     PixelRect View() const;
 
     void AfterLateFrame(Engine& engine) override { Render(engine); }

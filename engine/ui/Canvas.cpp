@@ -29,6 +29,9 @@ void Canvas::UpdateScale(glm::vec2 screenPixels) {
     screenSize = screenPixels;
     if (scaleMode == ScaleMode::ScaleWithScreenSize)
         scaleFactor = ComputeScaleFactor(screenPixels, referenceResolution, matchWidthOrHeight);
+    else if (scaleMode == ScaleMode::Expand)
+        scaleFactor = std::min(ComputeScaleFactor(screenPixels, referenceResolution, 0.0f),
+                               ComputeScaleFactor(screenPixels, referenceResolution, 1.0f));
     else
         scaleFactor = constantScale > 0.0f && std::isfinite(constantScale) ? constantScale : 1.0f;
     size = screenPixels / scaleFactor;

@@ -20,7 +20,10 @@ class UIRect;
 
 class Canvas : public Component {
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // Expand: the largest scale at which the reference resolution still fits the screen both ways, so the
+    // canvas is never smaller than the reference and a screen of another shape only adds room (above and
+    // below on a tall phone, at the sides on a wide one).
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, Expand };
 
     int sortOrder = 0; // canvases with higher values draw over lower ones and are hit first
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;

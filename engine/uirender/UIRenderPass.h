@@ -2,7 +2,7 @@
 // cameras, before the cameras marked to draw over it and the present), it uploads the PointerRouter's
 // UIDrawList into vertex and index buffers kept from frame to frame and draws each run with one call: the
 // run's texture from the UI texture table (none: white), the scissor of its clip (UI pixels, origin top left,
-// turned into GL pixels of the letterboxed view), straight alpha blending, no depth and no culling. Its
+// turned into GL pixels of the view), straight alpha blending, no depth and no culling. Its
 // "UICanvas" shader implements the draw list's contract (UIDrawList.h) in GLSL for GL 3.3 core and GLES 3.0:
 // solid, sprite, glyph and distance-field glyph shades, rounded corners and radial fills with a one-pixel
 // anti-aliased edge. It owns the texture table, the font metrics and the sprite atlas it hands to the

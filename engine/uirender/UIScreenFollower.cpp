@@ -5,6 +5,7 @@
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace engine {
@@ -22,7 +23,21 @@ UIScreenFollower::UIScreenFollower(WindowInput& input, UIScreen& uiScreen) : scr
 }
 
 void UIScreenFollower::Follow(const PixelRect& view) {
+    lastView = view;
     screen.SetSize({static_cast<float>(view.width), static_cast<float>(view.height)});
+    if (deviceInsets) screen.SetSafeAreaInsets(InsideView(*deviceInsets, view));
+}
+
+void UIScreenFollower::SetDeviceInsets(SafeAreaInsets pixels) {
+    deviceInsets = pixels;
+    Follow(lastView);
+}
+
+SafeAreaInsets UIScreenFollower::InsideView(SafeAreaInsets device, const PixelRect& view) {
+    // A centred view has bars of the same size on opposite sides.
+    const auto bar = [](int offset) { return static_cast<float>(std::max(0, offset)); };
+    return {std::max(0.0f, device.top - bar(view.y)), std::max(0.0f, device.bottom - bar(view.y)),
+            std::max(0.0f, device.left - bar(view.x)), std::max(0.0f, device.right - bar(view.x))};
 }
 
 void UIScreenFollower::Shutdown(Engine&) {

@@ -28,6 +28,14 @@ PixelRect Window::Letterbox(glm::ivec2 area, float aspect) {
     return r;
 }
 
+PixelRect Window::Fit(glm::ivec2 area, float minAspect, float maxAspect) {
+    if (area.x <= 0 || area.y <= 0) return {0, 0, area.x, area.y};
+    const float areaAspect = static_cast<float>(area.x) / static_cast<float>(area.y);
+    if (maxAspect > 0.0f && areaAspect > maxAspect) return Letterbox(area, maxAspect);
+    if (minAspect > 0.0f && areaAspect < minAspect) return Letterbox(area, minAspect);
+    return {0, 0, area.x, area.y};
+}
+
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     std::unique_ptr<Window> w(new Window(settings));
     // Both hints are read when the video subsystem starts. The desktop mouse becomes finger 0; real touches
@@ -126,9 +134,9 @@ void Window::RefreshSizes() {
 }
 
 glm::vec2 Window::WindowToView(glm::vec2 windowNormalized) const {
-    // The letterbox is centred, so the offset from the top equals the offset from the bottom (up to the odd
+    // The view is centred, so the offset from the top equals the offset from the bottom (up to the odd
     // pixel, which is below the precision that matters for pointers).
-    const PixelRect view = Letterbox(size, settings.referenceAspect);
+    const PixelRect view = Fit(size, settings.minAspect, settings.maxAspect);
     if (view.width <= 0 || view.height <= 0) return windowNormalized;
     const float px = windowNormalized.x * static_cast<float>(size.x);
     const float py = windowNormalized.y * static_cast<float>(size.y);

@@ -1,8 +1,9 @@
 // The desktop or phone window with its GL context, and the queue of platform events the main loop reads.
 // The window owns SDL's video subsystem and the context: GL 3.3 core on desktop, GLES 3.0 when asked for
-// (phones). The view is letterboxed to the reference aspect inside the drawable; the renderer draws into
-// View() and clears the bars black. Peers: the Renderer presents through Swap(); the app polls events and
-// hands fingers and keys to the input layer.
+// (phones). The view fills the drawable while its shape lies between the narrowest and the widest aspect
+// allowed; outside that range (a landscape desktop window) it is the largest rectangle of the nearest
+// allowed shape, centred, and the renderer fills the bars around it with its backdrop. Peers: the Renderer
+// presents through Swap(); the app polls events and hands fingers and keys to the input layer.
 #pragma once
 
 #include "engine/window/WindowEvent.h"
@@ -28,8 +29,10 @@ struct WindowSettings {
     bool hidden = false;
     // The mouse's left button becomes finger 0 (desktop): gameplay reads fingers only.
     bool mouseAsFinger = true;
-    // Width over height of the view inside the drawable; 0 or less fills the whole drawable.
-    float referenceAspect = 9.0f / 16.0f;
+    // Width over height the view may take: a drawable between them is filled edge to edge, one outside is
+    // boxed to the nearer bound. A bound of 0 or less leaves that side open.
+    float minAspect = 9.0f / 22.0f;
+    float maxAspect = 3.0f / 4.0f;
 };
 
 // A rectangle in pixels. For the GL viewport the origin is the bottom left of the drawable.
@@ -59,8 +62,8 @@ public:
 
     glm::ivec2 Size() const { return size; }
     glm::ivec2 DrawableSize() const { return drawableSize; }
-    // The letterboxed view in drawable pixels (GL viewport, origin bottom left).
-    PixelRect View() const { return Letterbox(drawableSize, settings.referenceAspect); }
+    // The view in drawable pixels (GL viewport, origin bottom left).
+    PixelRect View() const { return Fit(drawableSize, settings.minAspect, settings.maxAspect); }
     // A window position normalised 0..1 from the top left, normalised to the view instead.
     glm::vec2 WindowToView(glm::vec2 windowNormalized) const;
 
@@ -75,6 +78,8 @@ public:
 
     // The largest rectangle of width/height `aspect` centred in `area`; the whole area when aspect <= 0.
     static PixelRect Letterbox(glm::ivec2 area, float aspect);
+    // The whole area when its aspect lies in [minAspect, maxAspect], else the letterbox of the nearer bound.
+    static PixelRect Fit(glm::ivec2 area, float minAspect, float maxAspect);
 
 private:
     explicit Window(const WindowSettings& settings) : settings(settings) {}

@@ -1,7 +1,7 @@
 // Feeds the window's events into the engine at the start of every frame: fingers (the desktop mouse arrives
 // as finger 0) into TouchInput in view pixels, key presses into Keyboard, a close into a quit. Pausing (focus
 // lost, minimised, sent to the background) lifts every finger and is reported, so the app can stop stepping
-// the game and save; a resize is reported with the new letterboxed view, so the UI screen can follow it.
+// the game and save; a resize is reported with the new view, so the UI screen can follow it.
 // Added before TouchInput so that a finger reported here is delivered in the same frame.
 // Desktop controls: the space bar and a game controller's main button hold like a finger at the hold point
 // (on the river, below the boat); they drive the game but press no UI element. The controller's back and
@@ -35,7 +35,7 @@ public:
     void BeginFrame(Engine& engine) override;
     // Reads every waiting event now (the app calls this itself while the game is paused).
     void Poll(Engine& engine);
-    // Hands one event on as Poll does. `view` is the letterboxed view at the time (drawable pixels): finger
+    // Hands one event on as Poll does. `view` is the view at the time (drawable pixels): finger
     // positions are scaled to it, and a resize reports it.
     void Handle(Engine& engine, const WindowEvent& event, const PixelRect& view);
     bool Paused() const { return paused; }
@@ -45,7 +45,7 @@ public:
     // The system is short of memory: whatever must not be lost is saved now, for the app may be ended
     // without another word.
     Event<> OnLowMemory;
-    // The window changed size; the argument is the new letterboxed view.
+    // The window changed size; the argument is the new view.
     Event<const PixelRect&> OnResized;
 
 private:

@@ -33,6 +33,8 @@ constexpr float TRASHBAG_INTERVAL = 0.23f; // game seconds between two bags
 constexpr float BIN_CLOSE_DELAY = 0.75f;   // real seconds after the lap
 constexpr float BAG_COUNT_DELAY = 0.75f;   // game seconds from a throw to the bin counting the bag
 constexpr float SWALLOW_TIME = 0.1f;
+// Seconds a swallow's puff lives: longer than its longest spark.
+constexpr float TRASH_POP_LIFETIME = 0.6f;
 constexpr float DROP_HEIGHT = 7.0f;
 constexpr float DROP_TIME = 1.0f;
 constexpr float SPLASH_DELAY = 0.14f; // real seconds after the drop starts
@@ -283,6 +285,15 @@ void Boat::SwallowTrash(engine::SceneObject& trash) {
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!tweens) return trash.Destroy();
     const glm::vec3 mouth = GetTransform().Position();
+    if (trashPopPrefab.IsValid()) {
+        // Under the effects container, so a respawn or an unload clears it with the other one-shot effects;
+        // it also clears itself once its sparks are gone (a tween tied to it dies with it).
+        engine::SceneObject* holder = StaticHelper::effects ? &StaticHelper::effects->Object() : nullptr;
+        engine::SceneObject& pop = trashPopPrefab.Instantiate(Object().GetScene(), holder);
+        pop.transform.SetPosition(trash.transform.Position() + pop.transform.localPosition);
+        engine::SceneObject* puff = &pop;
+        tweens->DelayedCall(TRASH_POP_LIFETIME, [puff] { puff->Destroy(); }).TieTo(pop);
+    }
     tweens->Scale(trash.transform, 0.0f, SWALLOW_TIME).SetEase(engine::Ease::InQuad);
     engine::SceneObject* object = &trash;
     // Both tweens are tied to the trash, so the callback never outlives it.

@@ -63,6 +63,7 @@ public:
     engine::Template explosionPrefab; // may be empty
     engine::Template trashbagPrefab;
     engine::Template waterSplashParticlesPrefab; // may be empty
+    engine::Template trashPopPrefab;             // a puff where trash is swallowed; may be empty
     engine::Transform* mainCamera = nullptr;     // shaken on a crash; none: no shake
 
     // Run-time state.

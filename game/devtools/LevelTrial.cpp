@@ -21,6 +21,17 @@
 
 namespace game {
 
+namespace {
+// The obstacle policy's course and records, with the finger never lifted.
+class HoldThroughPolicy : public ObstaclePolicy {
+public:
+    bool WantsFingerDown(const LevelLayout& level, const Boat& boat) override {
+        ObstaclePolicy::WantsFingerDown(level, boat);
+        return true;
+    }
+};
+} // namespace
+
 bool LevelTrial::Outcome::operator==(const Outcome& other) const {
     if (records.size() != other.records.size()) return false;
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -68,7 +79,11 @@ LevelTrial::Outcome LevelTrial::Run(const engine::Template& level, const Setting
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
         bot.levelsToPlay = 1;
         bot.out = &lines;
-        auto policy = std::make_unique<ObstaclePolicy>();
+        std::unique_ptr<ObstaclePolicy> policy;
+        if (settings.holdThrough)
+            policy = std::make_unique<HoldThroughPolicy>();
+        else
+            policy = std::make_unique<ObstaclePolicy>();
         policy->schedule = schedule;
         const ObstaclePolicy& plays = *policy;
         bot.policy = std::move(policy);

@@ -31,6 +31,9 @@ public:
         float trashDensity = 1.0f;
         unsigned seed = 1;
         double maxSeconds = 240.0; // game time before an attempt is given up
+        // The finger stays down from the spawn to the finish line whatever lies ahead (the schedule is
+        // not used): does the level stop a player who never lets go?
+        bool holdThrough = false;
     };
 
     struct Outcome {

@@ -212,4 +212,18 @@ engine::Template PropTemplates::TrashEnterEffect() {
     });
 }
 
+engine::Template PropTemplates::TrashPopEffect() {
+    return engine::Template("TrashPop", [](engine::SceneObject& root) {
+        root.transform.localPosition = {0.0f, 0.2f, 0.0f};
+        engine::ParticleSystem& pop = Burst(root, 10, 0.5f);
+        pop.shape.shape = engine::ParticleSystem::Shape::Sphere;
+        pop.shape.radius = 0.12f;
+        pop.startLifetime = {0.2f, 0.4f};
+        pop.startSpeed = {1.5f, 3.0f};
+        pop.startSize = {0.06f, 0.14f};
+        pop.startColor = {glm::vec4(1.0f), glm::vec4(0.6f, 0.95f, 0.85f, 1.0f)};
+        pop.gravity = {0.0f, -6.0f, 0.0f};
+    });
+}
+
 } // namespace game

@@ -70,6 +70,8 @@ public:
     static engine::Template ConfettiEffect();
     // The puff of a bag dropping into the bin, a little above the bin's origin.
     static engine::Template TrashEnterEffect();
+    // A quick bright puff where the boat swallows an item of trash.
+    static engine::Template TrashPopEffect();
 };
 
 } // namespace game

@@ -43,6 +43,7 @@
 #include "game/view/ShaderConfig.h"
 #include "game/view/VisualController.h"
 #include "game/view/VisualPresetFile.h"
+#include "game/view/WindowBackdrop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -118,12 +119,16 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     if (options.seed) unlocks.random.Seed(*options.seed + 2u);
     StaticHelper::unlockSystem = &unlocks;
     Boat& builtBoat = BoatBuilder::Build(scene, {&tuning, models.get()});
+    builtBoat.trashPopPrefab = PropTemplates::TrashPopEffect();
     engine::SceneObject& boat = builtBoat.Object();
     if (options.seed && builtBoat.boatVisual) builtBoat.boatVisual->random.Seed(*options.seed + 3u);
     BuildLight(scene);
     scene.CreateObject("ShaderConfig").AddComponent<ShaderConfig>();
     const CameraRig rig = CameraRig::Build(scene, CameraPreset::LoadFolder(data / "cameras"), &boat);
     if (rig.mainCamera) Audio::AddMusicSource(rig.mainCamera->Object(), data);
+    auto& backdrop = scene.CreateObject("WindowBackdrop").AddComponent<WindowBackdrop>();
+    backdrop.sky = rig.mainCamera;
+    backdrop.ground = materials->Get(SharedMaterials::GROUND);
 
     auto& levels = scene.CreateObject("LevelController").AddComponent<LevelController>();
     StaticHelper::levelController = &levels;

@@ -154,17 +154,20 @@ void GameApp::InstallSystems() {
     engine::TweenManager& tweens = engine::TweenManager::Install(*engine);
     if (options.seed) tweens.SetRandomSeed(*options.seed);
     // The UI pass runs before rendering, and answers the touch input's question whether a finger landed on
-    // the interface. The screen is the letterboxed view, followed through every resize; the safe area comes
+    // the interface. The screen is the window's view, followed through every resize; the safe area comes
     // from --safe-area on a desktop.
     engine::PointerRouter& router = engine::PointerRouter::Install(*engine);
     engine::UIScreen& screen = router.Screen();
-    screen.SetSafeAreaInsets(
-        {static_cast<float>(options.safeAreaTop), static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f});
+    const engine::SafeAreaInsets device{static_cast<float>(options.safeAreaTop),
+                                        static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f};
+    screen.SetSafeAreaInsets(device);
     std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
                : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight});
     if (window) {
-        engine::UIScreenFollower::Install(*engine, *windowInput, screen, window->View());
+        // The insets are the phone's; a view boxed inside the window keeps only what reaches past its bars.
+        engine::UIScreenFollower::Install(*engine, *windowInput, screen, window->View())
+            .SetDeviceInsets(device);
         // The canvas is drawn inside the renderer's frame, over the 3D view, with the shipped font; headless
         // runs keep the router's monospace stand-in, which measures the same on every machine.
         engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);

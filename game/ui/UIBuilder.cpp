@@ -15,7 +15,9 @@ namespace game {
 engine::Canvas& UIBuilder::Canvas(engine::Scene& scene, std::string name, int sortOrder) {
     engine::Canvas& canvas = engine::Canvas::Create(scene, std::move(name));
     canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.5f;
+    // Every portrait phone gets at least the reference's room both ways; layouts anchor to the edges they
+    // belong to, so a taller or wider screen spreads them rather than squeezing them.
+    canvas.scaleMode = engine::Canvas::ScaleMode::Expand;
     canvas.sortOrder = sortOrder;
     return canvas;
 }

@@ -14,9 +14,9 @@ namespace game {
 CameraPreset CameraRig::BuiltInFraming() {
     CameraPreset framing;
     framing.name = "BuiltIn";
-    framing.camPosition = {0.0f, 7.0f, -9.0f};
-    framing.camRotation = {25.0f, 0.0f, 0.0f};
-    framing.fov = 55.0f;
+    framing.camPosition = {0.0f, 10.0f, -10.0f};
+    framing.camRotation = {32.0f, 0.0f, 0.0f};
+    framing.fov = 60.0f;
     framing.thirdPerson = false;
     framing.rotationSpeed = 5.0f;
     framing.followSpeed = 100.0f;
@@ -39,6 +39,7 @@ CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> prese
     rig.mainCamera = &mainObject.AddComponent<engine::Camera>();
     rig.mainCamera->cullingMask = ~engine::Layers::Mask(UI_LAYER);
     rig.mainCamera->depth = 0.0f;
+    rig.mainCamera->keepWidthBelowAspect = WIDTH_KEPT_BELOW_ASPECT;
 
     engine::SceneObject& uiObject = rig.root->CreateChild(StaticHelper::UI_CAMERA_NAME);
     uiObject.layer = UI_LAYER;

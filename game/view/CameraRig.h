@@ -28,6 +28,9 @@ public:
     static constexpr const char* ROOT_NAME = "CameraRig";
     static constexpr const char* MAIN_CAMERA_NAME = "Main Camera";
     static constexpr int UI_LAYER = 5;
+    // Phones taller than this keep its horizontal extent (and see more river ahead instead); wider ones
+    // keep the vertical field of view and see more to the sides. The river's readability is measured here.
+    static constexpr float WIDTH_KEPT_BELOW_ASPECT = 9.0f / 16.0f;
 
     engine::SceneObject* root = nullptr;
     CameraFollow* follow = nullptr;

@@ -40,7 +40,7 @@ TEST_P(ShippedModelGl, TheTugsHullAndWheelhouseShowTheirPaletteColours) {
     settings.gles = GetParam();
     settings.hidden = true;
     settings.vsync = false;
-    settings.referenceAspect = 0.0f;
+    settings.minAspect = settings.maxAspect = 0.0f;
     std::unique_ptr<engine::Window> window = engine::Window::Create(settings);
     ASSERT_NE(window, nullptr) << "GL tests need SDL_VIDEODRIVER=offscreen (EGL) or an X server";
     auto world = std::make_unique<engine::Engine>(true);

@@ -151,7 +151,7 @@ TEST_F(ShippedModels, EachKindHasTheNodesTheGameLooksUp) {
         {"trash_can", {"Model"}},
         {"trash_bag", {"Model"}},
         {"trash_box", {"Model"}},
-        {"trash_tyre", {"Model"}},
+        {"trash_ring", {"Model"}},
         {"trashbag", {"Model"}},
         {"finish_bin", {"Body", "Lid", "Gauge", "Fill", "Needle", "TrashbagTarget", "Confetti"}},
         {"finish_checkers", {"Model", "Particles"}},

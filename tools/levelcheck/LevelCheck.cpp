@@ -6,8 +6,14 @@
 // input and physics code (WinSearch): a schedule of waits at the obstacles that reaches the completed finish
 // lap without a crash, the level's obstacle count, its tightest timing window (with the generator's own
 // figure beside it) and the time to the finish.
+// It measures, through the play framing's real camera rig on the narrowest portrait screen, how long before
+// the boat reaches them each obstacle on the boat's line and the finish line come into view at top speed;
+// one seen for less than SightCheck::REQUIRED_SECONDS breaks the level, named. It plays each level once more
+// with the finger held the whole way, and reads the difficulty curve: from the fifth main level on, holding
+// through must crash except on a level the generator marks a breather; a main level must reach the finish
+// line in MAIN_FINISH seconds at the bot's pace, a tutorial in TUTORIAL_FINISH.
 // A level that cannot be won names the obstacle where every timing crashed. One line per level and one per
-// search; the exit code is 1 when any level is broken or cannot be won.
+// search; the exit code is 1 when any level is broken, cannot be won or leaves the curve.
 //
 //     levelcheck [--with-trash] [--details] [DATA_DIR]     (default: the game's data folder)
 #include "engine/core/Engine.h"
@@ -21,15 +27,18 @@
 #include "game/campaign/LevelController.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
+#include "game/devtools/SightCheck.h"
 #include "game/devtools/WinSearch.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelListFile.h"
+#include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"
 #include "game/level/TrashSettings.h"
 #include "game/path/BezierSpline.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/PersistentData.h"
+#include "game/view/CameraPreset.h"
 
 #include <algorithm>
 #include <chrono>
@@ -75,6 +84,22 @@ float TightestBend(const game::BezierSpline& river) {
     return tightest;
 }
 
+// Seconds to the finish line at the bot's pace.
+struct Span {
+    double low;
+    double high;
+};
+constexpr Span MAIN_FINISH{15.0, 45.0};
+constexpr Span TUTORIAL_FINISH{10.0, 20.0};
+// From this main level on (counted from 1) holding the finger down the whole way must crash.
+constexpr int FIRST_HOLD_PROOF_LEVEL = 5;
+// World units before an obstacle's origin where the boat's bow meets what it may reach.
+constexpr float APPROACH = 2.0f;
+// Height above the water at which an obstacle's body is looked for.
+constexpr float BODY_HEIGHT = 0.5f;
+// Leads are measured up to this many seconds.
+constexpr float LONGEST_LEAD_SECONDS = 4.0f;
+
 int CountLive(const engine::SceneObject& parent) {
     int count = 0;
     for (const engine::SceneObject* child : parent.Children())
@@ -93,8 +118,53 @@ std::string ModelWindow(const std::filesystem::path& file) {
     return fmt::format("; the generator's model gives {:.2f} s", found->get<double>());
 }
 
+// One line of the difficulty curve: the level's place, length, obstacles, tightest window, what holding the
+// finger down the whole way gives, and the time to the finish line; "BROKEN: ..." in front when the level
+// leaves the curve. The rules hold for generated levels; a hand-made one is only reported.
+std::string Curve(const std::string& file, const engine::Template& level,
+                  const game::WinSearch::Report& report, game::LevelTrial::Settings trial,
+                  const std::vector<std::string>& tutorials, const std::vector<std::string>& mains,
+                  const std::filesystem::path& data) {
+    const auto inMain = std::find(mains.begin(), mains.end(), file);
+    const bool isMain = inMain != mains.end();
+    const int number = isMain ? static_cast<int>(inMain - mains.begin()) + 1 : 0;
+    const bool isTutorial = !isMain && std::find(tutorials.begin(), tutorials.end(), file) != tutorials.end();
+    bool breather = false;
+    bool generated = false;
+    if (const auto levelFile = game::LevelFile::Load(data / file, file)) {
+        generated = !levelFile->generator.empty();
+        const auto found = levelFile->generator.find("breather");
+        breather = found != levelFile->generator.end() && found->is_boolean() && found->get<bool>();
+    }
+    trial.holdThrough = true;
+    const game::LevelTrial::Outcome hold = game::LevelTrial::Run(level, trial, {});
+    const std::string holdText = hold.crashed    ? "hold-through crashes at " + hold.crashedInto
+                                 : hold.finished ? std::string("hold-through WINS")
+                                                 : std::string("hold-through stalls");
+    std::vector<std::string> problems;
+    // A hand-made level is reported on the curve but left to its author.
+    if (generated && isMain && number >= FIRST_HOLD_PROOF_LEVEL && !breather && !hold.crashed)
+        problems.push_back("holding the finger down the whole way wins a level that is no breather");
+    const Span span = isMain ? MAIN_FINISH : TUTORIAL_FINISH;
+    if (generated && report.finishLineTime && (isMain || isTutorial) &&
+        (*report.finishLineTime < span.low || *report.finishLineTime > span.high))
+        problems.push_back(fmt::format("{:.1f} s to the finish line, outside {:.0f} to {:.0f} s",
+                                       *report.finishLineTime, span.low, span.high));
+    std::string verdict;
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        verdict += (i ? "; " : "BROKEN: ") + problems[i];
+    return fmt::format("{}curve: {} {:>2}  length {:5.0f}  obstacles {:3d}  tightest {}  {}{}  finish {}",
+                       verdict.empty() ? "" : verdict + "  ", isMain ? "main" : "tutorial",
+                       isMain ? number : 0, report.length, report.obstacles, report.TightestText(), holdText,
+                       breather ? " (breather)" : "",
+                       report.finishLineTime ? fmt::format("{:.1f} s", *report.finishLineTime) : "never");
+}
+
 struct Checker {
     game::LevelController* controller = nullptr;
+    const game::SightCheck* sight = nullptr;
+    std::filesystem::path data;
+    float topSpeed = 8.0f;
     int broken = 0;
     // The sound levels, for the winnability search once the checking engine is gone.
     std::vector<std::pair<std::string, engine::Template>> sound;
@@ -136,19 +206,61 @@ struct Checker {
         const float tightest = TightestBend(*layout->path);
         if (tightest < BEND_MARGIN * WidestLayer(*layout))
             problems.push_back("a bend is too tight for the river's width");
+        const std::string sightText = Sight(file, *layout, problems);
 
         std::string verdict = "ok";
         for (std::size_t i = 0; i < problems.size(); ++i)
             verdict = (i ? verdict + "; " : std::string("BROKEN: ")) + problems[i];
         std::printf("%-26s length %5.0f (%7.2f)  spawn %.3f  finish %.3f  circle %5.2f  trash %4d  "
-                    "obstacles %3d  tightest bend %s  %s\n",
+                    "obstacles %3d  tightest bend %s  %s  %s\n",
                     file.c_str(), layout->length, length, spawn, finish, circle, trash, obstacles,
                     std::isfinite(tightest) ? std::to_string(static_cast<int>(tightest)).c_str() : "none",
-                    verdict.c_str());
+                    sightText.c_str(), verdict.c_str());
         if (!problems.empty())
             ++broken;
         else
             sound.emplace_back(file, level);
+    }
+
+    // The shortest lead in view, in seconds of top speed, over the crossing obstacles and the finish line;
+    // every one too short is a problem named after the obstacle ("rotating_bar #2", numbered in the file).
+    std::string Sight(const std::string& file, const game::LevelLayout& layout,
+                      std::vector<std::string>& problems) {
+        if (!sight) return "";
+        const std::optional<game::LevelFile> level = game::LevelFile::Load(data / file, file);
+        if (!level) return "";
+        const game::BezierSpline& river = *layout.path;
+        const float length = river.GetAccurateDistance();
+        const float spawn = game::LevelLayout::START_DISTANCE;
+        const float longest = LONGEST_LEAD_SECONDS * topSpeed;
+        float shortest = longest;
+        std::string shortestName = "none";
+        auto measure = [&](const std::string& name, float reachedAt, glm::vec3 point) {
+            const float lead = sight->Lead(river, reachedAt, point, spawn, longest);
+            if (lead < shortest) {
+                shortest = lead;
+                shortestName = name;
+            }
+            if (lead < game::SightCheck::REQUIRED_SECONDS * topSpeed)
+                problems.push_back(
+                    fmt::format("{} comes into view {:.2f} s before the boat reaches it (needs "
+                                "{:.1f} s)",
+                                name, lead / topSpeed, game::SightCheck::REQUIRED_SECONDS));
+        };
+        for (std::size_t i = 0; i < level->obstacles.size(); ++i) {
+            const game::LevelFile::PlacedObstacle& placed = level->obstacles[i];
+            const game::ObstacleKind* kind = game::ObstacleKinds::Find(placed.params.type);
+            if (!kind || kind->crossing == game::ObstacleKind::Crossing::None) continue;
+            const glm::vec3 d = river.GetAccurateDirection(placed.at);
+            const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
+            const glm::vec3 at = river.GetAccuratePoint(placed.at) + right * placed.params.offset +
+                                 glm::vec3(0.0f, BODY_HEIGHT, 0.0f);
+            measure(fmt::format("{} #{}", placed.params.type, i + 1), placed.at * length - APPROACH, at);
+        }
+        const float finishAt = layout.GetNormalizedFinishDistance();
+        measure("the finish line", finishAt * length, river.GetAccuratePoint(finishAt));
+        return fmt::format("sight {}{:.2f} s ({})", shortest >= longest ? ">" : "", shortest / topSpeed,
+                           shortestName);
     }
 
     void Report(const std::string& file, const char* problem) {
@@ -185,13 +297,13 @@ int main(int argc, char** argv) {
     int broken = 0;
     int levelCount = 0;
     std::vector<std::pair<std::string, engine::Template>> sound;
+    std::vector<std::string> tutorialFiles;
+    std::vector<std::string> mainFiles;
     {
         engine::Engine engine(true);
         // The trash colliders join the physics world as they do in the game.
         engine::PhysicsWorld::Install(engine);
         engine::TweenManager::Install(engine);
-        std::vector<std::string> tutorialFiles;
-        std::vector<std::string> mainFiles;
         const game::TrashSettings trash =
             game::TrashSettings::Load(data / game::GameScene::TRASH_FILE, game::GameScene::TRASH_FILE);
 
@@ -208,8 +320,18 @@ int main(int argc, char** argv) {
         game::StaticHelper::Init(engine);
         engine.EndBatch();
 
+        // The play framing: the preset the default remote configuration picks, else the rig's own.
+        const std::vector<game::CameraPreset> presets = game::CameraPreset::LoadFolder(data / "cameras");
+        const game::SightCheck sight(engine.ActiveScene(),
+                                     presets.empty() ? game::CameraRig::BuiltInFraming() : presets.front());
+        const game::BoatTuning boat = game::BoatTuning::Load(data / game::GameScene::BOAT_TUNING_FILE,
+                                                             game::GameScene::BOAT_TUNING_FILE);
+
         Checker checker;
         checker.controller = &controller;
+        checker.sight = &sight;
+        checker.data = data;
+        checker.topSpeed = boat.maxSpeed;
         if (controller.tutorialLevels.Count() + controller.mainLevels.Count() == 0) {
             std::printf("no levels listed in %s and %s\n", game::GameScene::TUTORIAL_LIST_FILE,
                         game::GameScene::MAIN_LIST_FILE);
@@ -252,6 +374,9 @@ int main(int argc, char** argv) {
                     ModelWindow(data / file).c_str());
         if (details) std::printf("%s", report.Details().c_str());
         if (!report.won || !report.deterministic) ++broken;
+        const std::string curve = Curve(file, level, report, search.trial, tutorialFiles, mainFiles, data);
+        if (curve.rfind("BROKEN", 0) != std::string::npos) ++broken;
+        std::printf("%-26s %s\n", file.c_str(), curve.c_str());
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("winnability: %zu levels searched in %.2f s (%d tries)\n", sound.size(), seconds, tries);

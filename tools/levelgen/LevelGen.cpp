@@ -17,11 +17,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/DataReader.h"
 #include "game/boat/BoatTuning.h"
+#include "game/devtools/SightCheck.h"
+#include "game/level/LevelLayout.h"
 #include "game/level/ObstacleKinds.h"
 #include "game/level/RiverMeshes.h"
 #include "game/path/BezierSpline.h"
 #include "game/scenes/GameScene.h"
 #include "game/util/DataFile.h"
+#include "game/view/CameraPreset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +50,9 @@ struct LevelRow {
     levelgen::CourseParams course;
     // The release-to-stop lesson, before the first crossing obstacle.
     bool lesson = false;
+    // A breathing level in the climb: one that a player who never lets go may still win (recorded in the
+    // file's generator block for levelcheck).
+    bool breather = false;
 };
 
 // The river with the widest layer it is drawn with, which the clearance rules use.
@@ -105,7 +111,7 @@ const std::vector<LevelRow> TUTORIALS = {
 const std::vector<LevelRow> MAIN = {
     {.name = "main_01",
      .seed = 2101,
-     .river = {.length = 100.0,
+     .river = {.length = 135.0,
                .minRadius = 18.0,
                .maxRadius = 40.0,
                .maxBend = 70.0,
@@ -114,7 +120,7 @@ const std::vector<LevelRow> MAIN = {
      .course = {.statics = 3, .minWindow = 1.0, .minPeriod = 4.0, .maxPeriod = 4.0}},
     {.name = "main_02",
      .seed = 2202,
-     .river = {.length = 110.0,
+     .river = {.length = 140.0,
                .minRadius = 16.0,
                .maxRadius = 38.0,
                .maxBend = 80.0,
@@ -123,7 +129,7 @@ const std::vector<LevelRow> MAIN = {
      .course = {.statics = 5, .minWindow = 1.0, .minPeriod = 4.0, .maxPeriod = 4.0, .bankRadius = 3.8}},
     {.name = "main_03",
      .seed = 2303,
-     .river = {.length = 120.0,
+     .river = {.length = 145.0,
                .minRadius = 15.0,
                .maxRadius = 36.0,
                .maxBend = 90.0,
@@ -137,7 +143,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 5.5}},
     {.name = "main_04",
      .seed = 2404,
-     .river = {.length = 115.0,
+     .river = {.length = 150.0,
                .minRadius = 15.0,
                .maxRadius = 34.0,
                .maxBend = 90.0,
@@ -151,7 +157,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 5.0}},
     {.name = "main_05",
      .seed = 2505,
-     .river = {.length = 135.0,
+     .river = {.length = 160.0,
                .minRadius = 14.0,
                .maxRadius = 34.0,
                .maxBend = 100.0,
@@ -165,7 +171,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 4.8}},
     {.name = "main_06",
      .seed = 2606,
-     .river = {.length = 150.0,
+     .river = {.length = 165.0,
                .minRadius = 13.0,
                .maxRadius = 32.0,
                .maxBend = 110.0,
@@ -179,7 +185,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 4.8}},
     {.name = "main_07",
      .seed = 2707,
-     .river = {.length = 165.0,
+     .river = {.length = 175.0,
                .minRadius = 12.0,
                .maxRadius = 32.0,
                .maxBend = 120.0,
@@ -194,7 +200,7 @@ const std::vector<LevelRow> MAIN = {
                 .bankRadius = 3.0}},
     {.name = "main_08",
      .seed = 2808,
-     .river = {.length = 155.0,
+     .river = {.length = 160.0,
                .minRadius = 12.0,
                .maxRadius = 30.0,
                .maxBend = 120.0,
@@ -205,10 +211,11 @@ const std::vector<LevelRow> MAIN = {
                 .moverCount = 2,
                 .minWindow = 1.0,
                 .minPeriod = 3.0,
-                .maxPeriod = 3.0}},
+                .maxPeriod = 3.0},
+     .breather = true},
     {.name = "main_09",
      .seed = 2909,
-     .river = {.length = 180.0,
+     .river = {.length = 185.0,
                .minRadius = 13.0,
                .maxRadius = 32.0,
                .maxBend = 110.0,
@@ -216,13 +223,13 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.6},
      .course = {.statics = 4,
                 .movers = {GATE, BAR, BALL},
-                .moverCount = 5,
-                .minWindow = 0.9,
+                .moverCount = 6,
+                .minWindow = 0.95,
                 .minPeriod = 3.8,
                 .maxPeriod = 4.4}},
     {.name = "main_10",
      .seed = 3010,
-     .river = {.length = 195.0,
+     .river = {.length = 170.0,
                .minRadius = 12.0,
                .maxRadius = 30.0,
                .maxBend = 120.0,
@@ -230,14 +237,14 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.6},
      .course = {.statics = 4,
                 .movers = {BAR},
-                .moverCount = 4,
+                .moverCount = 3,
                 .pairs = 2,
                 .minWindow = 0.85,
                 .minPeriod = 3.6,
                 .maxPeriod = 4.2}},
     {.name = "main_11",
      .seed = 3111,
-     .river = {.length = 210.0,
+     .river = {.length = 195.0,
                .minRadius = 12.0,
                .maxRadius = 30.0,
                .maxBend = 120.0,
@@ -245,14 +252,14 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.65},
      .course = {.statics = 5,
                 .movers = {BAR, GATE},
-                .moverCount = 6,
+                .moverCount = 5,
                 .minWindow = 0.8,
                 .minPeriod = 3.4,
                 .maxPeriod = 4.0,
                 .bankRadius = 3.8}},
     {.name = "main_12",
      .seed = 3212,
-     .river = {.length = 200.0,
+     .river = {.length = 185.0,
                .minRadius = 12.0,
                .maxRadius = 28.0,
                .maxBend = 120.0,
@@ -260,14 +267,14 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.7},
      .course = {.statics = 4,
                 .movers = {BAR, BALL},
-                .moverCount = 6,
-                .pairs = 3,
+                .moverCount = 5,
+                .pairs = 2,
                 .minWindow = 0.75,
                 .minPeriod = 3.2,
                 .maxPeriod = 3.8}},
     {.name = "main_13",
      .seed = 3313,
-     .river = {.length = 225.0,
+     .river = {.length = 200.0,
                .minRadius = 12.0,
                .maxRadius = 28.0,
                .maxBend = 130.0,
@@ -275,14 +282,14 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.65},
      .course = {.statics = 5,
                 .movers = {BALL, GATE},
-                .moverCount = 6,
+                .moverCount = 5,
                 .pairs = 3,
                 .minWindow = 0.7,
                 .minPeriod = 3.0,
                 .maxPeriod = 3.6}},
     {.name = "main_14",
      .seed = 3414,
-     .river = {.length = 240.0,
+     .river = {.length = 210.0,
                .minRadius = 12.0,
                .maxRadius = 28.0,
                .maxBend = 130.0,
@@ -290,7 +297,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.7},
      .course = {.statics = 6,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 8,
+                .moverCount = 6,
                 .pairs = 2,
                 .behindBends = true,
                 .minWindow = 0.7,
@@ -298,7 +305,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 3.4}},
     {.name = "main_15",
      .seed = 3515,
-     .river = {.length = 255.0,
+     .river = {.length = 215.0,
                .minRadius = 12.0,
                .maxRadius = 26.0,
                .maxBend = 140.0,
@@ -306,7 +313,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.7},
      .course = {.statics = 5,
                 .movers = {BAR, BALL},
-                .moverCount = 8,
+                .moverCount = 6,
                 .behindBends = true,
                 .minWindow = 0.65,
                 .minPeriod = 2.8,
@@ -314,7 +321,7 @@ const std::vector<LevelRow> MAIN = {
                 .bankRadius = 3.0}},
     {.name = "main_16",
      .seed = 3616,
-     .river = {.length = 245.0,
+     .river = {.length = 190.0,
                .minRadius = 12.0,
                .maxRadius = 26.0,
                .maxBend = 140.0,
@@ -322,14 +329,15 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.7},
      .course = {.statics = 6,
                 .movers = {BAR, GATE},
-                .moverCount = 7,
+                .moverCount = 4,
                 .behindBends = true,
                 .minWindow = 0.6,
                 .minPeriod = 2.6,
-                .maxPeriod = 3.0}},
+                .maxPeriod = 3.0},
+     .breather = true},
     {.name = "main_17",
      .seed = 3717,
-     .river = {.length = 270.0,
+     .river = {.length = 220.0,
                .minRadius = 12.0,
                .maxRadius = 26.0,
                .maxBend = 140.0,
@@ -337,7 +345,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.75},
      .course = {.statics = 6,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 9,
+                .moverCount = 6,
                 .pairs = 2,
                 .behindBends = true,
                 .minWindow = 0.58,
@@ -345,7 +353,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 2.9}},
     {.name = "main_18",
      .seed = 3818,
-     .river = {.length = 290.0,
+     .river = {.length = 225.0,
                .minRadius = 12.0,
                .maxRadius = 26.0,
                .maxBend = 140.0,
@@ -353,7 +361,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.7},
      .course = {.statics = 7,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 10,
+                .moverCount = 7,
                 .pairs = 3,
                 .minWindow = 0.55,
                 .minPeriod = 2.3,
@@ -361,7 +369,7 @@ const std::vector<LevelRow> MAIN = {
                 .bankRadius = 3.8}},
     {.name = "main_19",
      .seed = 3919,
-     .river = {.length = 305.0,
+     .river = {.length = 230.0,
                .minRadius = 12.0,
                .maxRadius = 25.0,
                .maxBend = 150.0,
@@ -369,7 +377,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.75},
      .course = {.statics = 7,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 11,
+                .moverCount = 7,
                 .pairs = 3,
                 .behindBends = true,
                 .minWindow = 0.5,
@@ -377,7 +385,7 @@ const std::vector<LevelRow> MAIN = {
                 .maxPeriod = 2.6}},
     {.name = "main_20",
      .seed = 4020,
-     .river = {.length = 295.0,
+     .river = {.length = 205.0,
                .minRadius = 12.0,
                .maxRadius = 25.0,
                .maxBend = 150.0,
@@ -385,14 +393,15 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.75},
      .course = {.statics = 8,
                 .movers = {BAR, BALL},
-                .moverCount = 10,
+                .moverCount = 5,
                 .pairs = 2,
                 .minWindow = 0.48,
                 .minPeriod = 2.1,
-                .maxPeriod = 2.5}},
+                .maxPeriod = 2.5},
+     .breather = true},
     {.name = "main_21",
      .seed = 4121,
-     .river = {.length = 320.0,
+     .river = {.length = 235.0,
                .minRadius = 12.0,
                .maxRadius = 25.0,
                .maxBend = 150.0,
@@ -400,7 +409,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.75},
      .course = {.statics = 8,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 12,
+                .moverCount = 7,
                 .pairs = 3,
                 .behindBends = true,
                 .minWindow = 0.45,
@@ -409,7 +418,7 @@ const std::vector<LevelRow> MAIN = {
                 .bankRadius = 3.0}},
     {.name = "main_22",
      .seed = 4222,
-     .river = {.length = 340.0,
+     .river = {.length = 240.0,
                .minRadius = 12.0,
                .maxRadius = 24.0,
                .maxBend = 150.0,
@@ -417,14 +426,14 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.8},
      .course = {.statics = 8,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 13,
+                .moverCount = 7,
                 .pairs = 4,
                 .minWindow = 0.42,
                 .minPeriod = 1.9,
                 .maxPeriod = 2.2}},
     {.name = "main_23",
      .seed = 4323,
-     .river = {.length = 360.0,
+     .river = {.length = 245.0,
                .minRadius = 12.0,
                .maxRadius = 24.0,
                .maxBend = 160.0,
@@ -432,16 +441,16 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.8},
      .course = {.statics = 9,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 14,
-                .pairs = 4,
+                .moverCount = 8,
+                .pairs = 2,
                 .behindBends = true,
-                .minWindow = 0.4,
+                .minWindow = 0.5,
                 .minPeriod = 1.8,
                 .maxPeriod = 2.1,
                 .bankRadius = 3.8}},
     {.name = "main_24",
      .seed = 4424,
-     .river = {.length = 380.0,
+     .river = {.length = 250.0,
                .minRadius = 12.0,
                .maxRadius = 24.0,
                .maxBend = 160.0,
@@ -449,7 +458,7 @@ const std::vector<LevelRow> MAIN = {
                .sCurveChance = 0.8},
      .course = {.statics = 10,
                 .movers = {BAR, BALL, GATE},
-                .moverCount = 15,
+                .moverCount = 8,
                 .pairs = 5,
                 .behindBends = true,
                 .minWindow = 0.38,
@@ -530,13 +539,43 @@ HandMadeEntries(const std::filesystem::path& levelsDir, const char* file, const 
     return kept;
 }
 
+// Whether, with the boat anywhere from its spawn to the finish line, the play camera shows the river a
+// lead ahead of it (and half that), its line and SIDE either side of it: a lead of
+// SightCheck::REQUIRED_SECONDS at top speed, plus the reach of an obstacle's parts and a unit to spare. The
+// obstacles on the line and the finish line then come into view in time, which levelcheck measures.
+bool KeepsSight(game::BezierSpline& river, const game::SightCheck& camera, const levelgen::BoatMotion& boat,
+                const nlohmann::json& riverPath) {
+    constexpr float APPROACH = 3.0f;
+    constexpr float STEP = 1.0f;
+    // Crossing obstacles stand up to this far beside the line (a boom's post).
+    constexpr float SIDE = 2.0f;
+    bool kept = river.FromJson(riverPath, "sight");
+    if (kept) {
+        river.CalculateArcLenghts(5 * river.ControlPointCount());
+        const float length = river.GetAccurateDistance();
+        const float finish = length - game::LevelLayout::FINISH_DISTANCE;
+        const float lead = game::SightCheck::REQUIRED_SECONDS * static_cast<float>(boat.maxSpeed) + APPROACH;
+        for (float at = game::LevelLayout::START_DISTANCE; kept && at < finish; at += STEP)
+            for (const float ahead : {lead * 0.5f, lead}) {
+                const float u = std::min(at + ahead, finish) / length;
+                const glm::vec3 d = river.GetAccurateDirection(u);
+                const glm::vec3 right = glm::normalize(glm::vec3(d.z, 0.0f, -d.x));
+                for (const float side : {-SIDE, 0.0f, SIDE}) {
+                    kept = kept && camera.InView(river, at, river.GetAccuratePoint(u) + right * side);
+                }
+            }
+    }
+    return kept;
+}
+
 // The level of `row`, written as `levelFile` (or with `verify` compared); nothing when its river or course
 // cannot be made, else whether the file was written (or matched).
 std::optional<bool> EmitLevel(engine::Engine& engine, const std::filesystem::path& levelsDir,
                               const LevelRow& row, const std::string& levelFile,
-                              const levelgen::BoatMotion& boat, bool verify) {
+                              const levelgen::BoatMotion& boat,
+                              const levelgen::RiverGenerator::SightRule& sight, bool verify) {
     std::optional<levelgen::GeneratedRiver> river =
-        levelgen::RiverGenerator::Generate(row.name, row.seed, WithLayerWidth(row.river));
+        levelgen::RiverGenerator::Generate(row.name, row.seed, WithLayerWidth(row.river), sight);
     if (!river) return std::nullopt;
     const std::optional<levelgen::PlannedCourse> course = PlanCourse(engine, row, river->level, boat);
     if (!course) return std::nullopt;
@@ -558,6 +597,7 @@ std::optional<bool> EmitLevel(engine::Engine& engine, const std::filesystem::pat
                                {"hullLength", boat.hullLength},
                                {"hullWidth", boat.hullWidth}};
     level.generator["windows"] = nlohmann::json(course->windows);
+    if (row.breather) level.generator["breather"] = true;
     level.generator["tightestWindow"] = std::round(course->tightestWindow * 100.0) / 100.0;
     const bool written = Emit(levelsDir / levelFile, game::DataFile::Format(level.ToJson()), verify);
     std::printf("%-12s seed %-5u %6.1f units, tightest bend %5.1f, %2zu obstacles (%2zu crossing), "
@@ -571,7 +611,7 @@ std::optional<bool> EmitLevel(engine::Engine& engine, const std::filesystem::pat
 
 bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, const char* file,
               const char* name, const std::vector<LevelRow>& rows, const levelgen::BoatMotion& boat,
-              bool verify) {
+              const levelgen::RiverGenerator::SightRule& sight, bool verify) {
     bool ok = true;
     nlohmann::ordered_json list = {
         {"version", 1}, {"name", name}, {"levels", nlohmann::ordered_json::array()}};
@@ -587,7 +627,7 @@ bool EmitList(engine::Engine& engine, const std::filesystem::path& levelsDir, co
     keepHandMadeAfter("");
     for (const LevelRow& row : rows) {
         const std::string levelFile = std::string(row.name) + ".json";
-        const std::optional<bool> written = EmitLevel(engine, levelsDir, row, levelFile, boat, verify);
+        const std::optional<bool> written = EmitLevel(engine, levelsDir, row, levelFile, boat, sight, verify);
         ok = written.value_or(false) && ok;
         if (written) list["levels"].push_back(levelFile);
         // Kept even when the row fails, so a failed run never drops a hand-made level from the list.
@@ -631,8 +671,15 @@ int main(int argc, char** argv) {
     // A headless engine holds each river while its course is planned, so places are measured by the game's
     // own path code.
     engine::Engine engine(true);
-    bool ok = EmitList(engine, levelsDir, "tutorial.json", "TutorialLevels", TUTORIALS, boat, verify);
-    ok = EmitList(engine, levelsDir, "main.json", "MainLevels", MAIN, boat, verify) && ok;
+    const std::vector<game::CameraPreset> presets = game::CameraPreset::LoadFolder(dataDir / "cameras");
+    const game::SightCheck camera(engine.ActiveScene(),
+                                  presets.empty() ? game::CameraRig::BuiltInFraming() : presets.front());
+    auto& sightRiver = engine.ActiveScene().CreateObject("SightRiver").AddComponent<game::BezierSpline>();
+    const levelgen::RiverGenerator::SightRule sight = [&](const nlohmann::json& river) {
+        return KeepsSight(sightRiver, camera, boat, river);
+    };
+    bool ok = EmitList(engine, levelsDir, "tutorial.json", "TutorialLevels", TUTORIALS, boat, sight, verify);
+    ok = EmitList(engine, levelsDir, "main.json", "MainLevels", MAIN, boat, sight, verify) && ok;
     engine.Shutdown();
     if (verify && ok) std::printf("every level file matches its seed and parameters\n");
     return ok ? 0 : 1;

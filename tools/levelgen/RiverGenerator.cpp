@@ -207,7 +207,7 @@ nlohmann::json RiverGenerator::CirclePath(double radius) {
 }
 
 std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, std::uint32_t seed,
-                                                       const RiverParams& params) {
+                                                       const RiverParams& params, const SightRule& sight) {
     // A bend tighter than the widest layer folds its inner edge; twice that keeps well clear.
     if (params.minRadius < 2.0 * params.maxHalfWidth || params.maxRadius < params.minRadius ||
         params.maxBend < params.minBend ||
@@ -227,6 +227,11 @@ std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, 
             lastProblem = problem;
             continue;
         }
+        nlohmann::json river = PathJson(track.points, false);
+        if (sight && !sight(river)) {
+            lastProblem = "the river ahead leaves the play camera's view";
+            continue;
+        }
         GeneratedRiver result;
         result.attempts = attempt;
         result.analyticLength = track.length;
@@ -240,7 +245,7 @@ std::optional<GeneratedRiver> RiverGenerator::Generate(const std::string& name, 
                            {"seed", seed},
                            {"attempts", attempt},
                            {"params", nlohmann::json(params.ToJson())}};
-        level.river = PathJson(track.points, false);
+        level.river = std::move(river);
         level.finishCircle = CirclePath(FINISH_CIRCLE_RADIUS);
         return result;
     }

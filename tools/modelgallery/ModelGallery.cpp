@@ -72,7 +72,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
     ws.hidden = true;
     ws.vsync = false;
     ws.highDpi = false;
-    ws.referenceAspect = 0.0f;
+    ws.minAspect = ws.maxAspect = 0.0f;
     std::unique_ptr<engine::Window> window = engine::Window::Create(ws);
     if (!window) return std::nullopt;
 

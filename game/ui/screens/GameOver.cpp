@@ -16,6 +16,7 @@
 #include "game/services/ObrikApp.h"
 #include "game/services/ObrikTracker.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/UIImageTimer.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderProgressBar.h"
 #include "game/ui/screens/StoredLevel.h"
@@ -134,6 +135,11 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
             if (tweens) {
                 tweens->KillTarget(noThanks, false);
                 StopTweensOf(continueAnim);
+                // The badge's ring counts the wait down to the no-thanks button.
+                if (auto* countdown = continueAnim
+                                          ? continueAnim->Object().GetComponentInChildren<UIImageTimer>()
+                                          : nullptr)
+                    countdown->InitTimer(Obrik::gameConfig().no_thanks_delay);
                 tweens->Fade(*noThanks, 1.0f, NO_THANKS_FADE)
                     .SetDelay(Obrik::gameConfig().no_thanks_delay)
                     .OnComplete([noThanks] {

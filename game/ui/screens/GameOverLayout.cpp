@@ -11,6 +11,7 @@
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIClip.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/UIImageTimer.h"
 #include "game/ui/screens/AdFetchSpinner.h"
 #include "game/ui/screens/ContinueTimerEventListener.h"
 #include "game/ui/screens/GameOver.h"
@@ -28,8 +29,9 @@ using B = UIBuilder;
 // Sizes and places, canvas units of the 1080x1920 reference, from the centre of the safe area.
 constexpr glm::vec4 BACKDROP_COLOR{0.04f, 0.06f, 0.13f, 0.62f};
 constexpr glm::vec4 BADGE_INNER_COLOR{0.10f, 0.14f, 0.24f, 1.0f};
+constexpr glm::vec4 BADGE_TRACK_COLOR{0.18f, 0.24f, 0.36f, 1.0f};
 constexpr glm::vec2 TITLE_SIZE{960.0f, 200.0f};
-constexpr float TITLE_Y = 560.0f;
+constexpr float TITLE_Y = 520.0f;
 constexpr float BADGE_SIZE = 380.0f;
 constexpr float BADGE_RING = 30.0f;
 constexpr float BADGE_Y = 180.0f;
@@ -75,13 +77,20 @@ std::shared_ptr<const engine::AnimatorController> RingPulse() {
     return controller;
 }
 
-// The "+1" ring between the title and the continue button.
+// The "+1" ring between the title and the continue button. Its accent sweep drains clockwise over a dim
+// track while the offer stands alone (GameOver starts the countdown; the no-thanks button comes when it runs
+// out).
 engine::UIRect& ContinueBadge(engine::SceneObject& parent) {
     engine::UIRect& badge = engine::UIRect::Create(parent, "ContinueAnim");
     badge.sizeDelta = glm::vec2(BADGE_SIZE);
     B::Pin(badge, {0.5f, 0.5f}, {0.0f, BADGE_Y});
     engine::Image& ring =
-        B::Box(badge.Object(), "Ring", glm::vec2(BADGE_SIZE), B::ACCENT_COLOR, BADGE_SIZE / 2);
+        B::Box(badge.Object(), "Ring", glm::vec2(BADGE_SIZE), BADGE_TRACK_COLOR, BADGE_SIZE / 2);
+    engine::Image& sweep =
+        B::Box(ring.Object(), "Countdown", glm::vec2(BADGE_SIZE), B::ACCENT_COLOR, BADGE_SIZE / 2);
+    sweep.fillMethod = engine::Image::FillMethod::Radial;
+    sweep.SetFillAmount(1.0f);
+    sweep.Object().AddComponent<UIImageTimer>().img = &sweep;
     const float inner = BADGE_SIZE - 2 * BADGE_RING;
     engine::Image& disc = B::Box(ring.Object(), "Inner", glm::vec2(inner), BADGE_INNER_COLOR, inner / 2);
     engine::Text& plusOne = B::FittedLabel(disc.Object(), "Label", "+1", glm::vec2(inner * 0.8f), 190.0f);

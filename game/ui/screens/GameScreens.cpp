@@ -194,8 +194,10 @@ HeaderProgressBar& GameScreens::BuildHeaderProgressBar(UIDirector& director, eng
     B::Pin(B::RectOf(level), {0.5f, 1.0f}, {0.0f, 0.0f});
     header.levelLabel = &level;
 
-    const B::BarParts progress = B::FillBar(bar.Object(), "Track", "Fill", {PROGRESS_SIZE.x, TRACK_HEIGHT},
-                                            B::PANEL_COLOR, B::ACCENT_COLOR, FILL_INSET);
+    // Solid, so the river and the scenery never show through the part still to go.
+    const B::BarParts progress =
+        B::FillBar(bar.Object(), "Track", "Fill", {PROGRESS_SIZE.x, TRACK_HEIGHT},
+                   glm::vec4(glm::vec3(B::PANEL_COLOR), 1.0f), B::ACCENT_COLOR, FILL_INSET);
     B::Pin(B::RectOf(progress.track), {0.5f, 0.0f}, {0.0f, 0.0f});
     header.progressBarFill = &progress.fill;
     return header;

@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/SpaceMath.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using engine::Camera;
@@ -78,4 +79,33 @@ TEST_F(CameraTest, OrthographicMapsSizeToTheViewEdges) {
     EXPECT_NEAR(corner.y, 1.0f, 1e-5f);
     // Distance does not shrink things.
     EXPECT_NEAR(ToNdc(camera, {1, 0, 50}, aspect).x, ToNdc(camera, {1, 0, 5}, aspect).x, 1e-5f);
+}
+
+TEST_F(CameraTest, ATallViewKeepsTheSideEdgesOfTheKeptAspectAndAWideOneItsTopEdge) {
+    camera.fieldOfView = 55.0f;
+    camera.keepWidthBelowAspect = 9.0f / 16.0f;
+    // Where the right edge of a 9:16 view meets the depth of 10.
+    const float edgeX = 10.0f * std::tan(glm::radians(27.5f)) * (9.0f / 16.0f);
+    const float edgeY = 10.0f * std::tan(glm::radians(27.5f));
+    struct Case {
+        const char* what;
+        float aspect;
+        float rightEdgeNdc; // of the 9:16 view's right edge
+        float topEdgeNdc;   // of the 55-degree top edge
+    };
+    const Case cases[] = {
+        {"9:16 itself", 9.0f / 16.0f, 1.0f, 1.0f},
+        {"9:22: same sides, more height", 9.0f / 22.0f, 1.0f, 9.0f / 22.0f / (9.0f / 16.0f)},
+        {"3:4: same height, more sides", 3.0f / 4.0f, (9.0f / 16.0f) / (3.0f / 4.0f), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(ToNdc(camera, {edgeX, 0, 10}, c.aspect).x, c.rightEdgeNdc, 1e-4f);
+        EXPECT_NEAR(ToNdc(camera, {0, edgeY, 10}, c.aspect).y, c.topEdgeNdc, 1e-4f);
+        camera.SetAspect(c.aspect);
+        // The inverse agrees with the projection.
+        const glm::vec3 corner = camera.ViewportToWorldPoint({1.0f, 1.0f, 10.0f});
+        EXPECT_NEAR(ToNdc(camera, corner, c.aspect).x, 1.0f, 1e-4f);
+        EXPECT_NEAR(ToNdc(camera, corner, c.aspect).y, 1.0f, 1e-4f);
+    }
 }

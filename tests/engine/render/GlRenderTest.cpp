@@ -40,7 +40,7 @@ engine::WindowSettings TestWindow(bool gles, float aspect = 0.0f) {
     s.gles = gles;
     s.hidden = true;
     s.vsync = false;
-    s.referenceAspect = aspect;
+    s.minAspect = s.maxAspect = aspect;
     return s;
 }
 

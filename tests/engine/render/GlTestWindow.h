@@ -55,7 +55,7 @@ protected:
         s.gles = GetParam();
         s.hidden = true;
         s.vsync = false;
-        s.referenceAspect = 0.0f;
+        s.minAspect = s.maxAspect = 0.0f;
         window = engine::Window::Create(s);
         ASSERT_NE(window, nullptr) << "no GL context: GL tests need SDL_VIDEODRIVER=offscreen (EGL) or an X "
                                       "server, and Mesa's software rasteriser";

@@ -35,6 +35,28 @@ TEST(Canvas, ScalerMatchesWidthHeightOrALogarithmicBlend) {
     }
 }
 
+TEST(Canvas, ExpandKeepsTheWholeReferenceOnEveryShapeAndOnlyAddsRoom) {
+    struct Case {
+        const char* what;
+        glm::vec2 screen;
+        glm::vec2 size; // canvas units
+    };
+    const Case cases[] = {
+        {"9:16", {720, 1280}, {1080, 1920}},  {"9:20", {1080, 2400}, {1080, 2400}},
+        {"9:22", {1080, 2640}, {1080, 2640}}, {"1440x3200", {1440, 3200}, {1080, 2400}},
+        {"3:4", {1536, 2048}, {1440, 1920}},  {"landscape strip", {540, 720}, {1440, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIWorld ui;
+        ui.canvas.scaleMode = Canvas::ScaleMode::Expand;
+        ui.screen.SetSize(c.screen);
+        ui.Frames(1);
+        EXPECT_NEAR(ui.canvas.Size().x, c.size.x, 0.05f);
+        EXPECT_NEAR(ui.canvas.Size().y, c.size.y, 0.05f);
+    }
+}
+
 TEST(Canvas, DegenerateScreensAndReferencesGiveAUsableScale) {
     EXPECT_EQ(Canvas::ComputeScaleFactor({0, 0}, {1080, 1920}, 0), 1.0f);
     EXPECT_EQ(Canvas::ComputeScaleFactor({720, 1280}, {0, 1920}, 0), 1.0f);

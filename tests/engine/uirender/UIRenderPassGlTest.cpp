@@ -57,7 +57,7 @@ protected:
         s.gles = GetParam();
         s.hidden = true;
         s.vsync = false;
-        s.referenceAspect = ReferenceAspect();
+        s.minAspect = s.maxAspect = ReferenceAspect();
         window = engine::Window::Create(s);
         ASSERT_NE(window, nullptr) << "no GL context: GL tests need SDL_VIDEODRIVER=offscreen (EGL) or an X "
                                       "server, and Mesa's software rasteriser";
@@ -390,8 +390,9 @@ TEST(UIScreenFollowerWindow, ResizingTheWindowResizesTheUIScreenToTheNewView) {
     };
     const Case cases[] = {
         {"twice the size", {360, 640}, {360, 640}},
-        {"wider than portrait: bars left and right", {360, 320}, {180, 320}},
-        {"narrower: bars above and below", {90, 320}, {90, 160}},
+        {"a tall phone fills the window", {180, 400}, {180, 400}},
+        {"wider than 3:4: bars left and right", {360, 320}, {240, 320}},
+        {"narrower than 9:22: bars above and below", {90, 320}, {90, 220}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

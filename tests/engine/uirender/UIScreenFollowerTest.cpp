@@ -50,3 +50,34 @@ TEST(UIScreenFollower, AResizeEventGivesTheScreenTheNewViewAndKeepsTheInsets) {
     input.Handle(world, key, PixelRect{0, 0, 100, 100});
     EXPECT_EQ(screen.Size(), glm::vec2(1440.0f, 2560.0f)) << "only resizes move the screen";
 }
+
+TEST(UIScreenFollower, DeviceInsetsAreAppliedOnceWhateverPartABarAroundTheViewAlreadyCovers) {
+    engine::Engine world(true);
+    auto& input = world.AddSystem(std::make_unique<engine::WindowInput>());
+    engine::UIScreen& screen = engine::UIScreen::Install(world);
+    engine::UIScreenFollower& follower =
+        engine::UIScreenFollower::Install(world, input, screen, PixelRect{0, 0, 1080, 2400});
+    follower.SetDeviceInsets({120.0f, 80.0f, 30.0f, 0.0f});
+    struct Case {
+        const char* what;
+        PixelRect view;
+        engine::SafeAreaInsets expected;
+    };
+    const Case cases[] = {
+        {"a view filling the phone keeps every inset", {0, 0, 1080, 2400}, {120, 80, 30, 0}},
+        {"bars of 100 above and below", {0, 100, 1080, 2200}, {20, 0, 30, 0}},
+        {"bars taller than the notch", {0, 150, 1080, 2100}, {0, 0, 30, 0}},
+        {"a landscape window's side bars", {370, 0, 540, 720}, {120, 80, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowEvent resized;
+        resized.type = WindowEventType::Resized;
+        input.Handle(world, resized, c.view);
+        const engine::SafeAreaInsets got = screen.Insets();
+        EXPECT_FLOAT_EQ(got.top, c.expected.top);
+        EXPECT_FLOAT_EQ(got.bottom, c.expected.bottom);
+        EXPECT_FLOAT_EQ(got.left, c.expected.left);
+        EXPECT_FLOAT_EQ(got.right, c.expected.right);
+    }
+}

@@ -37,6 +37,36 @@ TEST(WindowLetterbox, FitsTheReferenceAspectCentredInTheDrawable) {
     }
 }
 
+TEST(WindowFit, FillsEveryPortraitShapeInRangeAndBoxesTheRestToTheNearerBound) {
+    struct Case {
+        const char* what;
+        glm::ivec2 area;
+        PixelRect expected;
+    };
+    const float narrowest = 9.0f / 22.0f;
+    const float widest = 3.0f / 4.0f;
+    const Case cases[] = {
+        {"9:16 fills", {720, 1280}, {0, 0, 720, 1280}},
+        {"tall 9:20 fills", {1080, 2400}, {0, 0, 1080, 2400}},
+        {"9:22 fills", {1080, 2640}, {0, 0, 1080, 2640}},
+        {"3:4 fills", {1536, 2048}, {0, 0, 1536, 2048}},
+        {"landscape: a 3:4 strip, centred", {1280, 720}, {370, 0, 540, 720}},
+        {"square: a 3:4 strip", {1000, 1000}, {125, 0, 750, 1000}},
+        {"taller than 9:22: boxed top and bottom", {900, 2400}, {0, 100, 900, 2200}},
+        {"minimised", {0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelRect r = Window::Fit(c.area, narrowest, widest);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+    }
+    const PixelRect open = Window::Fit({1920, 300}, 0.0f, 0.0f);
+    EXPECT_EQ(open.width, 1920) << "open bounds fill any shape";
+}
+
 namespace {
 
 class WindowEvents : public ::testing::Test {
@@ -91,11 +121,11 @@ TEST_F(WindowEvents, FingersArriveWithIdAndWindowAndViewPositions) {
     EXPECT_EQ(events[0].fingerId, 3);
     EXPECT_FLOAT_EQ(events[0].x, 0.5f);
     EXPECT_FLOAT_EQ(events[0].y, 0.25f);
-    // The square window letterboxes a 9:16 view 113 pixels wide from x = 43.
-    EXPECT_NEAR(events[0].viewX, (100.0f - 43) / 113, 1e-4f);
+    // The square window boxes a 3:4 view 150 pixels wide from x = 25.
+    EXPECT_NEAR(events[0].viewX, (100.0f - 25) / 150, 1e-4f);
     EXPECT_NEAR(events[0].viewY, 0.25f, 1e-3f);
     EXPECT_EQ(events[1].type, WindowEventType::FingerUp);
-    EXPECT_NEAR(events[1].viewX, (0.3f * 200 - 43) / 113, 1e-4f);
+    EXPECT_NEAR(events[1].viewX, (0.3f * 200 - 25) / 150, 1e-4f);
 }
 
 TEST_F(WindowEvents, MouseMirrorsOfTouchesAreDroppedAndTheDesktopMouseIsMarked) {
@@ -161,12 +191,12 @@ TEST_F(WindowEvents, AResizeIsReportedOnceAndMovesTheView) {
     EXPECT_EQ(resized[0].width, 160);
     EXPECT_EQ(resized[0].height, 400);
     EXPECT_EQ(window->Size(), glm::ivec2(160, 400));
-    // Now too tall for 9:16: bars above and below.
+    // Now taller than 9:22: thin bars above and below.
     const PixelRect view = window->View();
     EXPECT_EQ(view.x, 0);
     EXPECT_EQ(view.width, 160);
-    EXPECT_EQ(view.height, 284);
-    EXPECT_EQ(view.y, 58);
+    EXPECT_EQ(view.height, 391);
+    EXPECT_EQ(view.y, 4);
 }
 
 TEST_F(WindowEvents, TheContextIsTheOneAskedFor) {

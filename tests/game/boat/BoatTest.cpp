@@ -7,6 +7,7 @@
 #include "game/campaign/LevelController.h"
 #include "game/level/Effects.h"
 #include "game/level/LevelLayout.h"
+#include "game/level/PropTemplates.h"
 #include "game/path/BezierSpline.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/GameFixture.h"
@@ -383,6 +384,26 @@ TEST(Boat, SwallowedTrashShrinksIntoTheBoatOverATenthOfASecond) {
     EXPECT_EQ(ahead(), nullptr);
     // 0.1 s is six frames at 60 Hz.
     EXPECT_LE(frames, 7);
+}
+
+TEST(Boat, EachSwallowPopsAPuffThatClearsItself) {
+    BoatGame game(FixtureLevel::Straight(40.0f), true);
+    game.boat->trashPopPrefab = game::PropTemplates::TrashPopEffect();
+    game.boat->maxSpeed = 2.0f;
+    game.boat->acceleration = 50.0f;
+    game.boat->accelerating = true;
+    ASSERT_NE(game.world.effects, nullptr);
+    const auto puffs = [&] {
+        int count = 0;
+        for (const engine::SceneObject* child : game.world.effects->Object().Children())
+            if (!child->IsDestroyed() && child->name == "TrashPop") ++count;
+        return count;
+    };
+    ASSERT_TRUE(game.world.RunUntil([&] { return puffs() > 0; }, 120)) << "a puff where the item was";
+    game.boat->accelerating = false;
+    game.boat->currentSpeed = 0.0f;
+    game.world.Frames(45); // past the puff's 0.6 s
+    EXPECT_EQ(puffs(), 0);
 }
 
 TEST(Boat, ObstaclesPastTheFinishLineAreIgnored) {

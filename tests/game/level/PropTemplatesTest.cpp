@@ -86,7 +86,7 @@ TEST(PropTemplates, EveryTrashModelBecomesATriggerBoxAroundWhatItDraws) {
         EXPECT_NE(made.Find("Model"), nullptr);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"trash_bag", "trash_bottle", "trash_box", "trash_can",
-                                               "trash_tyre"}));
+                                               "trash_ring"}));
 }
 
 TEST(PropTemplates, EachKindOfTrashInTheBoatsWayIsSwallowedWithoutACrash) {

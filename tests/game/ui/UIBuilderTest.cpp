@@ -60,13 +60,24 @@ TEST(UIBuilder, ViewsGetAFaderAndJoinTheirList) {
     EXPECT_FLOAT_EQ(screen.Object().GetComponent<engine::UIRect>()->Size().y, 1920.0f);
 }
 
-TEST(UIBuilder, CanvasKeepsTheReferenceProportions) {
-    UITestScene s;
-    engine::Canvas& canvas = UIBuilder::Canvas(s.Scene(), "Wide", 3);
-    s.router.Screen().SetSize({2160.0f, 1920.0f});
-    s.engine.Frame();
-    EXPECT_EQ(canvas.sortOrder, 3);
-    EXPECT_NEAR(canvas.ScaleFactor(), std::sqrt(2.0f), 1e-4f);
+TEST(UIBuilder, CanvasHoldsTheWholeReferenceOnAnyShape) {
+    struct Case {
+        glm::vec2 screen;
+        float scale;
+    };
+    const Case cases[] = {
+        {{2160, 1920}, 1.0f}, {{1080, 2640}, 1.0f}, {{720, 1280}, 2.0f / 3.0f}, {{1440, 3200}, 4.0f / 3.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        UITestScene s;
+        engine::Canvas& canvas = UIBuilder::Canvas(s.Scene(), "Any", 3);
+        s.router.Screen().SetSize(c.screen);
+        s.engine.Frame();
+        EXPECT_EQ(canvas.sortOrder, 3);
+        EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4f);
+        EXPECT_GE(canvas.Size().x, 1080.0f - 0.01f);
+        EXPECT_GE(canvas.Size().y, 1920.0f - 0.01f);
+    }
 }
 
 TEST(UIBuilder, PinPutsThePivotPointOfTheElementOnTheAnchorPoint) {

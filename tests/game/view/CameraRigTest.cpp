@@ -43,45 +43,55 @@ TEST(CameraRig, FillsTheRegistrySlotsOfItsCamerasAndGivesTheBoatItsCameraToShake
     EXPECT_GT(rig.uiCamera->depth, rig.mainCamera->depth);
 }
 
-// The framings a portrait phone sees: the boat in the lower third, at least 1.5 s of river ahead at top
-// speed on screen, and the river seen from slightly above.
+// The framings every portrait phone sees: the boat low on the screen but clear of the menu's play button
+// (which stands in the bottom band of the screen), at least 1.5 s of river ahead at top speed on screen, and
+// the river seen from slightly above. A tall phone keeps the width and shows more above the boat.
 TEST(CameraRig, EveryShippedFramingShowsTheBoatLowAndTheRiverAhead) {
     const std::vector<CameraPreset> presets = viewtest::ShippedPresets();
     ASSERT_FALSE(presets.empty());
+    struct Shape {
+        const char* name;
+        float aspect;
+        float highestBoat; // share of the screen's height
+    };
+    const Shape shapes[] = {
+        {"9:16", 9.0f / 16.0f, 1.0f / 3.0f}, {"9:22", 9.0f / 22.0f, 0.4f}, {"3:4", 3.0f / 4.0f, 1.0f / 3.0f}};
     for (int index = 0; index < static_cast<int>(presets.size()); ++index) {
-        for (const bool zoomedIn : {false, true}) {
-            const CameraPreset& preset = presets[static_cast<std::size_t>(index)];
-            if (zoomedIn && preset.thirdPerson) continue;
-            SCOPED_TRACE(preset.name + (zoomedIn ? " zoomed in" : " zoomed out"));
-            CameraWorld world(index);
-            world.mainLevels.levels = {FixtureLevel::Straight(80).MakeTemplate()};
-            world.Start();
-            world.DriveLikeTheGame();
-            world.Cam().SetAspect(720.0f / 1280.0f);
-            if (zoomedIn) world.View().SetZoomedInView(false);
-            world.boat->accelerating = true;
-            world.Frames(60);
-            ASSERT_NEAR(world.boat->currentSpeed, CameraWorld::TOP_SPEED, 1e-3f);
+        for (const Shape& shape : shapes)
+            for (const bool zoomedIn : {false, true}) {
+                const CameraPreset& preset = presets[static_cast<std::size_t>(index)];
+                if (zoomedIn && preset.thirdPerson) continue;
+                SCOPED_TRACE(preset.name + (zoomedIn ? " zoomed in" : " zoomed out") + " at " + shape.name);
+                CameraWorld world(index);
+                world.mainLevels.levels = {FixtureLevel::Straight(80).MakeTemplate()};
+                world.Start();
+                world.DriveLikeTheGame();
+                world.Cam().SetAspect(shape.aspect);
+                if (zoomedIn) world.View().SetZoomedInView(false);
+                world.boat->accelerating = true;
+                world.Frames(60);
+                ASSERT_NEAR(world.boat->currentSpeed, CameraWorld::TOP_SPEED, 1e-3f);
 
-            const glm::vec3 boat = world.OnScreen(world.BoatPosition());
-            EXPECT_GT(boat.z, 0.0f);
-            EXPECT_NEAR(boat.x, 0.5f, 0.01f);
-            EXPECT_GT(boat.y, 0.15f) << "the boat is not cut by the bottom edge";
-            EXPECT_LT(boat.y, 1.0f / 3.0f) << "the boat is in the lower third";
+                const glm::vec3 boat = world.OnScreen(world.BoatPosition());
+                EXPECT_GT(boat.z, 0.0f);
+                EXPECT_NEAR(boat.x, 0.5f, 0.01f);
+                EXPECT_GT(boat.y, zoomedIn ? 0.24f : 0.15f)
+                    << "the boat is clear of the bottom edge and the play button";
+                EXPECT_LT(boat.y, shape.highestBoat) << "the boat sits low";
 
-            game::BezierSpline& river = *world.boat->path;
-            const float aheadLength = 1.5f * CameraWorld::TOP_SPEED;
-            const float u = world.boat->progressOnPath + aheadLength / river.GetAccurateDistance();
-            ASSERT_LT(u, 1.0f);
-            const glm::vec3 ahead = world.OnScreen(river.GetAccuratePoint(u));
-            EXPECT_GT(ahead.z, 0.0f);
-            EXPECT_GT(ahead.y, boat.y);
-            EXPECT_LT(ahead.y, 0.95f) << "1.5 s of river ahead are on screen";
+                game::BezierSpline& river = *world.boat->path;
+                const float aheadLength = 1.5f * CameraWorld::TOP_SPEED;
+                const float u = world.boat->progressOnPath + aheadLength / river.GetAccurateDistance();
+                ASSERT_LT(u, 1.0f);
+                const glm::vec3 ahead = world.OnScreen(river.GetAccuratePoint(u));
+                EXPECT_GT(ahead.z, 0.0f);
+                EXPECT_GT(ahead.y, boat.y);
+                EXPECT_LT(ahead.y, 0.95f) << "1.5 s of river ahead are on screen";
 
-            const float tilt = -std::asin(world.CamTransform().Forward().y) * engine::math::RAD_TO_DEG;
-            EXPECT_GE(tilt, 10.0f) << "seen from above";
-            EXPECT_LE(tilt, 45.0f) << "a slight angle, not a map";
-        }
+                const float tilt = -std::asin(world.CamTransform().Forward().y) * engine::math::RAD_TO_DEG;
+                EXPECT_GE(tilt, 10.0f) << "seen from above";
+                EXPECT_LE(tilt, 45.0f) << "a slight angle, not a map";
+            }
     }
 }
 

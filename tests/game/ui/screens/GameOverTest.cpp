@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GroupFader.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -11,6 +12,7 @@
 #include "game/services/ObrikSystem.h"
 #include "game/ui/BannerStrip.h"
 #include "game/ui/UIBuilder.h"
+#include "game/ui/UIImageTimer.h"
 #include "game/ui/screens/AdFetchSpinner.h"
 #include "game/ui/screens/GameOverLayout.h"
 #include "game/view/LevelTransitionAnimator.h"
@@ -436,4 +438,29 @@ TEST(GameOver, TheMainButtonsSitInHoldersNamedAfterThem) {
     ASSERT_NE(world.Over().restartButton, nullptr);
     EXPECT_EQ(world.Over().restartButton->Object().name, "RestartButtonHolder");
     EXPECT_NE(world.Over().restartButton->Object().Find("RestartButton"), nullptr);
+}
+
+TEST(GameOver, TheContinueRingCountsTheWaitDownToTheNoThanksButton) {
+    screenstest::ScreensScene s(1);
+    s.Start();
+    GameOver& over = *s.views.gameOver;
+    over.Show(false);
+    over.SetContinueState(true, false);
+    auto* countdown = over.continueAnim->Object().GetComponentInChildren<game::UIImageTimer>();
+    ASSERT_NE(countdown, nullptr);
+    const engine::Image& sweep = *countdown->Object().GetComponent<engine::Image>();
+    const float delay = game::Obrik::gameConfig().no_thanks_delay;
+    struct Moment {
+        float seconds; // since the state was set
+        float fill;
+    };
+    const Moment moments[] = {{0.0f, 1.0f}, {delay / 2, 0.5f}, {delay, 0.0f}};
+    float elapsed = 0.0f;
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.seconds);
+        s.Seconds(m.seconds - elapsed);
+        elapsed = m.seconds;
+        EXPECT_NEAR(sweep.FillAmount(), m.fill, 0.03f);
+    }
+    EXPECT_EQ(sweep.fillMethod, engine::Image::FillMethod::Radial);
 }

@@ -28,8 +28,8 @@
 
 namespace screenstest {
 
-// The phones every screen's layout is checked on: the smallest common portrait screen, the reference, and a
-// tall one with a notch and a home bar.
+// The phones every screen's layout is checked on: every portrait shape from 3:4 to 9:22, notches and home
+// bars included.
 struct Phone {
     const char* name;
     glm::vec2 pixels;
@@ -39,6 +39,10 @@ inline constexpr Phone PHONES[] = {
     {"720x1280", {720, 1280}, {}},
     {"1080x1920", {1080, 1920}, {}},
     {"1080x2400 with a notch and a home bar", {1080, 2400}, {130, 90, 0, 0}},
+    {"1080x2400 with the desktop's simulated insets", {1080, 2400}, {120, 80, 0, 0}},
+    {"1440x3200 with a notch and a home bar", {1440, 3200}, {160, 110, 0, 0}},
+    {"9:22 with a deep notch", {1080, 2640}, {150, 100, 0, 0}},
+    {"3:4 tablet-like", {1536, 2048}, {60, 40, 0, 0}},
 };
 
 inline std::string LevelRecord(int index) {
