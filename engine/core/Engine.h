@@ -83,6 +83,14 @@ public:
                 if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
         return out;
     }
+    // The same list written into `out` (cleared first), whose storage is kept from call to call: no
+    // allocation once it has grown to the count.
+    template <typename T> void FindAllInto(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (Component* c : components)
+            if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
+                if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
     template <typename T> T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components)
             if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))

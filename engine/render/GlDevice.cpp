@@ -125,16 +125,9 @@ void GlDevice::BeginFrame(glm::ivec2 drawableSize) {
     SetCull(true);
     SetBlend(false);
     scissor = {-1, -1, -1, -1};
-    // Fresh storage for this frame's stream: the GPU may still read last frame's from the old one.
-    if (stream.vao) {
-        glBindVertexArray(stream.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.vertexCapacity), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.indexCapacity), nullptr,
-                     GL_STREAM_DRAW);
-        stream.vertexUsed = stream.indexUsed = 0;
-    }
+    // This frame's stream is written over last frame's in the same storage (GL orders the writes after the
+    // draws that read it), so a steady frame makes no new buffer storage.
+    stream.vertexUsed = stream.indexUsed = 0;
     currentVao = 0;
     glBindVertexArray(0);
 }
@@ -404,7 +397,7 @@ std::size_t Grow(GLenum target, std::size_t capacity, std::size_t needed) {
     std::size_t size = std::max<std::size_t>(capacity, 64 * 1024);
     while (size < needed)
         size *= 2;
-    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
     return size;
 }
 

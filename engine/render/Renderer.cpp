@@ -145,19 +145,23 @@ void Renderer::Render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     stats = {};
 
-    std::vector<Camera*> cameras = engine.FindAll<Camera>();
+    // The lists keep their storage from frame to frame, so a steady frame allocates nothing.
+    engine.FindAllInto(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->IsEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like creation order among equal depths, and it needs no buffer.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 
-    frameRenderers = engine.FindAll<MeshRenderer>();
+    engine.FindAllInto(frameRenderers);
     std::erase_if(frameRenderers,
                   [](MeshRenderer* r) { return !r->IsEnabled() || !r->mesh || !r->DrawnMaterial(); });
-    frameParticles = engine.FindAll<ParticleSystem>();
+    engine.FindAllInto(frameParticles);
     std::erase_if(frameParticles,
                   [](ParticleSystem* p) { return !p->IsEnabled() || p->ParticleCount() == 0; });
-    frameTrails = engine.FindAll<TrailRenderer>();
+    engine.FindAllInto(frameTrails);
     std::erase_if(frameTrails, [](TrailRenderer* t) { return !t->IsEnabled() || t->PointCount() < 2; });
+    engine.FindAllInto(frameLights);
 
     if (device) device->BeginFrame(DrawableSize());
     const PixelRect view = View();
@@ -204,7 +208,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         pass.fog = {settings.fogStart, settings.fogEnd};
         pass.ambient = glm::vec3(settings.ambientColor);
         pass.time = engine.GetClock().RealTime();
-        for (DirectionalLight* light : engine.FindAll<DirectionalLight>()) {
+        for (DirectionalLight* light : frameLights) {
             if (!light->IsEnabled()) continue;
             pass.lightDirection = light->Direction();
             pass.lightColor = glm::vec3(light->color) * light->intensity;
@@ -237,6 +241,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
 
     opaque.clear();
     transparent.clear();
+    int order = 0;
     for (MeshRenderer* r : frameRenderers) {
         if (!seen(r->Object())) continue;
         const Mesh& mesh = *r->mesh;
@@ -256,6 +261,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         }
         item.shader = ShaderFor(*material);
         item.depth = centre.z;
+        item.order = ++order;
         (material->transparent ? transparent : opaque).push_back(item);
     }
     // Particles and trails are built in world space, so their model matrix stays the identity.
@@ -269,6 +275,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.material = own ? own.get() : fallback.get();
         item.shader = ShaderFor(*item.material);
         item.depth = centre.z;
+        item.order = ++order;
         (item.material->transparent ? transparent : opaque).push_back(item);
     };
     for (ParticleSystem* p : frameParticles) {
@@ -293,11 +300,13 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         const Mesh* mb = b.renderer ? b.renderer->mesh.get() : nullptr;
         return ma < mb;
     });
-    // Transparent: farthest first so nearer surfaces blend over farther ones.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Transparent: farthest first so nearer surfaces blend over farther ones; at equal depth in the order
+    // collected, which keeps the sort stable without the buffer a stable sort allocates.
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
     // A new camera means new view uniforms, so the first material is always bound again.
     materialBound = false;

@@ -27,6 +27,7 @@
 namespace engine {
 
 class Camera;
+class DirectionalLight;
 class GlDevice;
 class Material;
 class Mesh;
@@ -106,6 +107,7 @@ private:
         const ShaderSource* shader = nullptr;
         glm::mat4 model{1.0f};
         float depth = 0.0f; // view depth of the bounds' centre
+        int order = 0;      // place in the camera's collection, which breaks ties between equal depths
     };
 
     Renderer(Window* window, glm::ivec2 nullSize);
@@ -123,6 +125,8 @@ private:
     RenderStats stats;
     std::string screenshotPath;
     bool autoPresent = true;
+    std::vector<Camera*> cameras;
+    std::vector<DirectionalLight*> frameLights;
     std::vector<MeshRenderer*> frameRenderers;
     std::vector<ParticleSystem*> frameParticles;
     std::vector<TrailRenderer*> frameTrails;
