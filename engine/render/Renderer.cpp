@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
 
 namespace engine {
 
@@ -144,6 +145,7 @@ bool Renderer::MeshUsable(const Mesh& mesh) {
 void Renderer::Render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     stats = {};
+    instancingShaders.clear();
 
     // The lists keep their storage from frame to frame, so a steady frame allocates nothing.
     engine.FindAllInto(cameras);
@@ -290,7 +292,9 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.trail = t;
         addEffect(item, t->material, trailMaterial, t->BoundsCenter(), t->BoundsRadius());
     }
-    // Opaque: group by shader, then material, then mesh, so each switch happens once per group.
+    // Opaque: group by shader, then material, then mesh, so each switch happens once per group and the
+    // copies of one mesh in one material go in one instanced draw; inside a group nearest first, so the depth
+    // test spares the rasteriser what lies behind.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
@@ -298,7 +302,9 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         if (a.material != b.material) return a.material < b.material;
         const Mesh* ma = a.renderer ? a.renderer->mesh.get() : nullptr;
         const Mesh* mb = b.renderer ? b.renderer->mesh.get() : nullptr;
-        return ma < mb;
+        if (ma != mb) return ma < mb;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
     });
     // Transparent: farthest first so nearer surfaces blend over farther ones; at equal depth in the order
     // collected, which keeps the sort stable without the buffer a stable sort allocates.
@@ -310,17 +316,28 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     });
     // A new camera means new view uniforms, so the first material is always bound again.
     materialBound = false;
-    Submit(opaque);
+    Submit(opaque, true);
     if (device) {
         device->DrawSky();
         materialBound = false;
     }
-    Submit(transparent);
+    // Blending needs the far-to-near order item by item, so transparent surfaces are never merged.
+    Submit(transparent, false);
 }
 
-void Renderer::Submit(std::vector<DrawItem>& items) {
+bool Renderer::Instances(const ShaderSource* shader) {
+    if (device) return device->BoundShaderInstances();
+    for (const auto& [source, instances] : instancingShaders)
+        if (source == shader) return instances;
+    const bool instances = shader && shader->vertex.find("aModel") != std::string::npos;
+    instancingShaders.emplace_back(shader, instances);
+    return instances;
+}
+
+void Renderer::Submit(std::vector<DrawItem>& items, bool mergeCopies) {
     bool bound = true;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!materialBound || item.material != lastMaterial) {
             if (!materialBound || item.shader != lastShader) ++stats.stateChanges;
             ++stats.stateChanges;
@@ -330,13 +347,32 @@ void Renderer::Submit(std::vector<DrawItem>& items) {
             bound = device ? device->BindMaterial(*item.material) : true;
         }
         if (!bound) continue;
-        ++stats.drawCalls;
-        if (item.renderer) {
-            stats.triangles += static_cast<long long>(item.renderer->mesh->TriangleCount());
-            if (device) device->Draw(item.renderer->mesh, item.model);
-        } else {
+        if (!item.renderer) {
+            ++stats.drawCalls;
             SubmitStream(item);
+            continue;
         }
+        // The run of copies of this mesh in this material, which the sort put side by side.
+        std::size_t end = i + 1;
+        if (mergeCopies && Instances(item.shader))
+            while (end < items.size() && items[end].renderer && items[end].material == item.material &&
+                   items[end].renderer->mesh == item.renderer->mesh)
+                ++end;
+        const std::size_t copies = end - i;
+        stats.triangles +=
+            static_cast<long long>(item.renderer->mesh->TriangleCount()) * static_cast<long long>(copies);
+        if (copies == 1) {
+            ++stats.drawCalls;
+            if (device) device->Draw(item.renderer->mesh, item.model);
+        } else if (device) {
+            instances.clear();
+            for (std::size_t k = i; k < end; ++k)
+                instances.push_back({items[k].model, glm::inverseTranspose(glm::mat3(items[k].model))});
+            stats.drawCalls += device->DrawInstanced(item.renderer->mesh, instances);
+        } else {
+            ++stats.drawCalls;
+        }
+        i = end - 1;
     }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/GlDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayStage.h"
 #include "engine/render/RenderStats.h"
@@ -114,7 +115,10 @@ private:
     void DrawCamera(Engine& engine, Camera& camera);
     const ShaderSource* ShaderFor(const Material& material);
     bool MeshUsable(const Mesh& mesh);
-    void Submit(std::vector<DrawItem>& items);
+    // Draws `items` in order; with `mergeCopies`, neighbours that share mesh and material go in one draw.
+    void Submit(std::vector<DrawItem>& items, bool mergeCopies);
+    // Whether copies drawn with this shader can share one draw.
+    bool Instances(const ShaderSource* shader);
     void SubmitStream(const DrawItem& item);
 
     Window* window;
@@ -147,6 +151,8 @@ private:
     std::vector<std::uint32_t> streamIndices;
     std::vector<std::uint32_t> quadIndices;
     std::vector<OverlayStage*> overlayStages;
+    std::vector<InstanceTransform> instances;
+    std::vector<std::pair<const ShaderSource*, bool>> instancingShaders; // this frame's answers of Instances
 };
 
 } // namespace engine

@@ -152,7 +152,7 @@ TEST(RenderAllocation, SteadyHeadlessFrameAllocatesNothing) {
     engine::Renderer& renderer = world.AddSystem(engine::Renderer::CreateNull());
     MovingScene scene(world);
     const AllocationTally spent = SteadyFrames(scene, [] {});
-    ASSERT_GT(renderer.Stats().drawCalls, 50);
+    ASSERT_GT(renderer.Stats().triangles, 60 * 12);
     ASSERT_GT(renderer.Stats().particles, 0);
     EXPECT_EQ(spent.program, 0);
     EXPECT_EQ(spent.outside, 0);
@@ -179,7 +179,7 @@ TEST_P(RenderAllocationWindow, SteadyDrawnFrameAllocatesNothingInTheProgram) {
         engine::Renderer& renderer = world.AddSystem(engine::Renderer::CreateForWindow(*window));
         MovingScene scene(world);
         spent = SteadyFrames(scene, [&] { renderer.Finish(); });
-        EXPECT_GT(renderer.Stats().drawCalls, 50);
+        EXPECT_GT(renderer.Stats().triangles, 60 * 12);
     }
     EXPECT_EQ(spent.program, 0);
     RecordProperty("driver_allocations_per_frame", std::to_string(spent.outside / 120));

@@ -56,7 +56,8 @@ TEST_F(NullRendererTest, OpaqueDrawsAreGroupedByShaderAndMaterial) {
     engine.Frame();
     const engine::RenderStats& s = renderer.Stats();
     EXPECT_EQ(s.cameras, 1);
-    EXPECT_EQ(s.drawCalls, 9);
+    // The three boxes of each material go in one instanced draw.
+    EXPECT_EQ(s.drawCalls, 3);
     EXPECT_EQ(s.triangles, 9 * 12);
     // Two shaders and three materials.
     EXPECT_EQ(s.stateChanges, 2 + 3);
@@ -159,9 +160,10 @@ TEST_F(NullRendererTest, DemoSceneDrawsEveryShape) {
     cameraObject.GetComponent<Camera>()->SetEnabled(false);
     engine::DemoScene::Build(engine.ActiveScene(), 12);
     engine.Frame();
-    // Ground, water and the shapes, all in the demo camera's view.
+    // Ground, water and the shapes, all in the demo camera's view; the twelve shapes are eight pairings of
+    // mesh and material, one draw each.
     EXPECT_EQ(renderer.Stats().cameras, 1);
-    EXPECT_EQ(renderer.Stats().drawCalls, 12 + 2);
+    EXPECT_EQ(renderer.Stats().drawCalls, 8 + 2);
     EXPECT_EQ(renderer.Stats().culled, 0);
 }
 
