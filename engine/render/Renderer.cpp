@@ -23,6 +23,8 @@ namespace engine {
 namespace {
 
 constexpr float REFERENCE_ASPECT = 9.0f / 16.0f;
+// The world bend's scale in the shaders' common vertex step (WORLD_CURVE_SCALE there).
+constexpr float WORLD_CURVE_SCALE = 0.002f;
 
 // A white disc that is solid out to 40% of its radius and fades to nothing at the rim.
 std::shared_ptr<Texture> SoftDisc() {
@@ -220,20 +222,32 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     }
 
     // Planes of the view volume in camera space (a point p is inside where dot(plane.xyz, p) + plane.w >= 0),
-    // taken from the rows of the projection. The top plane is left out: the world bend lowers far geometry,
-    // so something above the view may bend into it. Every other plane holds for bent positions too, since
-    // the bend only lowers points, and the side, near and far planes do not depend on height at all.
+    // taken from the rows of the projection.
     const glm::mat4 projection = glm::transpose(camera.ProjectionMatrix());
     const glm::vec4 planes[] = {projection[3] + projection[0], projection[3] - projection[0],
-                                projection[3] + projection[1], projection[3] + projection[2],
-                                projection[3] - projection[2]};
+                                projection[3] + projection[1], projection[3] - projection[1],
+                                projection[3] + projection[2], projection[3] - projection[2]};
+    // The world bend of the shaders' vertex step lowers a point at view depth d by
+    // strength * 0.002 * max(0, d - start)^2 along the view's up axis.
+    const float curveStart = globals.GetFloat("_G_WorldCurveStart");
+    const float curveStrength = globals.GetFloat("_G_WorldCurveStrength");
+    auto drop = [&](float depth) {
+        const float past = std::max(0.0f, depth - curveStart);
+        return curveStrength * WORLD_CURVE_SCALE * past * past;
+    };
 
-    // A sphere (centre in camera space, radius) wholly outside one of the planes is out of view.
+    // A sphere (centre in camera space, radius) is out of view when, bent as the shaders bend it, it lies
+    // wholly outside one of the planes. Its points are lowered by somewhere between the drops at its
+    // nearest and farthest depth; each plane is tested with the one of the two that favours being inside,
+    // so nothing that could bend into view is left out, and what bends below the view is.
     auto outsideView = [&](const glm::vec3& viewCentre, float radius) {
+        const float nearDrop = drop(viewCentre.z - radius), farDrop = drop(viewCentre.z + radius);
+        const float lowDrop = std::min(nearDrop, farDrop), highDrop = std::max(nearDrop, farDrop);
         for (const glm::vec4& plane : planes) {
             const float length = glm::length(glm::vec3(plane));
-            if (length > 0.0f && (glm::dot(glm::vec3(plane), viewCentre) + plane.w) / length < -radius)
-                return true;
+            if (length <= 0.0f) continue;
+            const float shift = -plane.y * (plane.y > 0.0f ? lowDrop : highDrop);
+            if ((glm::dot(glm::vec3(plane), viewCentre) + plane.w + shift) / length < -radius) return true;
         }
         return false;
     };
