@@ -150,22 +150,22 @@ void Renderer::Render(Engine& engine) {
     instancingShaders.clear();
 
     // The lists keep their storage from frame to frame, so a steady frame allocates nothing.
-    engine.FindAllInto(cameras);
+    engine.FindTrackedInto(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->IsEnabled(); });
     // Insertion sort: stable like creation order among equal depths, and it needs no buffer.
     for (std::size_t i = 1; i < cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
             std::swap(cameras[j], cameras[j - 1]);
 
-    engine.FindAllInto(frameRenderers);
+    engine.FindTrackedInto(frameRenderers);
     std::erase_if(frameRenderers,
                   [](MeshRenderer* r) { return !r->IsEnabled() || !r->mesh || !r->DrawnMaterial(); });
-    engine.FindAllInto(frameParticles);
+    engine.FindTrackedInto(frameParticles);
     std::erase_if(frameParticles,
                   [](ParticleSystem* p) { return !p->IsEnabled() || p->ParticleCount() == 0; });
-    engine.FindAllInto(frameTrails);
+    engine.FindTrackedInto(frameTrails);
     std::erase_if(frameTrails, [](TrailRenderer* t) { return !t->IsEnabled() || t->PointCount() < 2; });
-    engine.FindAllInto(frameLights);
+    engine.FindTrackedInto(frameLights);
 
     if (device) device->BeginFrame(DrawableSize());
     const PixelRect view = View();
