@@ -4,7 +4,8 @@
 // busiest main level; for each it reports the median and 95th-percentile frame time, draw calls (median and
 // maximum), culled draws, heap allocations per frame (the program's, and the GL driver's and other shared
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
-// measured in the same run. The boat is kept short of the finish so every frame is a driving frame.
+// measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
+// the bot plays every level headless and the most draw calls of any frame are reported.
 //   game_frame_bench [WxH]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -121,6 +122,47 @@ void Print(const char* what, const Figures& f) {
                 f.outsideAllocs, f.frees);
 }
 
+// The bot through every level of both lists headless (the headless renderer counts draws as the GL one
+// does): the most draw calls of any frame, and the level it came on.
+void AllLevelsPeak() {
+    game::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.sdkInitDelay = 0.0;
+    options.seed = 7;
+    options.saveDir = (std::filesystem::temp_directory_path() / "rs-frame-bench-all").string();
+    std::filesystem::remove_all(options.saveDir);
+    testsupport::StdoutCapture quiet;
+    game::GameApp app(options);
+    if (!app.Start()) return;
+    auto* renderer = app.GetEngine().GetSystem<engine::Renderer>();
+    game::LevelController* levels = nullptr;
+    int peak = 0, levelCount = 0;
+    long long frames = 0;
+    std::string peakLevel, current;
+    for (; frames < 60LL * 60 * 60 && !app.GetEngine().QuitRequested(); ++frames) {
+        app.Frame();
+        if (!levels) levels = game::StaticHelper::levelController;
+        if (levels && levels->currentLevel) {
+            const auto* source = levels->currentLevel->Object().GetComponent<game::LevelSource>();
+            if (source && source->file != current) {
+                current = source->file;
+                ++levelCount;
+                if (levelCount >
+                    static_cast<int>(levels->tutorialLevels.levels.size() + levels->mainLevels.levels.size()))
+                    break;
+            }
+        }
+        if (renderer && renderer->Stats().drawCalls > peak) {
+            peak = renderer->Stats().drawCalls;
+            peakLevel = current;
+        }
+    }
+    std::printf(
+        "every level, bot driving (%d levels seen, %lld frames): at most %d draw calls per frame (on %s)\n",
+        levelCount, frames, peak, peakLevel.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,5 +190,6 @@ int main(int argc, char** argv) {
             std::printf("  on screen: %.0f %% of a 60 Hz frame (median), %.1fx the headless frame\n",
                         100.0 * screen.median / FRAME_MS, screen.median / logic.median);
     }
+    AllLevelsPeak();
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -74,6 +74,18 @@ std::vector<std::string> GlDevice::BuildAll() {
     return failed;
 }
 
+bool GlDevice::BuildNextShader() {
+    if (builtGeneration == library.Generation()) return false;
+    for (const std::string& name : library.Names()) {
+        auto it = shaders.find(name);
+        if (it != shaders.end() && it->second->sourceVersion == library.Version(name)) continue;
+        GetShader(name);
+        return true;
+    }
+    builtGeneration = library.Generation();
+    return false;
+}
+
 Shader* GlDevice::Resolve(std::string_view name) {
     Shader* s = GetShader(name);
     if (s && s->IsValid()) return s;

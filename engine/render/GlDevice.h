@@ -103,6 +103,8 @@ public:
     Shader* GetShader(std::string_view name);
     // Builds every shader of the library now; returns the names that failed.
     std::vector<std::string> BuildAll();
+    // Builds one shader of the library that is not built yet (or changed since); false when none is left.
+    bool BuildNextShader();
 
     std::size_t MeshesOnGpu() const { return meshes.size(); }
 
@@ -162,6 +164,7 @@ private:
     std::uint64_t cameraSerial = 0;
     int blend = -1, depthWrite = -1, cull = -1; // -1: unknown
     bool errorReported = false;
+    std::uint64_t builtGeneration = 0; // the library generation whose every shader is built
 };
 
 } // namespace engine

@@ -178,7 +178,12 @@ void Renderer::Render(Engine& engine) {
         for (Camera* camera : cameras)
             if (camera->overOverlays) DrawCamera(engine, *camera);
     }
-    if (device) device->EndFrame();
+    if (device) {
+        device->EndFrame();
+        shadersPending = device->BuildNextShader();
+    } else {
+        shadersPending = false;
+    }
     stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

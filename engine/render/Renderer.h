@@ -78,6 +78,9 @@ public:
     // Builds every shader of the library for this context; returns the names that failed (always empty
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();
+    // Whether some shader of the library is not built yet. Each drawn frame builds one after it is drawn, so
+    // the first frames (the loading bar) build them all and no later frame waits for a compile.
+    bool ShadersPending() const { return shadersPending; }
 
     // Passes of other layers drawn after the cameras and before the cameras marked to draw over them, in the
     // order added. The stage must be removed before it goes away; the headless renderer never calls it.
@@ -129,6 +132,7 @@ private:
     RenderStats stats;
     std::string screenshotPath;
     bool autoPresent = true;
+    bool shadersPending = true;
     std::vector<Camera*> cameras;
     std::vector<DirectionalLight*> frameLights;
     std::vector<MeshRenderer*> frameRenderers;

@@ -439,3 +439,24 @@ TEST_P(GlRender, CopiesInOneMaterialDrawAtOnceAndLookAsIfDrawnApart) {
     EXPECT_LT(background, SIZE * SIZE * 9 / 10);
     EXPECT_TRUE(together.Data() == apart.Data()) << "the instanced draw changed the picture";
 }
+
+// The first frames build the library's shaders one a frame, after drawing, so no later frame waits for a
+// compile; a shader registered later is built the same way.
+TEST_P(GlRender, ShadersAreBuiltOneAFrameUntilNoneIsLeft) {
+    const int shaders = static_cast<int>(renderer->Shaders().Names().size());
+    int frames = 0;
+    for (; frames < shaders + 2 && (frames == 0 || renderer->ShadersPending()); ++frames)
+        Draw();
+    EXPECT_FALSE(renderer->ShadersPending());
+    EXPECT_LE(frames, shaders + 1);
+    Draw();
+    EXPECT_FALSE(renderer->ShadersPending()) << "a built library stays built";
+
+    engine::ShaderSource late = *renderer->Shaders().Find("Unlit");
+    late.name = "Late";
+    renderer->Shaders().Register(late);
+    Draw();
+    EXPECT_TRUE(renderer->ShadersPending());
+    Draw();
+    EXPECT_FALSE(renderer->ShadersPending());
+}
