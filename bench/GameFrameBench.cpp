@@ -90,7 +90,10 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
     };
     for (int i = 0; i < warmup; ++i)
         frame();
+    // Room for every sample first, so the counts below are the frames' own.
     std::vector<double> times, draws;
+    times.reserve(static_cast<std::size_t>(frames));
+    draws.reserve(static_cast<std::size_t>(frames));
     const testsupport::AllocationTally before = testsupport::Allocations();
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
