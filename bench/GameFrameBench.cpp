@@ -1,75 +1,198 @@
-// A busy real level on screen: the game scene in a 720x1280 offscreen window with the bot driving, as a
-// player sees it. Reports the median and 95th-percentile frame time as shares of a 60 Hz frame, draw calls,
-// triangles and the renderer's submission time, and the same frames headless (logic only) as the baseline, so
-// render cost is read against logic cost in one run. Frames are stepped back to back; nothing waits for
-// vsync.
+// Real levels on screen: the game scene in an offscreen window with the bot driving, as a player sees it,
+// every pass drawn (3D, sky, UI) and each frame waited for with glFinish, so a frame costs what the GPU (here
+// Mesa's software rasteriser) really spends on it. Runs the lightest tutorial, a typical main level and the
+// busiest main level; for each it reports the median and 95th-percentile frame time, draw calls (median and
+// maximum), culled draws, heap allocations per frame (the program's, and the GL driver's and other shared
+// libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
+// measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
+// the bot plays every level headless and the most draw calls of any frame are reported.
+//   game_frame_bench [WxH]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Renderer.h"
+#include "game/boat/Boat.h"
+#include "game/campaign/LevelController.h"
+#include "game/core/StaticHelper.h"
+#include "game/level/LevelLayout.h"
+#include "game/level/LevelSource.h"
 #include "game/startup/GameApp.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/StdoutCapture.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
 
 struct Figures {
-    double median = 0.0, p95 = 0.0, submit = 0.0;
-    int drawCalls = 0;
-    long long triangles = 0;
+    bool ok = false;
+    double median = 0.0, p95 = 0.0, worst = 0.0;
+    int drawMedian = 0, drawMax = 0, culledMax = 0;
+    double programAllocs = 0.0, outsideAllocs = 0.0, frees = 0.0;
 };
 
-Figures Run(bool headless, int warmup, int frames) {
+double At(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
+}
+
+// Loads the level whose file ends in `file` through the level controller, as the game's own flow would.
+bool LoadLevel(game::GameApp& app, const std::string& file) {
+    for (int frame = 0; frame < 900 && !(game::StaticHelper::levelController &&
+                                         game::StaticHelper::levelController->currentLevel);
+         ++frame)
+        app.Frame();
+    game::LevelController* levels = game::StaticHelper::levelController;
+    if (!levels) return false;
+    for (const game::LevelList* list : {&levels->tutorialLevels, &levels->mainLevels})
+        for (const engine::Template& level : list->levels) {
+            if (!level.IsValid()) continue;
+            levels->LoadLevel(level);
+            app.Frame();
+            if (!levels->currentLevel) continue;
+            const auto* source = levels->currentLevel->Object().GetComponent<game::LevelSource>();
+            if (source && source->file.ends_with(file)) return true;
+        }
+    return false;
+}
+
+Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup, int frames) {
     game::LaunchOptions options;
     options.headless = headless;
+    options.windowWidth = size.x;
+    options.windowHeight = size.y;
     options.autoplay = true;
     options.sdkInitDelay = 0.0;
     options.seed = 7;
     options.saveDir =
-        (std::filesystem::temp_directory_path() / (headless ? "rs-bench-h" : "rs-bench-w")).string();
+        (std::filesystem::temp_directory_path() / (headless ? "rs-frame-bench-h" : "rs-frame-bench-w"))
+            .string();
     std::filesystem::remove_all(options.saveDir);
     // A screenshot name switches the window's clock to the virtual one, so both runs see the same frames.
     options.screenshotFile = headless ? "" : (std::filesystem::path(options.saveDir) / "unused.png").string();
+    testsupport::StdoutCapture quiet;
     game::GameApp app(options);
     Figures out;
-    if (!app.Start()) return out;
-    for (int i = 0; i < warmup; ++i)
+    if (!app.Start() || !LoadLevel(app, file)) return out;
+    auto* renderer = app.GetEngine().GetSystem<engine::Renderer>();
+    auto frame = [&] {
+        // Short of the finish line, so the bot keeps driving this level.
+        if (game::Boat* boat = game::StaticHelper::boat; boat && boat->progressOnPath > 0.8f)
+            boat->progressOnPath = 0.1f;
         app.Frame();
-    std::vector<double> times;
-    double submit = 0.0;
+        if (renderer) renderer->Finish();
+    };
+    for (int i = 0; i < warmup; ++i)
+        frame();
+    // Room for every sample first, so the counts below are the frames' own.
+    std::vector<double> times, draws;
+    times.reserve(static_cast<std::size_t>(frames));
+    draws.reserve(static_cast<std::size_t>(frames));
+    const testsupport::AllocationTally before = testsupport::Allocations();
     for (int i = 0; i < frames; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        app.Frame();
+        frame();
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (auto* renderer = app.GetEngine().GetSystem<engine::Renderer>()) {
-            submit += renderer->Stats().submitSeconds * 1000.0;
-            out.drawCalls = std::max(out.drawCalls, renderer->Stats().drawCalls);
-            out.triangles = std::max<long long>(out.triangles, renderer->Stats().triangles);
+        if (renderer) {
+            draws.push_back(renderer->Stats().drawCalls);
+            out.drawMax = std::max(out.drawMax, renderer->Stats().drawCalls);
+            out.culledMax = std::max(out.culledMax, renderer->Stats().culled);
         }
     }
-    std::sort(times.begin(), times.end());
-    out.median = times[times.size() / 2];
-    out.p95 = times[times.size() * 95 / 100];
-    out.submit = submit / frames;
+    const testsupport::AllocationTally spent = testsupport::Allocations() - before;
+    out.ok = true;
+    out.median = At(times, 0.5);
+    out.p95 = At(times, 0.95);
+    out.worst = At(times, 1.0);
+    out.drawMedian = draws.empty() ? 0 : static_cast<int>(At(draws, 0.5));
+    out.programAllocs = static_cast<double>(spent.program) / frames;
+    out.outsideAllocs = static_cast<double>(spent.outside) / frames;
+    out.frees = static_cast<double>(spent.frees) / frames;
     return out;
+}
+
+void Print(const char* what, const Figures& f) {
+    std::printf("  %-9s median %6.2f ms  p95 %6.2f ms  worst %6.2f ms  draws %d (max %d, culled max %d)  "
+                "allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
+                what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.programAllocs,
+                f.outsideAllocs, f.frees);
+}
+
+// The bot through every level of both lists headless (the headless renderer counts draws as the GL one
+// does): the most draw calls of any frame, and the level it came on.
+void AllLevelsPeak() {
+    game::LaunchOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.sdkInitDelay = 0.0;
+    options.seed = 7;
+    options.saveDir = (std::filesystem::temp_directory_path() / "rs-frame-bench-all").string();
+    std::filesystem::remove_all(options.saveDir);
+    testsupport::StdoutCapture quiet;
+    game::GameApp app(options);
+    if (!app.Start()) return;
+    auto* renderer = app.GetEngine().GetSystem<engine::Renderer>();
+    game::LevelController* levels = nullptr;
+    int peak = 0, levelCount = 0;
+    long long frames = 0;
+    std::string peakLevel, current;
+    for (; frames < 60LL * 60 * 60 && !app.GetEngine().QuitRequested(); ++frames) {
+        app.Frame();
+        if (!levels) levels = game::StaticHelper::levelController;
+        if (levels && levels->currentLevel) {
+            const auto* source = levels->currentLevel->Object().GetComponent<game::LevelSource>();
+            if (source && source->file != current) {
+                current = source->file;
+                ++levelCount;
+                if (levelCount >
+                    static_cast<int>(levels->tutorialLevels.levels.size() + levels->mainLevels.levels.size()))
+                    break;
+            }
+        }
+        if (renderer && renderer->Stats().drawCalls > peak) {
+            peak = renderer->Stats().drawCalls;
+            peakLevel = current;
+        }
+    }
+    std::printf(
+        "every level, bot driving (%d levels seen, %lld frames): at most %d draw calls per frame (on %s)\n",
+        levelCount, frames, peak, peakLevel.c_str());
 }
 
 } // namespace
 
-int main() {
-    // About six seconds into the first level the boat is mid-river with the finish ahead: the busiest view.
-    const int warmup = 400, frames = 300;
-    const Figures logic = Run(true, warmup, frames);
-    const Figures screen = Run(false, warmup, frames);
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleEnabled(false);
+    glm::ivec2 size{720, 1280};
+    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &size.x, &size.y) != 2) {
+        std::fprintf(stderr, "usage: %s [WxH]\n", argv[0]);
+        return EXIT_FAILURE;
+    }
+    // The lightest level, a typical one and the busiest one (the longest river with the most trash).
+    const char* levels[] = {"tutorial_01.json", "main_10.json", "main_24.json"};
+    const int warmup = 300, frames = 300;
     constexpr double FRAME_MS = 1000.0 / 60.0;
-    std::printf("logic only (headless): median %.2f ms, p95 %.2f ms\n", logic.median, logic.p95);
-    std::printf("on screen: median %.2f ms (%.0f %% of a frame), p95 %.2f ms (%.0f %%), %d draw calls (max), "
-                "%lld triangles (max), submission %.2f ms\n",
-                screen.median, 100.0 * screen.median / FRAME_MS, screen.p95, 100.0 * screen.p95 / FRAME_MS,
-                screen.drawCalls, screen.triangles, screen.submit);
-    if (logic.median > 0.0) std::printf("render / logic: %.1fx\n", screen.median / logic.median);
-    return screen.median > 0.0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    bool ok = true;
+    std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
+                warmup);
+    for (const char* level : levels) {
+        const Figures logic = Run(true, level, size, warmup, frames);
+        const Figures screen = Run(false, level, size, warmup, frames);
+        ok = ok && logic.ok && screen.ok;
+        std::printf("%s\n", level);
+        Print("headless", logic);
+        Print("on screen", screen);
+        if (logic.median > 0.0)
+            std::printf("  on screen: %.0f %% of a 60 Hz frame (median), %.1fx the headless frame\n",
+                        100.0 * screen.median / FRAME_MS, screen.median / logic.median);
+    }
+    AllLevelsPeak();
+    return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -1,7 +1,8 @@
 // Level loading and headless play through the real game (GameApp, headless, the shipped data):
-//   BM_LevelLoad       LoadLevel of the longest shipped level: unload, build from its template, Setup (arc
-//                      lengths, markers, trash along both paths), boat spawn; time and heap allocations per
-//                      load
+//   BM_LevelLoad       LoadLevel of the longest shipped level and the frame after it, which the load costs
+//                      too: unload, build from its template, Setup (arc lengths, markers, trash along both
+//                      paths), boat spawn, then the old level's teardown and the new one's first frame; time
+//                      and heap allocations (the whole malloc family) per load
 //   BM_GameFrame       the baseline: one headless frame of the game scene with the boat driving
 //   BM_AutoplaySpeed   whole autoplay runs of three levels from start-up: simulated seconds per wall second
 // The summary prints the load against the frame, both measured in this run.
@@ -89,11 +90,12 @@ void BM_LevelLoad(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t before = testsupport::AllocationCount();
         game.Levels().LoadLevel(*longest);
+        // The frame that follows is part of the load: it tears down the level that was replaced and runs the
+        // new level's first-frame set-up, the costliest frame a load brings.
+        game.app.Frame();
         allocations += testsupport::AllocationCount() - before;
         state.PauseTiming();
         trash = static_cast<int>(game.Levels().currentLevel->trashParent->Object().Children().size());
-        // The frame removes the level that was replaced, as the game's next frame would.
-        game.app.Frame();
         state.ResumeTiming();
     }
     state.counters["allocs_per_load"] =

@@ -1,8 +1,11 @@
-// Accurate path queries by length fraction: the binary search of the arc-length table against the plain
-// scan from the start of the table, on the same paths and fractions in the same run, at three levels:
-// the table search alone, GetProgress (search and interpolation) and GetAccuratePoint (that and the
-// curve point in world space). Prints the ratio of the two for each table size after the usual table.
-// Run the release build.
+// Accurate path queries by length fraction: the binary search of the arc-length table against the credible
+// alternative, a scan that goes on from where the last query ended (forward or back), on the same paths and
+// fractions in the same run. Two orders of queries: "driving", fractions that advance a little each query as
+// a boat's do each physics step, where the resumed scan moves an entry or none; and "random", where it walks
+// far. Table sizes are those of shipped rivers (5 entries per control point: the finish path's 66, a middling
+// river's 156 and the longest river's 321). Two levels: the table search alone, and GetAccuratePoint (search,
+// interpolation and the curve point in world space). Prints the ratio of the two for each case after the
+// usual table. Run the release build.
 #include "game/path/BezierSpline.h"
 
 #include "engine/core/Engine.h"
@@ -13,6 +16,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -26,7 +30,7 @@ namespace {
 
 using game::BezierSpline;
 
-constexpr int TABLE_SIZES[] = {100, 2000, 20000};
+constexpr int TABLE_SIZES[] = {66, 156, 321};
 
 // A river winding left and right, with about 5 table entries per control point as the game builds it.
 BezierSpline& MakeRiver(engine::Engine& engine, int tableEntries) {
@@ -50,8 +54,8 @@ BezierSpline& MakeRiver(engine::Engine& engine, int tableEntries) {
     return spline;
 }
 
-// Fractions in a fixed pseudo-random order, so neither search is helped by a predictable target.
-std::vector<float> MakeFractions() {
+// Fractions in a fixed pseudo-random order, where neither search is helped by a predictable target.
+std::vector<float> RandomFractions() {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<float> fractions(4096);
@@ -60,16 +64,36 @@ std::vector<float> MakeFractions() {
     return fractions;
 }
 
-// One out-of-line copy of the scan for every benchmark, as the search is one copy in the game library:
-// copies inlined into each benchmark ran up to half as fast again as each other, by code placement alone.
-[[gnu::noinline]] int LinearSearch(std::span<const float> table, float target) {
-    return testsupport::LinearIndexOfLargestValueSmallerThan(table, target);
+// Fractions as a boat asks for them: a little further each physics step, from the spawn to the finish.
+std::vector<float> DrivingFractions() {
+    std::vector<float> fractions(4096);
+    for (std::size_t i = 0; i < fractions.size(); ++i)
+        fractions[i] = static_cast<float>(i) / static_cast<float>(fractions.size());
+    return fractions;
 }
 
-float LinearProgress(const BezierSpline& spline, float u) {
+// The scan that goes on from the entry the last query found: back while that entry already reaches the
+// target, then forward to the first entry whose next one does. Agrees with the plain scan from the start on
+// any sorted table. One out-of-line copy, as the binary search is one copy in the game library.
+struct ResumedScan {
+    int last = 0;
+    [[gnu::noinline]] int operator()(std::span<const float> table, float target) {
+        const int n = static_cast<int>(table.size());
+        if (n == 0) return -1;
+        int i = std::clamp(last, 0, n - 1);
+        while (i > 0 && table[static_cast<std::size_t>(i)] >= target)
+            --i;
+        while (i + 1 < n && table[static_cast<std::size_t>(i) + 1] < target)
+            ++i;
+        last = i;
+        return i;
+    }
+};
+
+glm::vec3 ResumedAccuratePoint(const BezierSpline& spline, ResumedScan& scan, float u) {
     const auto table = spline.GetArcDistances();
     const float target = spline.GetAccurateDistance() * u;
-    return BezierSpline::InterpolateProgress(table, target, LinearSearch(table, target));
+    return spline.GetPoint(BezierSpline::InterpolateProgress(table, target, scan(table, target)));
 }
 
 // Keeps the time per iteration of every benchmark, to print the ratios after the table; with
@@ -98,65 +122,68 @@ private:
 
 int main(int argc, char** argv) {
     engine::Engine engine(true);
-    const std::vector<float> fractions = MakeFractions();
+    const std::map<std::string, std::vector<float>> orders = {{"driving", DrivingFractions()},
+                                                              {"random", RandomFractions()}};
     std::map<int, BezierSpline*> rivers;
     for (int size : TABLE_SIZES)
         rivers[size] = &MakeRiver(engine, size);
 
-    for (int size : TABLE_SIZES) {
-        const BezierSpline& river = *rivers[size];
-        benchmark::RegisterBenchmark(
-            fmt::format("Search/binary/{}", size).c_str(), [&river, &fractions](benchmark::State& state) {
-                const auto table = river.GetArcDistances();
-                std::size_t i = 0;
-                for (auto _ : state) {
-                    const float target = river.GetAccurateDistance() * fractions[i++ & 4095];
-                    benchmark::DoNotOptimize(BezierSpline::IndexOfLargestValueSmallerThan(table, target));
+    // The resumed scan must find what the plain scan from the start finds, or the comparison means nothing.
+    for (const auto& [order, fractions] : orders)
+        for (int size : TABLE_SIZES) {
+            const auto table = rivers[size]->GetArcDistances();
+            ResumedScan scan;
+            for (float u : fractions) {
+                const float target = rivers[size]->GetAccurateDistance() * u;
+                if (scan(table, target) != testsupport::LinearIndexOfLargestValueSmallerThan(table, target)) {
+                    std::fprintf(stderr, "the resumed scan disagrees with the plain scan (%s, %d)\n",
+                                 order.c_str(), size);
+                    return 1;
                 }
-            });
-        benchmark::RegisterBenchmark(
-            fmt::format("Search/linear/{}", size).c_str(), [&river, &fractions](benchmark::State& state) {
-                const auto table = river.GetArcDistances();
-                std::size_t i = 0;
-                for (auto _ : state) {
-                    const float target = river.GetAccurateDistance() * fractions[i++ & 4095];
-                    benchmark::DoNotOptimize(LinearSearch(table, target));
-                }
-            });
-        benchmark::RegisterBenchmark(fmt::format("AccuratePoint/binary/{}", size).c_str(),
-                                     [&river, &fractions](benchmark::State& state) {
-                                         std::size_t i = 0;
-                                         for (auto _ : state) {
-                                             const float u = fractions[i++ & 4095];
-                                             benchmark::DoNotOptimize(river.GetAccuratePoint(u));
-                                         }
-                                     });
-        benchmark::RegisterBenchmark(fmt::format("AccuratePoint/linear/{}", size).c_str(),
-                                     [&river, &fractions](benchmark::State& state) {
-                                         std::size_t i = 0;
-                                         for (auto _ : state) {
-                                             const float u = fractions[i++ & 4095];
-                                             benchmark::DoNotOptimize(
-                                                 river.GetPoint(LinearProgress(river, u)));
-                                         }
-                                     });
-        benchmark::RegisterBenchmark(fmt::format("Progress/binary/{}", size).c_str(),
-                                     [&river, &fractions](benchmark::State& state) {
-                                         std::size_t i = 0;
-                                         for (auto _ : state) {
-                                             const float u = fractions[i++ & 4095];
-                                             benchmark::DoNotOptimize(river.GetProgress(u));
-                                         }
-                                     });
-        benchmark::RegisterBenchmark(fmt::format("Progress/linear/{}", size).c_str(),
-                                     [&river, &fractions](benchmark::State& state) {
-                                         std::size_t i = 0;
-                                         for (auto _ : state) {
-                                             const float u = fractions[i++ & 4095];
-                                             benchmark::DoNotOptimize(LinearProgress(river, u));
-                                         }
-                                     });
-    }
+            }
+        }
+
+    for (const auto& [order, fractionList] : orders)
+        for (int size : TABLE_SIZES) {
+            const BezierSpline& river = *rivers[size];
+            const std::vector<float>& fractions = fractionList;
+            benchmark::RegisterBenchmark(
+                fmt::format("Search/binary/{}/{}", order, size).c_str(),
+                [&river, &fractions](benchmark::State& state) {
+                    const auto table = river.GetArcDistances();
+                    std::size_t i = 0;
+                    for (auto _ : state) {
+                        const float target = river.GetAccurateDistance() * fractions[i++ & 4095];
+                        benchmark::DoNotOptimize(BezierSpline::IndexOfLargestValueSmallerThan(table, target));
+                    }
+                });
+            benchmark::RegisterBenchmark(fmt::format("Search/resumed/{}/{}", order, size).c_str(),
+                                         [&river, &fractions](benchmark::State& state) {
+                                             const auto table = river.GetArcDistances();
+                                             ResumedScan scan;
+                                             std::size_t i = 0;
+                                             for (auto _ : state) {
+                                                 const float target =
+                                                     river.GetAccurateDistance() * fractions[i++ & 4095];
+                                                 benchmark::DoNotOptimize(scan(table, target));
+                                             }
+                                         });
+            benchmark::RegisterBenchmark(fmt::format("AccuratePoint/binary/{}/{}", order, size).c_str(),
+                                         [&river, &fractions](benchmark::State& state) {
+                                             std::size_t i = 0;
+                                             for (auto _ : state)
+                                                 benchmark::DoNotOptimize(
+                                                     river.GetAccuratePoint(fractions[i++ & 4095]));
+                                         });
+            benchmark::RegisterBenchmark(
+                fmt::format("AccuratePoint/resumed/{}/{}", order, size).c_str(),
+                [&river, &fractions](benchmark::State& state) {
+                    ResumedScan scan;
+                    std::size_t i = 0;
+                    for (auto _ : state)
+                        benchmark::DoNotOptimize(ResumedAccuratePoint(river, scan, fractions[i++ & 4095]));
+                });
+        }
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -164,15 +191,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nlinear scan time / binary search time (same run):\n");
-    for (const char* query : {"Search", "Progress", "AccuratePoint"}) {
-        for (int size : TABLE_SIZES) {
-            const auto binary = reporter.nanoseconds.find(fmt::format("{}/binary/{}", query, size));
-            const auto linear = reporter.nanoseconds.find(fmt::format("{}/linear/{}", query, size));
-            if (binary == reporter.nanoseconds.end() || linear == reporter.nanoseconds.end()) continue;
-            std::printf("  %-14s %6d entries: %8.1fx  (%.1f ns vs %.1f ns)\n", query, size,
-                        linear->second / binary->second, linear->second, binary->second);
-        }
-    }
+    std::printf(
+        "\nresumed scan time / binary search time (same run; above 1: the binary search is faster):\n");
+    for (const char* query : {"Search", "AccuratePoint"})
+        for (const auto& [order, fractions] : orders)
+            for (int size : TABLE_SIZES) {
+                const auto binary =
+                    reporter.nanoseconds.find(fmt::format("{}/binary/{}/{}", query, order, size));
+                const auto resumed =
+                    reporter.nanoseconds.find(fmt::format("{}/resumed/{}/{}", query, order, size));
+                if (binary == reporter.nanoseconds.end() || resumed == reporter.nanoseconds.end()) continue;
+                std::printf("  %-14s %-8s %4d entries: %6.2fx  (%.1f ns vs %.1f ns)\n", query, order.c_str(),
+                            size, resumed->second / binary->second, resumed->second, binary->second);
+            }
     return 0;
 }

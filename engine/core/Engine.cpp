@@ -127,7 +127,20 @@ SceneObject& Engine::NewObject(Scene& scene, std::string name) {
 
 void Engine::RegisterComponent(Component& component) {
     components.push_back(&component);
+    for (Tracked& list : tracked)
+        if (list.matches(&component)) list.members.push_back(&component);
     UpdateComponentState(component);
+}
+
+const std::vector<Component*>& Engine::TrackedList(const std::type_info& type, bool (*matches)(Component*)) {
+    for (Tracked& list : tracked)
+        if (*list.type == type) return list.members;
+    Tracked& list = tracked.emplace_back();
+    list.type = &type;
+    list.matches = matches;
+    for (Component* c : components)
+        if (c && matches(c)) list.members.push_back(c);
+    return list.members;
 }
 
 void Engine::UpdateComponentState(Component& c) {
@@ -201,12 +214,16 @@ void Engine::MarkDestroyed(Component& component) {
 }
 
 void Engine::FlushDestroyed() {
-    if (!hasPendingDestroy) return;
+    // A hook that flushes again from inside finds its destroys picked up by the loop below.
+    if (!hasPendingDestroy || flushing) return;
+    flushing = true;
     // OnDestroy hooks may destroy more; repeat until nothing new is marked.
-    std::vector<Component*> notified;
+    std::vector<Component*>& notified = flushNotified;
+    std::vector<Component*>& dying = flushDying;
+    notified.clear();
     while (hasPendingDestroy) {
         hasPendingDestroy = false;
-        std::vector<Component*> dying;
+        dying.clear();
         for (Component* c : components)
             if (c && c->destroyed && std::find(notified.begin(), notified.end(), c) == notified.end())
                 dying.push_back(c);
@@ -220,6 +237,8 @@ void Engine::FlushDestroyed() {
         }
     }
     std::erase_if(components, [](Component* c) { return c == nullptr || c->destroyed; });
+    for (Tracked& list : tracked)
+        std::erase_if(list.members, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingFirstFrame, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingCreation, [](Component* c) { return c->destroyed; });
     // Components destroyed on their own, on objects that live on.
@@ -233,6 +252,8 @@ void Engine::FlushDestroyed() {
         if (object->destroyed && (!object->parent || !object->parent->destroyed))
             object->DetachFromParentList();
     std::erase_if(objects, [](const std::unique_ptr<SceneObject>& o) { return o->destroyed; });
+    notified.clear();
+    flushing = false;
 }
 
 void Engine::RunFirstFrames() {

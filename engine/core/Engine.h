@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -83,6 +84,25 @@ public:
                 if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
         return out;
     }
+    // The same list written into `out` (cleared first), whose storage is kept from call to call: no
+    // allocation once it has grown to the count.
+    template <typename T> void FindAllInto(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (Component* c : components)
+            if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
+                if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
+    // FindAllInto for a type whose components the engine keeps a list of from the first call on, so a
+    // system that visits them every frame (the renderer) walks only them, not every component of the
+    // scenes. Same components, same order.
+    template <typename T> void FindTrackedInto(std::vector<T*>& out, bool includeInactive = false) {
+        const std::vector<Component*>& members =
+            TrackedList(typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        out.clear();
+        for (Component* c : members)
+            if (!c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
+                out.push_back(static_cast<T*>(c));
+    }
     template <typename T> T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components)
             if (c && !c->destroyed && (includeInactive || c->Object().ActiveInHierarchy()))
@@ -106,6 +126,7 @@ private:
     void MarkDestroyed(SceneObject& object);
     void MarkDestroyed(Component& component);
     void FlushDestroyed();
+    const std::vector<Component*>& TrackedList(const std::type_info& type, bool (*matches)(Component*));
     void DestroyScene(Scene& scene);
     void RunFirstFrames();
     template <typename F> void Invoke(Component& component, const char* hook, F&& call);
@@ -121,6 +142,17 @@ private:
     std::vector<Component*> components; // creation order; null slots are compacted at the end of the frame
     std::vector<Component*> pendingCreation;
     std::vector<Component*> pendingFirstFrame;
+    // The lists FindTrackedInto reads: every registered component of the type, in creation order.
+    struct Tracked {
+        const std::type_info* type = nullptr;
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    std::vector<Tracked> tracked;
+    // FlushDestroyed's working lists, kept so that a frame that destroys something allocates nothing.
+    std::vector<Component*> flushNotified;
+    std::vector<Component*> flushDying;
+    bool flushing = false;
     // ActivationChanged's snapshots, one per call in progress; a deque so that a deeper call adding one never
     // moves the snapshot a shallower call is walking.
     struct ActivationSnapshot {

@@ -39,6 +39,9 @@ GlDevice::~GlDevice() {
     }
     for (auto& [key, t] : textures)
         glDeleteTextures(1, &t.id);
+    for (auto& [key, m] : meshes)
+        if (m.instancedVao) glDeleteVertexArrays(1, &m.instancedVao);
+    if (instanceBuffer.vbo) glDeleteBuffers(1, &instanceBuffer.vbo);
     if (stream.vao) glDeleteVertexArrays(1, &stream.vao);
     for (unsigned* buffer : {&stream.vbo, &stream.ibo})
         if (*buffer) glDeleteBuffers(1, buffer);
@@ -70,6 +73,18 @@ std::vector<std::string> GlDevice::BuildAll() {
         if (!s || !s->IsValid()) failed.push_back(name);
     }
     return failed;
+}
+
+bool GlDevice::BuildNextShader() {
+    if (builtGeneration == library.Generation()) return false;
+    for (const std::string& name : library.Names()) {
+        auto it = shaders.find(name);
+        if (it != shaders.end() && it->second->sourceVersion == library.Version(name)) continue;
+        GetShader(name);
+        return true;
+    }
+    builtGeneration = library.Generation();
+    return false;
 }
 
 Shader* GlDevice::Resolve(std::string_view name) {
@@ -126,16 +141,10 @@ void GlDevice::BeginFrame(glm::ivec2 drawableSize) {
     SetCull(true);
     SetBlend(false);
     scissor = {-1, -1, -1, -1};
-    // Fresh storage for this frame's stream: the GPU may still read last frame's from the old one.
-    if (stream.vao) {
-        glBindVertexArray(stream.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.vertexCapacity), nullptr,
-                     GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.indexCapacity), nullptr,
-                     GL_STREAM_DRAW);
-        stream.vertexUsed = stream.indexUsed = 0;
-    }
+    // This frame's stream is written over last frame's in the same storage (GL orders the writes after the
+    // draws that read it), so a steady frame makes no new buffer storage.
+    stream.vertexUsed = stream.indexUsed = 0;
+    instanceBuffer.used = 0;
     currentVao = 0;
     glBindVertexArray(0);
 }
@@ -399,12 +408,81 @@ void GlDevice::Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model) {
         currentVao = g.vao;
     }
     const Shader::Common& c = current->common;
+    const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
     if (c.model >= 0) glUniformMatrix4fv(c.model, 1, GL_FALSE, glm::value_ptr(model));
-    if (c.normalMatrix >= 0) {
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        glUniformMatrix3fv(c.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    }
+    if (c.normalMatrix >= 0) glUniformMatrix3fv(c.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    if (current->instancedModel) SetModelInputs(model, normalMatrix);
     glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlDevice::SetModelInputs(const glm::mat4& model, const glm::mat3& normal) {
+    // With no array bound at these locations, every vertex of the draw reads these values.
+    for (int i = 0; i < 4; ++i)
+        glVertexAttrib4fv(static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i), glm::value_ptr(model[i]));
+    for (int i = 0; i < 3; ++i)
+        glVertexAttrib3fv(static_cast<GLuint>(Shader::INSTANCE_NORMAL_LOCATION + i),
+                          glm::value_ptr(normal[i]));
+}
+
+int GlDevice::DrawInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const InstanceTransform> instances) {
+    if (!current || !mesh || instances.empty()) return 0;
+    if (!current->instancedModel || instances.size() == 1) {
+        for (const InstanceTransform& instance : instances)
+            Draw(mesh, instance.model);
+        return static_cast<int>(instances.size());
+    }
+    GpuMesh& g = Upload(mesh);
+    if (g.indexCount == 0) return 0;
+    if (!instanceBuffer.vbo) glGenBuffers(1, &instanceBuffer.vbo);
+    if (!g.instancedVao) {
+        glGenVertexArrays(1, &g.instancedVao);
+        glBindVertexArray(g.instancedVao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        const GLsizei stride = sizeof(MeshVertex);
+        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+        for (int i = 0; i < 7; ++i) {
+            glEnableVertexAttribArray(static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i));
+            glVertexAttribDivisor(static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i), 1);
+        }
+    }
+    glBindVertexArray(g.instancedVao);
+    currentVao = g.instancedVao;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.vbo);
+    const std::size_t bytes = instances.size_bytes();
+    if (instanceBuffer.used + bytes > instanceBuffer.capacity) {
+        // New, larger storage; the draws already made from the old one keep it until they are done.
+        instanceBuffer.capacity =
+            std::max<std::size_t>({instanceBuffer.capacity * 2, 16 * 1024, instanceBuffer.used + bytes});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBuffer.capacity), nullptr,
+                     GL_DYNAMIC_DRAW);
+        instanceBuffer.used = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(instanceBuffer.used),
+                    static_cast<GLsizeiptr>(bytes), instances.data());
+    const GLsizei stride = sizeof(InstanceTransform);
+    const std::size_t base = instanceBuffer.used;
+    for (int i = 0; i < 4; ++i)
+        glVertexAttribPointer(
+            static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i), 4, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(base + offsetof(InstanceTransform, model) + i * sizeof(glm::vec4)));
+    for (int i = 0; i < 3; ++i)
+        glVertexAttribPointer(static_cast<GLuint>(Shader::INSTANCE_NORMAL_LOCATION + i), 3, GL_FLOAT,
+                              GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(InstanceTransform, normal) +
+                                                            i * sizeof(glm::vec3)));
+    instanceBuffer.used += bytes;
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances.size()));
+    return 1;
 }
 
 namespace {
@@ -427,7 +505,7 @@ std::size_t Grow(GLenum target, std::size_t capacity, std::size_t needed) {
     std::size_t size = std::max<std::size_t>(capacity, 64 * 1024);
     while (size < needed)
         size *= 2;
-    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(size), nullptr, GL_DYNAMIC_DRAW);
     return size;
 }
 
@@ -466,6 +544,7 @@ void GlDevice::DrawStream(std::span<const MeshVertex> vertices, std::span<const 
     const glm::mat4 identity(1.0f);
     if (c.model >= 0) glUniformMatrix4fv(c.model, 1, GL_FALSE, glm::value_ptr(identity));
     if (c.normalMatrix >= 0) glUniformMatrix3fv(c.normalMatrix, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
+    if (current->instancedModel) SetModelInputs(identity, glm::mat3(1.0f));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(stream.indexUsed));
     stream.vertexUsed += vertexBytes;
@@ -512,7 +591,8 @@ void GlDevice::EndFrame() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
-            if (currentVao == it->second.vao) currentVao = 0;
+            if (it->second.instancedVao) glDeleteVertexArrays(1, &it->second.instancedVao);
+            if (currentVao == it->second.vao || currentVao == it->second.instancedVao) currentVao = 0;
             it = meshes.erase(it);
         } else {
             ++it;

@@ -45,6 +45,12 @@ struct CameraPass {
     float time = 0.0f;
 };
 
+// One copy of a mesh in an instanced draw: its model matrix and the normal matrix that goes with it.
+struct InstanceTransform {
+    glm::mat4 model{1.0f};
+    glm::mat3 normal{1.0f};
+};
+
 class GlDevice {
 public:
     GlDevice(Shader::Dialect dialect, const ShaderLibrary& library, const ShaderGlobals& globals);
@@ -73,6 +79,12 @@ public:
     // False when not even the fallback can draw.
     bool BindMaterial(const Material& material);
     void Draw(const std::shared_ptr<Mesh>& mesh, const glm::mat4& model);
+    // Every copy of `mesh` in one draw with the bound material, when its shader takes the model matrix per
+    // instance (the engine's common vertex step); otherwise one draw each. Returns the draws issued. The
+    // instance data goes into a buffer written in place each frame, grown only when a frame needs more.
+    int DrawInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const InstanceTransform> instances);
+    // Whether the bound material's shader draws many instances at once.
+    bool BoundShaderInstances() const { return current && current->instancedModel; }
     // Geometry made on the CPU every frame (particles, trails), in world space, drawn with the bound
     // material. The vertices are appended to a stream buffer that is renewed each frame and only grows.
     void DrawStream(std::span<const MeshVertex> vertices, std::span<const std::uint32_t> indices);
@@ -100,6 +112,8 @@ public:
     Shader* GetShader(std::string_view name);
     // Builds every shader of the library now; returns the names that failed.
     std::vector<std::string> BuildAll();
+    // Builds one shader of the library that is not built yet (or changed since); false when none is left.
+    bool BuildNextShader();
 
     std::size_t MeshesOnGpu() const { return meshes.size(); }
 
@@ -107,6 +121,7 @@ private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> owner;
         unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned instancedVao = 0; // the same buffers plus the instance inputs, made on first instanced draw
         std::size_t vboBytes = 0, iboBytes = 0;
         int indexCount = 0;
         std::uint64_t version = ~std::uint64_t{0};
@@ -144,6 +159,11 @@ private:
     std::vector<MeshVertex> scratchVertices;
     std::vector<std::uint32_t> scratchIndices;
     StreamBuffer stream;
+    struct InstanceBuffer {
+        unsigned vbo = 0;
+        std::size_t capacity = 0, used = 0; // bytes
+    } instanceBuffer;
+    void SetModelInputs(const glm::mat4& model, const glm::mat3& normal);
     PixelRect scissor{-1, -1, -1, -1};
     unsigned whiteTexture = 0;
     unsigned emptyVao = 0;
@@ -153,6 +173,7 @@ private:
     std::uint64_t cameraSerial = 0;
     int blend = -1, depthWrite = -1, cull = -1; // -1: unknown
     bool errorReported = false;
+    std::uint64_t builtGeneration = 0; // the library generation whose every shader is built
 };
 
 } // namespace engine

@@ -5,8 +5,8 @@ namespace engine {
 
 struct RenderStats {
     int cameras = 0;
-    // One per mesh, particle system and trail drawn, summed over the cameras; the sky and the overlay
-    // stages are not counted.
+    // One per draw of a mesh (all its copies in one material drawn at once count once), particle system
+    // and trail, summed over the cameras; the sky and the overlay stages are not counted.
     int drawCalls = 0;
     long long triangles = 0;
     // Renderers, particle systems and trails a camera would have drawn but that lie wholly outside its view.

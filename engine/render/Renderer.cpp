@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/gtc/matrix_inverse.hpp>
 
 namespace engine {
 
@@ -26,6 +27,8 @@ namespace {
 // The headless renderer's stand-in drawable takes the same view a window of its size would.
 constexpr float NARROWEST_ASPECT = 9.0f / 22.0f;
 constexpr float WIDEST_ASPECT = 3.0f / 4.0f;
+// The world bend's scale in the shaders' common vertex step (WORLD_CURVE_SCALE there).
+constexpr float WORLD_CURVE_SCALE = 0.002f;
 
 // A white disc that is solid out to 40% of its radius and fades to nothing at the rim.
 std::shared_ptr<Texture> SoftDisc() {
@@ -148,20 +151,25 @@ bool Renderer::MeshUsable(const Mesh& mesh) {
 void Renderer::Render(Engine& engine) {
     const auto start = std::chrono::steady_clock::now();
     stats = {};
+    instancingShaders.clear();
 
-    std::vector<Camera*> cameras = engine.FindAll<Camera>();
+    // The lists keep their storage from frame to frame, so a steady frame allocates nothing.
+    engine.FindTrackedInto(cameras);
     std::erase_if(cameras, [](Camera* c) { return !c->IsEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable like creation order among equal depths, and it needs no buffer.
+    for (std::size_t i = 1; i < cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 
-    frameRenderers = engine.FindAll<MeshRenderer>();
+    engine.FindTrackedInto(frameRenderers);
     std::erase_if(frameRenderers,
                   [](MeshRenderer* r) { return !r->IsEnabled() || !r->mesh || !r->DrawnMaterial(); });
-    frameParticles = engine.FindAll<ParticleSystem>();
+    engine.FindTrackedInto(frameParticles);
     std::erase_if(frameParticles,
                   [](ParticleSystem* p) { return !p->IsEnabled() || p->ParticleCount() == 0; });
-    frameTrails = engine.FindAll<TrailRenderer>();
+    engine.FindTrackedInto(frameTrails);
     std::erase_if(frameTrails, [](TrailRenderer* t) { return !t->IsEnabled() || t->PointCount() < 2; });
+    engine.FindTrackedInto(frameLights);
 
     if (device) device->BeginFrame(DrawableSize());
     const PixelRect view = View();
@@ -178,7 +186,12 @@ void Renderer::Render(Engine& engine) {
         for (Camera* camera : cameras)
             if (camera->overOverlays) DrawCamera(engine, *camera);
     }
-    if (device) device->EndFrame();
+    if (device) {
+        device->EndFrame();
+        shadersPending = device->BuildNextShader();
+    } else {
+        shadersPending = false;
+    }
     stats.submitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -249,7 +262,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         pass.fog = {settings.fogStart, settings.fogEnd};
         pass.ambient = glm::vec3(settings.ambientColor);
         pass.time = engine.GetClock().RealTime();
-        for (DirectionalLight* light : engine.FindAll<DirectionalLight>()) {
+        for (DirectionalLight* light : frameLights) {
             if (!light->IsEnabled()) continue;
             pass.lightDirection = light->Direction();
             pass.lightColor = glm::vec3(light->color) * light->intensity;
@@ -259,20 +272,32 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     }
 
     // Planes of the view volume in camera space (a point p is inside where dot(plane.xyz, p) + plane.w >= 0),
-    // taken from the rows of the projection. The top plane is left out: the world bend lowers far geometry,
-    // so something above the view may bend into it. Every other plane holds for bent positions too, since
-    // the bend only lowers points, and the side, near and far planes do not depend on height at all.
+    // taken from the rows of the projection.
     const glm::mat4 projection = glm::transpose(camera.ProjectionMatrix());
     const glm::vec4 planes[] = {projection[3] + projection[0], projection[3] - projection[0],
-                                projection[3] + projection[1], projection[3] + projection[2],
-                                projection[3] - projection[2]};
+                                projection[3] + projection[1], projection[3] - projection[1],
+                                projection[3] + projection[2], projection[3] - projection[2]};
+    // The world bend of the shaders' vertex step lowers a point at view depth d by
+    // strength * 0.002 * max(0, d - start)^2 along the view's up axis.
+    const float curveStart = globals.GetFloat("_G_WorldCurveStart");
+    const float curveStrength = globals.GetFloat("_G_WorldCurveStrength");
+    auto drop = [&](float depth) {
+        const float past = std::max(0.0f, depth - curveStart);
+        return curveStrength * WORLD_CURVE_SCALE * past * past;
+    };
 
-    // A sphere (centre in camera space, radius) wholly outside one of the planes is out of view.
+    // A sphere (centre in camera space, radius) is out of view when, bent as the shaders bend it, it lies
+    // wholly outside one of the planes. Its points are lowered by somewhere between the drops at its
+    // nearest and farthest depth; each plane is tested with the one of the two that favours being inside,
+    // so nothing that could bend into view is left out, and what bends below the view is.
     auto outsideView = [&](const glm::vec3& viewCentre, float radius) {
+        const float nearDrop = drop(viewCentre.z - radius), farDrop = drop(viewCentre.z + radius);
+        const float lowDrop = std::min(nearDrop, farDrop), highDrop = std::max(nearDrop, farDrop);
         for (const glm::vec4& plane : planes) {
             const float length = glm::length(glm::vec3(plane));
-            if (length > 0.0f && (glm::dot(glm::vec3(plane), viewCentre) + plane.w) / length < -radius)
-                return true;
+            if (length <= 0.0f) continue;
+            const float shift = -plane.y * (plane.y > 0.0f ? lowDrop : highDrop);
+            if ((glm::dot(glm::vec3(plane), viewCentre) + plane.w + shift) / length < -radius) return true;
         }
         return false;
     };
@@ -282,6 +307,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
 
     opaque.clear();
     transparent.clear();
+    int order = 0;
     for (MeshRenderer* r : frameRenderers) {
         if (!seen(r->Object())) continue;
         const Mesh& mesh = *r->mesh;
@@ -301,6 +327,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         }
         item.shader = ShaderFor(*material);
         item.depth = centre.z;
+        item.order = ++order;
         (material->transparent ? transparent : opaque).push_back(item);
     }
     // Particles and trails are built in world space, so their model matrix stays the identity.
@@ -314,6 +341,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.material = own ? own.get() : fallback.get();
         item.shader = ShaderFor(*item.material);
         item.depth = centre.z;
+        item.order = ++order;
         (item.material->transparent ? transparent : opaque).push_back(item);
     };
     for (ParticleSystem* p : frameParticles) {
@@ -328,7 +356,9 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.trail = t;
         addEffect(item, t->material, trailMaterial, t->BoundsCenter(), t->BoundsRadius());
     }
-    // Opaque: group by shader, then material, then mesh, so each switch happens once per group.
+    // Opaque: group by shader, then material, then mesh, so each switch happens once per group and the
+    // copies of one mesh in one material go in one instanced draw; inside a group nearest first, so the depth
+    // test spares the rasteriser what lies behind.
     std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
@@ -336,27 +366,42 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         if (a.material != b.material) return a.material < b.material;
         const Mesh* ma = a.renderer ? a.renderer->mesh.get() : nullptr;
         const Mesh* mb = b.renderer ? b.renderer->mesh.get() : nullptr;
-        return ma < mb;
+        if (ma != mb) return ma < mb;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
     });
-    // Transparent: farthest first so nearer surfaces blend over farther ones.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+    // Transparent: farthest first so nearer surfaces blend over farther ones; at equal depth in the order
+    // collected, which keeps the sort stable without the buffer a stable sort allocates.
+    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.material->renderQueue != b.material->renderQueue)
             return a.material->renderQueue < b.material->renderQueue;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.order < b.order;
     });
     // A new camera means new view uniforms, so the first material is always bound again.
     materialBound = false;
-    Submit(opaque);
+    Submit(opaque, true);
     if (device) {
         device->DrawSky();
         materialBound = false;
     }
-    Submit(transparent);
+    // Blending needs the far-to-near order item by item, so transparent surfaces are never merged.
+    Submit(transparent, false);
 }
 
-void Renderer::Submit(std::vector<DrawItem>& items) {
+bool Renderer::Instances(const ShaderSource* shader) {
+    if (device) return device->BoundShaderInstances();
+    for (const auto& [source, instances] : instancingShaders)
+        if (source == shader) return instances;
+    const bool instances = shader && shader->vertex.find("aModel") != std::string::npos;
+    instancingShaders.emplace_back(shader, instances);
+    return instances;
+}
+
+void Renderer::Submit(std::vector<DrawItem>& items, bool mergeCopies) {
     bool bound = true;
-    for (const DrawItem& item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& item = items[i];
         if (!materialBound || item.material != lastMaterial) {
             if (!materialBound || item.shader != lastShader) ++stats.stateChanges;
             ++stats.stateChanges;
@@ -366,13 +411,32 @@ void Renderer::Submit(std::vector<DrawItem>& items) {
             bound = device ? device->BindMaterial(*item.material) : true;
         }
         if (!bound) continue;
-        ++stats.drawCalls;
-        if (item.renderer) {
-            stats.triangles += static_cast<long long>(item.renderer->mesh->TriangleCount());
-            if (device) device->Draw(item.renderer->mesh, item.model);
-        } else {
+        if (!item.renderer) {
+            ++stats.drawCalls;
             SubmitStream(item);
+            continue;
         }
+        // The run of copies of this mesh in this material, which the sort put side by side.
+        std::size_t end = i + 1;
+        if (mergeCopies && Instances(item.shader))
+            while (end < items.size() && items[end].renderer && items[end].material == item.material &&
+                   items[end].renderer->mesh == item.renderer->mesh)
+                ++end;
+        const std::size_t copies = end - i;
+        stats.triangles +=
+            static_cast<long long>(item.renderer->mesh->TriangleCount()) * static_cast<long long>(copies);
+        if (copies == 1) {
+            ++stats.drawCalls;
+            if (device) device->Draw(item.renderer->mesh, item.model);
+        } else if (device) {
+            instances.clear();
+            for (std::size_t k = i; k < end; ++k)
+                instances.push_back({items[k].model, glm::inverseTranspose(glm::mat3(items[k].model))});
+            stats.drawCalls += device->DrawInstanced(item.renderer->mesh, instances);
+        } else {
+            ++stats.drawCalls;
+        }
+        i = end - 1;
     }
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/render/GlDevice.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/OverlayStage.h"
 #include "engine/render/RenderStats.h"
@@ -27,6 +28,7 @@
 namespace engine {
 
 class Camera;
+class DirectionalLight;
 class GlDevice;
 class Material;
 class Mesh;
@@ -90,6 +92,9 @@ public:
     // Builds every shader of the library for this context; returns the names that failed (always empty
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();
+    // Whether some shader of the library is not built yet. Each drawn frame builds one after it is drawn, so
+    // the first frames (the loading bar) build them all and no later frame waits for a compile.
+    bool ShadersPending() const { return shadersPending; }
 
     // Passes of other layers drawn after the cameras and before the cameras marked to draw over them, in the
     // order added. The stage must be removed before it goes away; the headless renderer never calls it.
@@ -120,13 +125,17 @@ private:
         const ShaderSource* shader = nullptr;
         glm::mat4 model{1.0f};
         float depth = 0.0f; // view depth of the bounds' centre
+        int order = 0;      // place in the camera's collection, which breaks ties between equal depths
     };
 
     Renderer(Window* window, glm::ivec2 nullSize);
     void DrawCamera(Engine& engine, Camera& camera);
     const ShaderSource* ShaderFor(const Material& material);
     bool MeshUsable(const Mesh& mesh);
-    void Submit(std::vector<DrawItem>& items);
+    // Draws `items` in order; with `mergeCopies`, neighbours that share mesh and material go in one draw.
+    void Submit(std::vector<DrawItem>& items, bool mergeCopies);
+    // Whether copies drawn with this shader can share one draw.
+    bool Instances(const ShaderSource* shader);
     void SubmitStream(const DrawItem& item);
 
     Window* window;
@@ -137,6 +146,9 @@ private:
     RenderStats stats;
     std::string screenshotPath;
     bool autoPresent = true;
+    bool shadersPending = true;
+    std::vector<Camera*> cameras;
+    std::vector<DirectionalLight*> frameLights;
     std::vector<MeshRenderer*> frameRenderers;
     std::vector<ParticleSystem*> frameParticles;
     std::vector<TrailRenderer*> frameTrails;
@@ -159,6 +171,8 @@ private:
     std::vector<OverlayStage*> overlayStages;
     // Where DrawCamera draws instead of the letterboxed view while RenderToImage runs.
     const PixelRect* targetView = nullptr;
+    std::vector<InstanceTransform> instances;
+    std::vector<std::pair<const ShaderSource*, bool>> instancingShaders; // this frame's answers of Instances
 };
 
 } // namespace engine

@@ -63,6 +63,7 @@ bool Shader::Build(const ShaderSource& source, Dialect dialect) {
     program = 0;
     uniforms.clear();
     common = {};
+    instancedModel = false;
     globalsVersion = 0;
     cameraSerial = 0;
     name = source.name;
@@ -126,6 +127,8 @@ void Shader::ReadUniforms() {
     common.cameraPosition = Location("uCameraPosition");
     common.skyTop = Location("uSkyTop");
     common.skyBottom = Location("uSkyBottom");
+    // The normal matrix may be compiled away (an unlit surface); setting it then does no harm.
+    instancedModel = glGetAttribLocation(program, "aModel") == INSTANCE_MODEL_LOCATION;
 }
 
 const Shader::Uniform* Shader::Find(std::string_view uniformName) const {

@@ -17,6 +17,9 @@ struct ShaderSource;
 class Shader {
 public:
     enum class Dialect { Gl33, Gles30 };
+    // Where the common vertex step reads its model matrix (four locations) and normal matrix (three).
+    static constexpr int INSTANCE_MODEL_LOCATION = 4;
+    static constexpr int INSTANCE_NORMAL_LOCATION = 8;
 
     struct Uniform {
         int location = -1;
@@ -55,6 +58,10 @@ public:
         int lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1, cameraPosition = -1;
         int skyTop = -1, skyBottom = -1;
     } common;
+    // Whether the model matrix (and the normal matrix, where used) are the vertex inputs of the engine's
+    // common vertex step (so one draw can carry many instances); false for a program that takes them as
+    // uniforms or not at all.
+    bool instancedModel = false;
 
 private:
     struct Hash {

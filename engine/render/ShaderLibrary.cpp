@@ -35,16 +35,21 @@ MaterialProperty TextureDefault(std::string name) {
 // world units along the view's up axis, so the far river sinks below the horizon like the edge of a small
 // planet. With the usual values (start 60, strength 1) a point 40 units past the start drops 3.2 units and
 // one 100 units past it drops 20. Both uniforms are 0 until game code sets them, which leaves the world flat.
+//
+// The model and normal matrices are vertex inputs, read under their usual names uModel and uNormalMatrix:
+// one value for a whole draw, or one per instance, so many copies of a mesh in one material go in one draw.
 const std::string COMMON_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 aModel;        // locations 4 to 7
+layout(location = 8) in mat3 aNormalMatrix; // locations 8 to 10
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
 
-uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform mat3 uNormalMatrix;
 uniform float uTime;
 
 uniform float _G_WorldCurveStart;

@@ -34,6 +34,8 @@ public:
     void Register(ShaderSource source);
     const ShaderSource* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
+    // Changes whenever a shader is registered or replaced.
+    std::uint64_t Generation() const { return nextVersion; }
     // Bumped by Register, so compiled copies know when they are stale.
     std::uint64_t Version(std::string_view name) const;
 

@@ -189,11 +189,14 @@ void UIRenderPass::CreateBuffers(GlDevice& device) {
 }
 
 void UIRenderPass::Upload(const UIDrawList& list) {
-    // Fresh storage every frame (the old one may still be read by the GPU), grown only when the list outgrows
-    // it, so a steady UI uploads into buffers of the same size each frame.
+    // Written in place into the same storage every frame (GL orders the write after last frame's draws from
+    // it), which is only re-created, at twice the size, when the list outgrows it: a steady UI makes no new
+    // buffer storage, in the driver or anywhere else.
     const auto fill = [](GLenum target, std::size_t& capacity, std::size_t bytes, const void* data) {
-        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity * 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
         glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
     };
     glBindBuffer(GL_ARRAY_BUFFER, vbo);

@@ -290,3 +290,43 @@ TEST_F(EngineTest, ActivationWalksSurviveHooksThatSwitchOtherObjects) {
         log.clear();
     }
 }
+
+// The tracked list of a type answers what the search over every component answers, in the same order,
+// through creation before and after the list starts, deactivation, destruction and scene loads.
+TEST_F(EngineTest, TrackedComponentsMatchTheFullSearch) {
+    engine.RegisterScene("S", [](Scene& scene) {
+        for (int i = 0; i < 4; ++i)
+            scene.CreateObject("early").AddComponent<Recorder>("e" + std::to_string(i));
+        scene.CreateObject("other").AddComponent<Thrower>();
+    });
+    engine.LoadSceneNow("S");
+    std::vector<Recorder*> tracked, searched;
+    auto same = [&](const char* step) {
+        for (bool inactiveToo : {false, true}) {
+            engine.FindTrackedInto(tracked, inactiveToo);
+            engine.FindAllInto(searched, inactiveToo);
+            EXPECT_EQ(tracked, searched) << step << (inactiveToo ? " (inactive too)" : "");
+        }
+    };
+    same("before the list starts");
+    SceneObject& late = engine.ActiveScene().CreateObject("late");
+    late.AddComponent<Recorder>("late");
+    SceneObject& child = late.CreateChild("child");
+    child.AddComponent<Recorder>("child");
+    same("created after");
+    late.SetActive(false);
+    same("deactivated with its child");
+    late.SetActive(true);
+    engine.FindFirst<Recorder>()->Object().Destroy();
+    same("destroyed, before the flush");
+    engine.Frame();
+    same("destroyed, after the flush");
+    EXPECT_EQ(tracked.size(), 5u);
+    child.Destroy();
+    engine.Frame();
+    same("child destroyed");
+    engine.LoadSceneNow("S");
+    engine.Frame();
+    same("scene reloaded");
+    EXPECT_EQ(tracked.size(), 4u);
+}

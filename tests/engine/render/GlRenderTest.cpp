@@ -399,3 +399,64 @@ INSTANTIATE_TEST_SUITE_P(Contexts, GlRender, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& context) {
                              return context.param ? "Gles30" : "Gl33";
                          });
+
+// Copies of one mesh in one material go in a single instanced draw, and the picture is the one they make
+// drawn one by one (each with a material of its own, which keeps them apart), to the byte.
+TEST_P(GlRender, CopiesInOneMaterialDrawAtOnceAndLookAsIfDrawnApart) {
+    world->ActiveScene().CreateObject("Sun").AddComponent<engine::DirectionalLight>();
+    auto mesh = std::make_shared<Mesh>(ProceduralMesh::Box({1.0f, 1.0f, 1.0f}));
+    auto shared = std::make_shared<Material>("Lit");
+    shared->SetColor({0.9f, 0.6f, 0.2f, 1.0f});
+    struct Copy {
+        glm::vec3 position;
+        float turn;
+        glm::vec3 scale;
+    };
+    // Overlapping, turned and unevenly scaled, so the depth test and the normal matrix both show.
+    const Copy copies[] = {
+        {{-1.5f, -1.0f, 6.0f}, 10.0f, {1, 1, 1}},   {{0.0f, -1.0f, 6.5f}, 35.0f, {1.5f, 0.5f, 1}},
+        {{1.5f, -1.0f, 7.0f}, 60.0f, {1, 2, 1}},    {{-1.0f, 1.0f, 8.0f}, 80.0f, {0.5f, 0.5f, 3}},
+        {{0.8f, 1.2f, 5.5f}, 120.0f, {1, 1, 0.4f}}, {{0.3f, 0.2f, 6.2f}, 200.0f, {0.8f, 1.3f, 0.8f}}};
+    std::vector<MeshRenderer*> renderers;
+    for (const Copy& c : copies) {
+        SceneObject& o = world->ActiveScene().CreateObject("Copy");
+        o.transform.localPosition = c.position;
+        o.transform.localRotation = engine::math::Euler(20.0f, c.turn, 0.0f);
+        o.transform.localScale = c.scale;
+        renderers.push_back(&o.AddComponent<MeshRenderer>(mesh, shared));
+    }
+    const PixelImage together = Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    for (MeshRenderer* r : renderers)
+        r->OwnMaterial();
+    const PixelImage apart = Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 6);
+    int background = 0;
+    for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+            background += apart.At(x, y) == BACKGROUND;
+    EXPECT_GT(background, 0);
+    EXPECT_LT(background, SIZE * SIZE * 9 / 10);
+    EXPECT_TRUE(together.Data() == apart.Data()) << "the instanced draw changed the picture";
+}
+
+// The first frames build the library's shaders one a frame, after drawing, so no later frame waits for a
+// compile; a shader registered later is built the same way.
+TEST_P(GlRender, ShadersAreBuiltOneAFrameUntilNoneIsLeft) {
+    const int shaders = static_cast<int>(renderer->Shaders().Names().size());
+    int frames = 0;
+    for (; frames < shaders + 2 && (frames == 0 || renderer->ShadersPending()); ++frames)
+        Draw();
+    EXPECT_FALSE(renderer->ShadersPending());
+    EXPECT_LE(frames, shaders + 1);
+    Draw();
+    EXPECT_FALSE(renderer->ShadersPending()) << "a built library stays built";
+
+    engine::ShaderSource late = *renderer->Shaders().Find("Unlit");
+    late.name = "Late";
+    renderer->Shaders().Register(late);
+    Draw();
+    EXPECT_TRUE(renderer->ShadersPending());
+    Draw();
+    EXPECT_FALSE(renderer->ShadersPending());
+}

@@ -242,11 +242,14 @@ TEST_F(ModelBuilderScene, EachNodeDrawsOneMeshPerMaterialAndInstancesShareThem) 
     SceneObject& first = ModelBuilder::Instantiate(*model, *holder, materials);
     world.Frame();
     EXPECT_EQ(renderer.Stats().drawCalls, 6);
+    const long long firstTriangles = renderer.Stats().triangles;
 
     SceneObject& second = ModelBuilder::Instantiate(*model, *holder, materials);
     second.transform.localPosition = {3, 0, 0};
     world.Frame();
-    EXPECT_EQ(renderer.Stats().drawCalls, 12);
+    // The copies share meshes and materials, so each pair goes in one instanced draw.
+    EXPECT_EQ(renderer.Stats().drawCalls, 6);
+    EXPECT_EQ(renderer.Stats().triangles, 2 * firstTriangles);
     std::vector<MeshRenderer*> a, b;
     first.GetComponentsInChildren(a);
     second.GetComponentsInChildren(b);

@@ -56,7 +56,8 @@ TEST_F(NullRendererTest, OpaqueDrawsAreGroupedByShaderAndMaterial) {
     engine.Frame();
     const engine::RenderStats& s = renderer.Stats();
     EXPECT_EQ(s.cameras, 1);
-    EXPECT_EQ(s.drawCalls, 9);
+    // The three boxes of each material go in one instanced draw.
+    EXPECT_EQ(s.drawCalls, 3);
     EXPECT_EQ(s.triangles, 9 * 12);
     // Two shaders and three materials.
     EXPECT_EQ(s.stateChanges, 2 + 3);
@@ -90,7 +91,8 @@ TEST_F(NullRendererTest, OnlyVisibleEnabledRenderersOnCulledLayersDraw) {
     EXPECT_EQ(renderer.Stats().drawCalls, 0);
 }
 
-TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkippedButNotThoseTheBendMayLower) {
+// With the world flat; CullingFollowsTheWorldBend has the bent cases.
+TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkipped) {
     struct Case {
         const char* what;
         glm::vec3 position;
@@ -104,7 +106,7 @@ TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkippedButNotThoseTheBendMayL
         {"far left", {-100, 0, 10}, {1, 1, 1}, false},
         {"far right", {100, 0, 10}, {1, 1, 1}, false},
         {"below the view", {0, -100, 10}, {1, 1, 1}, false},
-        {"above the view: the bend may bring it down", {0, 100, 10}, {1, 1, 1}, true},
+        {"above the view", {0, 100, 10}, {1, 1, 1}, false},
         {"beyond the far plane", {0, 0, 2000}, {1, 1, 1}, false},
         {"beyond the far plane, but huge", {0, 0, 2000}, {3000, 1, 3000}, true},
     };
@@ -159,9 +161,10 @@ TEST_F(NullRendererTest, DemoSceneDrawsEveryShape) {
     cameraObject.GetComponent<Camera>()->SetEnabled(false);
     engine::DemoScene::Build(engine.ActiveScene(), 12);
     engine.Frame();
-    // Ground, water and the shapes, all in the demo camera's view.
+    // Ground, water and the shapes, all in the demo camera's view; the twelve shapes are eight pairings of
+    // mesh and material, one draw each.
     EXPECT_EQ(renderer.Stats().cameras, 1);
-    EXPECT_EQ(renderer.Stats().drawCalls, 12 + 2);
+    EXPECT_EQ(renderer.Stats().drawCalls, 8 + 2);
     EXPECT_EQ(renderer.Stats().culled, 0);
 }
 
@@ -211,4 +214,36 @@ TEST(Texture, TexelsCountFromTheLowerLeftCorner) {
     engine::Texture texture(image);
     EXPECT_EQ(texture.TexelFromBottom(0, 0), glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(texture.TexelFromBottom(0, 1), glm::vec4(0, 0, 0, 1));
+}
+
+// Culling sees the world as the shaders bend it: far geometry that the bend drops below the view is left
+// out, and geometry above the view that the bend brings down into it is kept.
+TEST_F(NullRendererTest, CullingFollowsTheWorldBend) {
+    struct Case {
+        const char* what;
+        glm::vec3 position; // in front of the camera, which looks down +Z from the origin
+        float strength;
+        bool drawn;
+    };
+    // A 60 degree view spans +-115 units of height at depth 200; the bend starts at depth 60, so strength s
+    // lowers a point at depth 200 by s * 0.002 * 140^2 = s * 39.2 units.
+    const Case cases[] = {
+        {"in view, flat world", {0, -60, 200}, 0.0f, true},
+        {"in view, bent but still in view", {0, -60, 200}, 1.0f, true},
+        {"bent below the view", {0, -60, 200}, 5.0f, false},
+        {"above the view, flat world", {0, 150, 200}, 0.0f, false},
+        {"above the view, bent into it", {0, 150, 200}, 5.0f, true},
+        {"near, before the bend starts", {0, -10, 20}, 50.0f, true},
+    };
+    auto m = std::make_shared<Material>();
+    MeshRenderer& r = AddObject(m);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.Object().transform.localPosition = c.position;
+        renderer.Globals().SetFloat("_G_WorldCurveStart", 60.0f);
+        renderer.Globals().SetFloat("_G_WorldCurveStrength", c.strength);
+        engine.Frame();
+        EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
+    }
 }
