@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace game {
 
@@ -148,7 +149,8 @@ bool LevelController::CheckNullLevelList(const LevelList& list) {
 }
 
 void LevelController::GameController_OnLevelCompleted() {
-    ++data.levelIndex;
+    // Saturates: a wrapped index would be negative, and no level could be loaded from it again.
+    if (data.levelIndex < std::numeric_limits<int>::max()) ++data.levelIndex;
     SaveData();
 }
 

@@ -71,7 +71,18 @@ bool GameApp::Start() {
             saveDir.clear();
         }
     }
-    if (!saveDir.empty()) prefs.Load(saveDir / PREFS_FILE);
+    if (!saveDir.empty()) {
+        std::string why;
+        if (!saveDirLock.Take(saveDir, why)) {
+            folderInUse = true;
+            engine::Log::Error(
+                fmt::format("Save folder {} is in use: {}; this game does not start. Close the "
+                            "other one or give another --save-dir.",
+                            saveDir.string(), why));
+            return false;
+        }
+        prefs.Load(saveDir / PREFS_FILE);
+    }
     // The scenes put the save folder's files (screenshots) where the store is, default folder included.
     options.saveDir = saveDir.string();
 
@@ -229,6 +240,14 @@ int GameApp::Run() {
     engine::Log::Info(fmt::format("[Startup] Stopped after {} frames in scene '{}'",
                                   engine->GetClock().FrameCount(), engine->ActiveScene().Name()));
     engine->Shutdown();
+    prefs.Flush();
+    if (!prefs.File().empty() && prefs.IsDirty()) {
+        engine::Log::Error(
+            fmt::format("Progress of this run was not saved: the preference store {} could not "
+                        "be written (see above)",
+                        prefs.File().string()));
+        return EXIT_UNSAVED;
+    }
     return 0;
 }
 
