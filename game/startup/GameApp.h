@@ -31,11 +31,16 @@ public:
     static constexpr int EXIT_UNSAVED = 3;
     // Exit status of a start refused because another game holds the save folder.
     static constexpr int EXIT_FOLDER_IN_USE = 4;
+    // Exit status of a run whose game scene had no level to play (missing or broken level lists).
+    static constexpr int EXIT_NO_LEVEL = 5;
+    // Exit status of a windowed --screenshot run whose picture was not written.
+    static constexpr int EXIT_NO_SCREENSHOT = 6;
 
     // Opens the loading scene. Returns false when start-up cannot go on (logged).
     bool Start();
     // Runs frames until the frame limit of the options or a quit; returns the process exit code: 0, or
-    // EXIT_UNSAVED when changes of this run could not be saved (logged as an error).
+    // EXIT_UNSAVED when changes of this run could not be saved, EXIT_NO_LEVEL when the game scene had no
+    // level to play (both logged as errors).
     int Run();
     // One frame (tests step the game with this).
     void Frame();

@@ -260,7 +260,7 @@ TEST(GameScene, ARecordedBotRunReplaysToTheSameRecordsAndLevelEvents) {
     EXPECT_FALSE(Contains(idle.levelEvents, "completed"));
 }
 
-TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
+TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndEndsWithAFailure) {
     TempDir save;
     TempDir empty;
     LaunchOptions options = Headless(save.Path());
@@ -269,7 +269,8 @@ TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
     options.levels = 1;
     options.frames = 3000; // a guard only: the bot gives up long before
     const RunOutput run = RunToTheEnd(options);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, GameApp::EXIT_NO_LEVEL);
+    EXPECT_TRUE(Contains(run.log, "No level could be played: the level lists in "));
     for (const char* file : {"tuning/boat.json: file not found", "tuning/trash.json: file not found",
                              "levels/tutorial.json: file not found", "levels/main.json: file not found"})
         EXPECT_TRUE(Contains(run.log, file)) << file;
