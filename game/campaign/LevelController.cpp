@@ -35,6 +35,11 @@ void LevelController::OnCreate() {
     if (Boat* boat = StaticHelper::boat)
         boatSubscription = boat->OnUpdatedDriving.Subscribe([this] { Boat_OnUpdatedDriving(); });
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+    if (data.levelIndex > MAX_LEVEL_INDEX) {
+        engine::Log::Warning(fmt::format("{}{}: levelIndex {} is past the last level number; playing {}",
+                                         LOG_TAG, DATA_KEY, data.levelIndex, MAX_LEVEL_INDEX));
+        data.levelIndex = MAX_LEVEL_INDEX;
+    }
     CheckNullLevels();
 }
 
@@ -150,7 +155,7 @@ bool LevelController::CheckNullLevelList(const LevelList& list) {
 
 void LevelController::GameController_OnLevelCompleted() {
     // Saturates: a wrapped index would be negative, and no level could be loaded from it again.
-    if (data.levelIndex < std::numeric_limits<int>::max()) ++data.levelIndex;
+    if (data.levelIndex < MAX_LEVEL_INDEX) ++data.levelIndex;
     SaveData();
 }
 

@@ -408,8 +408,10 @@ TEST(GameScene, CoinsAndTheLevelIndexSaturateAtTheIntegerLimit) {
     options.frames = 60 * 90;
     const RunOutput run = RunToTheEnd(options);
     EXPECT_EQ(StoredCoins(save.Path()), most);
-    EXPECT_EQ(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], most);
-    EXPECT_TRUE(Contains(run.log, "loaded at level index 2147483647")) << run.out;
+    // The level's number (index plus one) stays an integer too.
+    EXPECT_EQ(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], most - 1);
+    EXPECT_TRUE(Contains(run.log, "levelIndex 2147483647 is past the last level number; playing 2147483646"));
+    EXPECT_TRUE(Contains(run.log, "loaded at level index 2147483646")) << run.out;
 }
 
 // Two games on one save folder would each overwrite the other's progress: the second is refused.
