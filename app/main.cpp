@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
     const game::CommandLineResult parsed = game::CommandLine::Parse(argc, argv);
     if (parsed.exitCode) return *parsed.exitCode;
     game::GameApp app(parsed.options);
-    if (!app.Start()) return 1;
+    if (!app.Start()) return app.StartFailureStatus();
     return app.Run();
 }

@@ -1,9 +1,13 @@
 #include "engine/data/DataReader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace engine {
 
@@ -16,6 +20,46 @@ std::string Line(std::string_view file, std::string_view path, std::string_view 
 bool InLargest(const nlohmann::json& value) {
     return value.is_number() && std::isfinite(value.get<double>()) &&
            std::abs(value.get<double>()) <= DataReader::LARGEST;
+}
+
+std::string Cut(std::string text) {
+    if (text.size() <= DataReader::MAX_SHOWN) return text;
+    text.resize(DataReader::MAX_SHOWN);
+    return text + "...";
+}
+
+// Appends the compact form of `value` to `out` until `out` is longer than the excerpt may be.
+void AppendBrief(const nlohmann::json& value, std::string& out, int depth) {
+    if (out.size() > DataReader::MAX_SHOWN) return;
+    if (depth > DataReader::MAX_DEPTH) {
+        out += "...";
+        return;
+    }
+    if (value.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& item : value) {
+            if (out.size() > DataReader::MAX_SHOWN) return;
+            if (!first) out += ',';
+            first = false;
+            AppendBrief(item, out, depth + 1);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            if (out.size() > DataReader::MAX_SHOWN) return;
+            if (!first) out += ',';
+            first = false;
+            out += nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += ':';
+            AppendBrief(item, out, depth + 1);
+        }
+        out += '}';
+    } else {
+        out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
 }
 
 std::string VectorText(const float* v, std::size_t count) {
@@ -79,20 +123,67 @@ void DataReader::Bad(std::string_view path, std::string_view what, std::string_v
 
 std::optional<DataReader::Json> DataReader::ReadFile(const std::filesystem::path& path,
                                                      const FileSource& source) {
-    const FileRead read = source.Read(path.string(), MAX_FILE_BYTES);
+    return ReadFile(path, MAX_FILE_BYTES, source);
+}
+
+std::optional<DataReader::Json> DataReader::ReadFile(const std::filesystem::path& path,
+                                                     std::uintmax_t maxBytes, const FileSource& source) {
+    const FileRead read = source.Read(path.string(), maxBytes);
     if (!read.Ok()) {
-        Error("", read.Describe(MAX_FILE_BYTES));
+        Error("", read.Describe(maxBytes));
         return std::nullopt;
     }
     return Parse(read.bytes);
 }
 
+int DataReader::NestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string_view::npos ? text.size() : end + 1;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            depth = std::max(0, depth - 1);
+        }
+    }
+    return deepest;
+}
+
+std::string DataReader::Brief(const Json& value) {
+    std::string out;
+    AppendBrief(value, out, 0);
+    if (out.size() > MAX_SHOWN) {
+        out.resize(MAX_SHOWN);
+        out += "...";
+    }
+    return out;
+}
+
 std::optional<DataReader::Json> DataReader::Parse(std::string_view text) {
+    if (NestingDepth(text) > MAX_DEPTH) {
+        Error("", fmt::format("nested deeper than {} levels; refused", MAX_DEPTH));
+        return std::nullopt;
+    }
     try {
         return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& e) {
-        // The library's message carries the line and column.
-        Error("", fmt::format("not valid JSON ({})", e.what()));
+    } catch (const Json::exception& e) {
+        // The library's message carries the line and column (a number too large for a double lands here
+        // too); what it quotes of the text is cut short.
+        Error("", fmt::format("not valid JSON ({})", Cut(e.what())));
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        Error("", fmt::format("cannot be parsed ({})", Cut(e.what())));
         return std::nullopt;
     }
 }
@@ -119,7 +210,7 @@ bool DataReader::ExactVersion(const Json& root, int expected) {
         return false;
     }
     if (!version->is_number_integer() || version->get<std::int64_t>() != expected) {
-        Error("version", fmt::format("expected {}, got {}", expected, version->dump()));
+        Error("version", fmt::format("expected {}, got {}", expected, Brief(*version)));
         return false;
     }
     return true;
@@ -133,17 +224,17 @@ bool DataReader::Version(const Json& root, int current, Newer newer) {
     }
     if (!version->is_number_integer() || version->get<std::int64_t>() < 1) {
         Error("version", fmt::format("expected a whole number from 1, got {}; read as version {}",
-                                     version->dump(), current));
+                                     Brief(*version), current));
         return true;
     }
     if (version->get<std::int64_t>() <= current) return true;
     if (newer == Newer::ReadKnown) {
         Warning("version",
-                fmt::format("{} is newer than {}; reading the fields it knows", version->dump(), current));
+                fmt::format("{} is newer than {}; reading the fields it knows", Brief(*version), current));
         return true;
     }
     Error("version", fmt::format("{} is newer than {}, the newest this game reads; the file is left out",
-                                 version->dump(), current));
+                                 Brief(*version), current));
     return false;
 }
 
@@ -178,7 +269,7 @@ bool DataReader::Number(const Json& object, std::string_view path, std::string_v
         return false;
     }
     if (!it->is_number() || !range.Contains(it->get<double>())) {
-        Bad(at, fmt::format("{}, got {}", expected, it->dump()), fmt::format("{}", out));
+        Bad(at, fmt::format("{}, got {}", expected, Brief(*it)), fmt::format("{}", out));
         return false;
     }
     out = it->get<double>();
@@ -220,7 +311,7 @@ bool DataReader::Int(const Json& object, std::string_view path, std::string_view
         const bool whole = min == std::numeric_limits<int>::min() && max == std::numeric_limits<int>::max();
         const std::string expected = whole ? std::string("expected a 32-bit whole number")
                                            : fmt::format("expected a whole number in [{}, {}]", min, max);
-        Bad(at, fmt::format("{}, got {}", expected, it->dump()), fmt::format("{}", out));
+        Bad(at, fmt::format("{}, got {}", expected, Brief(*it)), fmt::format("{}", out));
         return false;
     }
     out = static_cast<int>(value);
@@ -236,7 +327,7 @@ bool DataReader::Bool(const Json& object, std::string_view path, std::string_vie
         return false;
     }
     if (!it->is_boolean()) {
-        Bad(at, fmt::format("expected true or false, got {}", it->dump()), out ? "true" : "false");
+        Bad(at, fmt::format("expected true or false, got {}", Brief(*it)), out ? "true" : "false");
         return false;
     }
     out = it->get<bool>();
@@ -247,14 +338,14 @@ bool DataReader::String(const Json& object, std::string_view path, std::string_v
                         Need need, bool mayBeEmpty) {
     const auto it = object.find(key);
     const std::string at = Member(path, key);
-    const std::string kept = Json(out).dump();
+    const std::string kept = Cut(Json(out).dump(-1, ' ', false, Json::error_handler_t::replace));
     if (it == object.end()) {
         if (need == Need::Optional) return true;
         Bad(at, "missing", kept);
         return false;
     }
     if (!it->is_string() || (!mayBeEmpty && it->get_ref<const std::string&>().empty())) {
-        Bad(at, fmt::format("expected a {}text, got {}", mayBeEmpty ? "" : "non-empty ", it->dump()), kept);
+        Bad(at, fmt::format("expected a {}text, got {}", mayBeEmpty ? "" : "non-empty ", Brief(*it)), kept);
         return false;
     }
     out = it->get<std::string>();
@@ -266,7 +357,7 @@ bool DataReader::Numbers(const Json& value, std::string_view path, std::size_t c
     if (!value.is_array() || value.size() != count || !std::all_of(value.begin(), value.end(), InLargest)) {
         Bad(path,
             fmt::format("expected [{}] of numbers within +-{}, got {}", count == 2 ? "x, y" : "x, y, z",
-                        LARGEST, value.dump()),
+                        LARGEST, Brief(value)),
             kept);
         return false;
     }
@@ -311,7 +402,7 @@ bool DataReader::Scale(const Json& object, std::string_view path, std::string_vi
     glm::vec3 value;
     if (it->is_number()) {
         if (!InLargest(*it)) {
-            Bad(at, fmt::format("expected a number within +-{}, got {}", LARGEST, it->dump()),
+            Bad(at, fmt::format("expected a number within +-{}, got {}", LARGEST, Brief(*it)),
                 VectorText(old, 3));
             return false;
         }

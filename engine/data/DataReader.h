@@ -35,6 +35,11 @@ public:
     static constexpr std::uintmax_t MAX_FILE_BYTES = 8u * 1024u * 1024u;
     // Vectors and points of data files are world units, degrees or factors; anything beyond this is a typo.
     static constexpr double LARGEST = 1e6;
+    // No data file nests this deep; a deeper text is refused before it is parsed, so that neither the parser
+    // nor an error message that shows a value can run out of stack.
+    static constexpr int MAX_DEPTH = 128;
+    // The longest excerpt of a value or of a parser message that an error line shows.
+    static constexpr std::size_t MAX_SHOWN = 120;
 
     // Whether a getter may meet the member absent (the default is kept) or logs "missing".
     enum class Need { Optional, Required };
@@ -83,11 +88,20 @@ public:
     // Warnings say that something doubtful was read anyway; they name no outcome.
     void Warning(std::string_view path, std::string_view what);
 
-    // The document, or nothing after one logged error: missing, not a regular file, too large, unreadable,
-    // not JSON. Read from the platform's files unless another source is given.
+    // The document, or nothing after one logged error: missing, not a regular file (a folder, a device or a
+    // pipe is refused without waiting on it), larger than `maxBytes`, unreadable, nested deeper than
+    // MAX_DEPTH, not JSON. Never throws. Read from the platform's files unless another source is given.
     std::optional<Json> ReadFile(const std::filesystem::path& path,
                                  const FileSource& source = FileSource::Platform());
+    std::optional<Json> ReadFile(const std::filesystem::path& path, std::uintmax_t maxBytes,
+                                 const FileSource& source = FileSource::Platform());
     std::optional<Json> Parse(std::string_view text);
+
+    // The deepest nesting of arrays and objects in a JSON text (strings and comments skipped), counted only
+    // up to `limit` + 1.
+    static int NestingDepth(std::string_view text, int limit = MAX_DEPTH);
+    // The compact text of `value`, cut to about MAX_SHOWN characters with "..." (safe for any depth).
+    static std::string Brief(const Json& value);
     // Whether `value` is an object; otherwise one error ("expected a JSON object, got array" at the top).
     bool IsObject(const Json& value, std::string_view path = "");
 

@@ -12,8 +12,10 @@ std::string FileRead::Describe(std::uintmax_t maxBytes) const {
         return "read";
     case Problem::Missing:
         return "file not found";
+    case Problem::Folder:
+        return "is a folder, not a file";
     case Problem::NotAFile:
-        return "is not a regular file";
+        return "not a regular file; refused";
     case Problem::TooLarge:
         return fmt::format("{} bytes is too large for a data file (at most {})", size, maxBytes);
     case Problem::Unreadable:

@@ -13,7 +13,8 @@ struct FileRead {
     enum class Problem {
         None,
         Missing,    // no such file
-        NotAFile,   // a folder, a device, a pipe: never opened, so never waited on
+        Folder,     // a folder where a file should be
+        NotAFile,   // a device, a pipe: never opened, so never waited on
         TooLarge,   // larger than the reader accepts; not read into memory
         Unreadable, // there, but opening or reading it failed
     };
@@ -22,7 +23,8 @@ struct FileRead {
     std::uintmax_t size = 0; // the size found, also when TooLarge
 
     bool Ok() const { return problem == Problem::None; }
-    // "file not found", "is not a regular file", "N bytes is too large (at most M)", "cannot be read".
+    // "file not found", "is a folder, not a file", "not a regular file; refused", "N bytes is too large for a
+    // data file", "cannot be read".
     std::string Describe(std::uintmax_t maxBytes) const;
 };
 

@@ -11,13 +11,14 @@ namespace engine {
 namespace {
 
 // Whether the path names something on the file system, and if so whether it is a regular file.
-enum class OnDisk { Absent, RegularFile, Other };
+enum class OnDisk { Absent, RegularFile, Folder, Other };
 
 OnDisk Look(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (error || status.type() == std::filesystem::file_type::not_found) return OnDisk::Absent;
-    return status.type() == std::filesystem::file_type::regular ? OnDisk::RegularFile : OnDisk::Other;
+    if (status.type() == std::filesystem::file_type::regular) return OnDisk::RegularFile;
+    return status.type() == std::filesystem::file_type::directory ? OnDisk::Folder : OnDisk::Other;
 }
 
 } // namespace
@@ -25,8 +26,8 @@ OnDisk Look(const std::string& path) {
 FileRead PlatformFiles::Read(const std::string& path, std::uintmax_t maxBytes) const {
     FileRead read;
     const OnDisk disk = Look(path);
-    if (disk == OnDisk::Other) {
-        read.problem = FileRead::Problem::NotAFile;
+    if (disk == OnDisk::Folder || disk == OnDisk::Other) {
+        read.problem = disk == OnDisk::Folder ? FileRead::Problem::Folder : FileRead::Problem::NotAFile;
         return read;
     }
 #ifndef __ANDROID__

@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <system_error>
 
 namespace engine {
 
@@ -45,6 +47,13 @@ std::string InputRecording::EventLine(const InputEvent& event) {
 }
 
 std::optional<InputRecording> InputRecording::Read(const std::filesystem::path& file) {
+    // A pipe or a device would be waited on, or read without end.
+    std::error_code statusError;
+    const auto status = std::filesystem::status(file, statusError);
+    if (!statusError && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        Log::Error(fmt::format("{}: not a regular file; refused", file.string()));
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error(fmt::format("{}: cannot be opened", file.string()));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -25,7 +26,8 @@ std::string ErrorText(int error) {
 int ReadWholeFile(const fs::path& path, std::string& text, bool& notRegular, bool& tooLarge) {
     notRegular = false;
     tooLarge = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe or a device in the store's place is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return errno;
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -97,6 +99,17 @@ Prefs::LoadResult Prefs::Load(const fs::path& path) {
     failing = false;
     readOnly = false;
     file = path;
+    // A store that is a symbolic link is saved through it: the link stays and its target is replaced.
+    std::error_code linkError;
+    if (fs::is_symlink(file, linkError)) {
+        fs::path target = fs::read_symlink(file, linkError);
+        if (!linkError) {
+            if (target.is_relative()) target = file.parent_path() / target;
+            Log::Info(fmt::format("Preference store {} is a link to {}; saving to its target", path.string(),
+                                  target.string()));
+            file = target.lexically_normal();
+        }
+    }
 
     std::string text;
     bool notRegular = false;
@@ -202,6 +215,11 @@ bool Prefs::HasKey(std::string_view key) const {
     return values.find(key) != values.end();
 }
 
+bool Prefs::HoldsString(std::string_view key) const {
+    const auto it = values.find(key);
+    return it != values.end() && std::holds_alternative<std::string>(it->second);
+}
+
 void Prefs::DeleteKey(std::string_view key) {
     const auto it = values.find(key);
     if (it == values.end()) return;
@@ -263,6 +281,12 @@ fs::path Prefs::TemporaryPath() const {
 
 bool Prefs::Write(std::string& failure) {
     const std::string text = Serialise();
+    // What Load would set aside must never be written: the next start would lose all of it.
+    if (text.size() > MAX_FILE_BYTES) {
+        failure = fmt::format("the store would be {} bytes, more than the {} it can read back", text.size(),
+                              MAX_FILE_BYTES);
+        return false;
+    }
     const fs::path folder = file.parent_path();
     if (!folder.empty()) {
         std::error_code ignored;
@@ -298,24 +322,65 @@ bool Prefs::Write(std::string& failure) {
 }
 
 void Prefs::MoveAside(const std::string& reason) {
+    // A hard link to a free name, then the store's name removed: a name that is taken is never replaced,
+    // however many copies are already there.
     fs::path aside;
-    for (int n = 1;; ++n) {
+    int error = 0;
+    for (long n = 1;; ++n) {
         aside = file;
         aside += fmt::format(".corrupt-{}", n);
-        std::error_code ec;
-        if (!fs::exists(aside, ec) || n >= 1000) break;
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            error = ::unlink(file.c_str()) == 0 ? 0 : errno;
+            break;
+        }
+        if (errno != EEXIST) {
+            error = errno;
+            break;
+        }
     }
-    std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Warning(
-            fmt::format("Preference store {}: {}; could not move it aside ({}); using defaults, the file "
-                        "is replaced on the next save",
-                        file.string(), reason, ec.message()));
+    if (error != 0) {
+        // No copy could be made, so the damaged store stays where it is and is not overwritten.
+        readOnly = true;
+        Log::Warning(fmt::format("Preference store {}: {}; could not move it aside ({}); running on "
+                                 "defaults, changes made in this run are not saved",
+                                 file.string(), reason, ErrorText(error)));
         return;
     }
     Log::Warning(fmt::format("Preference store {}: {}; moved aside to {}; using defaults", file.string(),
                              reason, aside.string()));
+}
+
+fs::path Prefs::KeepDamagedCopy(std::string_view label, std::string_view text) const {
+    if (file.empty()) return {};
+    std::string name = file.filename().string() + ".";
+    for (const char c : label)
+        name += std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ? c : '_';
+    name += ".damaged-";
+    const fs::path folder = file.parent_path();
+    for (long n = 1;; ++n) {
+        const fs::path copy = folder / fmt::format("{}{}", name, n);
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            std::string earlier;
+            bool notRegular = false;
+            bool tooLarge = false;
+            if (ReadWholeFile(copy, earlier, notRegular, tooLarge) == 0 && earlier == text) return copy;
+            continue;
+        }
+        if (fd < 0) {
+            Log::Warning(fmt::format("Preference store {}: no copy of {} kept: cannot create {}: {}",
+                                     file.string(), label, copy.string(), ErrorText(errno)));
+            return {};
+        }
+        const bool written = WriteAll(fd, std::string(text)) && ::fsync(fd) == 0;
+        if (::close(fd) != 0 || !written) {
+            Log::Warning(fmt::format("Preference store {}: no copy of {} kept: writing {} failed: {}",
+                                     file.string(), label, copy.string(), ErrorText(errno)));
+            ::unlink(copy.c_str());
+            return {};
+        }
+        return copy;
+    }
 }
 
 void Prefs::RemoveLeftoverTemporaries() const {

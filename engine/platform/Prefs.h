@@ -42,6 +42,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    // The key holds a string (not an integer).
+    bool HoldsString(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
@@ -56,6 +58,12 @@ public:
 
     // The file's text for the current contents (also what Flush writes).
     std::string Serialise() const;
+
+    // Keeps `text`, a stored value the game could not use, in a new file beside the store named after
+    // `label` ("prefs.json.LEVEL_DATA.damaged-1"); an earlier copy is never overwritten, and a text already
+    // kept is not kept twice. Returns the copy's path, or empty when the store has no file or the copy
+    // failed (logged then).
+    std::filesystem::path KeepDamagedCopy(std::string_view label, std::string_view text) const;
 
 private:
     using Value = std::variant<int, std::string>;

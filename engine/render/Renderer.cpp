@@ -120,7 +120,13 @@ void Renderer::RequestScreenshot(std::string path) {
 void Renderer::Present() {
     if (!screenshotPath.empty()) {
         PixelImage image;
-        if (ReadPixels(image) && image.WritePng(screenshotPath))
+        if (!ReadPixels(image))
+            Log::Error(
+                fmt::format("Screenshot {} not written: the frame could not be read back", screenshotPath));
+        else if (!image.WritePng(screenshotPath))
+            Log::Error(
+                fmt::format("Screenshot {} not written: the file could not be written", screenshotPath));
+        else
             Log::Info(fmt::format("Screenshot written: {}", screenshotPath));
         screenshotPath.clear();
     }

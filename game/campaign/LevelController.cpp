@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 
 namespace game {
 
@@ -34,6 +35,11 @@ void LevelController::OnCreate() {
     if (Boat* boat = StaticHelper::boat)
         boatSubscription = boat->OnUpdatedDriving.Subscribe([this] { Boat_OnUpdatedDriving(); });
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+    if (data.levelIndex > MAX_LEVEL_INDEX) {
+        engine::Log::Warning(fmt::format("{}{}: levelIndex {} is past the last level number; playing {}",
+                                         LOG_TAG, DATA_KEY, data.levelIndex, MAX_LEVEL_INDEX));
+        data.levelIndex = MAX_LEVEL_INDEX;
+    }
     CheckNullLevels();
 }
 
@@ -148,7 +154,8 @@ bool LevelController::CheckNullLevelList(const LevelList& list) {
 }
 
 void LevelController::GameController_OnLevelCompleted() {
-    ++data.levelIndex;
+    // Saturates: a wrapped index would be negative, and no level could be loaded from it again.
+    if (data.levelIndex < MAX_LEVEL_INDEX) ++data.levelIndex;
     SaveData();
 }
 

@@ -17,6 +17,7 @@
 #include "game/services/JsonRecord.h"
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <string_view>
@@ -29,6 +30,10 @@ class LevelLayout;
 class LevelController : public engine::Component {
 public:
     static constexpr std::string_view DATA_KEY = "LEVEL_DATA";
+
+    // The highest level index kept: the level's number shown to the player and tracked is the index plus
+    // one, and must stay a 32-bit integer too.
+    static constexpr int MAX_LEVEL_INDEX = std::numeric_limits<int>::max() - 1;
 
     struct Data {
         std::int32_t levelIndex = 0;       // levels finished so far

@@ -47,13 +47,10 @@ engine::Text* TextOf(const engine::SceneObject& control, std::string_view child)
 // One member of the stored record: a member of the wrong kind keeps the field's default, with a warning.
 template <typename Field>
 void ReadValue(const nlohmann::ordered_json& json, const char* name, Field& field, const Field& fallback) {
-    try {
-        ReadRecordField(json, name, field, fallback);
-    } catch (const std::exception& error) {
-        field = fallback;
-        engine::Log::Warning(fmt::format("{}{}: {}: {}; the default is kept", DebugUI::LOG_TAG,
-                                         DebugUI::VALUES_KEY, name, error.what()));
-    }
+    if (ReadRecordField(json, name, field, fallback)) return;
+    field = fallback;
+    engine::Log::Warning(fmt::format("{}{}: {}: not a value of its kind and range; the default is kept",
+                                     DebugUI::LOG_TAG, DebugUI::VALUES_KEY, name));
 }
 
 // Steps `index` by `step` through `count` entries, from the last to the first and back.

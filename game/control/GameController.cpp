@@ -42,6 +42,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fmt/format.h>
+#include <limits>
 
 namespace game {
 
@@ -61,6 +64,7 @@ void GameController::OnCreate() {
     // The menu's stored flags are in force before the menu is first opened.
     if (DebugUI* debug = StaticHelper::debugUI) debug->LoadPrefs();
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+    PayUnpaidReward();
     RefreshContinueCount();
     if (LevelController* levels = StaticHelper::levelController) {
         levels->ListenForCompletedLevels(OnLevelCompleted);
@@ -104,7 +108,11 @@ void GameController::ListenToTheScreens() {
     }
     if (auto* win = director->GetPanel<GameWin>()) {
         win->trashFill = &data.trashFill;
-        coinsPaid = win->OnCoinsPaid.Subscribe([this](int amount) { AddCoins(amount, false); });
+        coinsPaid = win->OnCoinsPaid.Subscribe([this](int amount) {
+            // The screen pays the level's reward (and any multiplied extra): nothing is owed any more.
+            data.unpaidReward = 0;
+            AddCoins(amount, false);
+        });
         meterEmptied = win->OnMeterEmptied.Subscribe([this] {
             data.trashFill = 0.0f;
             SaveData();
@@ -189,6 +197,11 @@ void GameController::OnFinishReached() {
         if (auto* checkers = levels->currentLevel->Object().GetComponentInChildren<FinishCheckers>())
             checkers->OnFinishReached();
     data.trashFill += 0.25f;
+    // What the win screen will pay, stored in the same frame as the level's completion.
+    const float length = levels && levels->currentLevel ? levels->currentLevel->length : 0.0f;
+    data.unpaidReward = GameWin::RewardForLength(
+        length, data.trashFill >= 1.0f ? ObrikConfigAccess::GetGameWinSpecialRewardValues()
+                                       : ObrikConfigAccess::GetGameWinBasicRewardValues());
     Audio::PlayNamed(&Audio::levelComplete);
     OnLevelCompleted.Raise();
     MoveCameraToFinish();
@@ -253,8 +266,24 @@ void GameController::LoadMainMenuAfterGame(bool levelCompleted) {
         TransformExtensions::DestroyAllChildren(uiCamera->GetTransform());
 }
 
+void GameController::PayUnpaidReward() {
+    if (data.unpaidReward <= 0) {
+        data.unpaidReward = 0;
+        return;
+    }
+    const int owed = data.unpaidReward;
+    data.unpaidReward = 0;
+    // The win screen empties a full meter when it pays; it never came.
+    if (data.trashFill >= 1.0f) data.trashFill = 0.0f;
+    engine::Log::Info(fmt::format(
+        "[GameController] Paid {} coins owed for the level completed before the game last stopped", owed));
+    AddCoins(owed, false);
+}
+
 void GameController::AddCoins(int amount, bool updateUI) {
-    data.coins += amount;
+    const std::int64_t sum = static_cast<std::int64_t>(data.coins) + amount;
+    data.coins = static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     if (updateUI) ShowBalance();
     SaveData();
 }

@@ -52,7 +52,10 @@ public:
     struct Data {
         int coins = 0;
         float trashFill = 0.0f; // 0..1, +0.25 per finished level
-        GAME_JSON_RECORD(Data, coins, trashFill)
+        // Coins a completed level is owed until its win screen pays them: stored with the level's
+        // completion, so a game stopped in between pays them at its next start.
+        int unpaidReward = 0;
+        GAME_JSON_RECORD(Data, coins, trashFill, unpaidReward)
     };
 
     using ScreenRect = game::ScreenRect;
@@ -75,6 +78,7 @@ public:
     void LoadMainMenuAfterGame(bool levelCompleted);
     void RefreshContinueCount();
     int ContinuesUsedThisLevel() const;
+    // Saturates at the integer limits rather than wrapping.
     void AddCoins(int amount, bool updateUI);
     void RemoveCoins(int amount);
     void SaveData();
@@ -91,6 +95,8 @@ public:
     static int ClampedContinueCount();
 
 private:
+    // Pays the reward of a level completed in an earlier run whose win screen never came.
+    void PayUnpaidReward();
     void SpawnFlyingCoin(int index, int visible, int value, const ScreenRect& inRect);
     // The coin header shows the stored balance, without animation.
     void ShowBalance();

@@ -25,6 +25,7 @@
 #include "game/view/LevelTransitionAnimator.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
 #include <iostream>
 
@@ -66,13 +67,15 @@ std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int lev
         crashes += r.crashes;
         continues += r.continues;
     }
+    // Wide: a balance near the integer limit saturates in the store, and the sum must not wrap here.
+    const std::int64_t expected = static_cast<std::int64_t>(startCoins) + rewards;
     std::string line = fmt::format(
         "[Autoplay] total: {} levels, {} finished, {} lost, {} crashes, {} continues used, {:.2f} s "
         "simulated, coins {:+d}; rewards paid {}, stored coins {} ({})",
         results.size(), finished, static_cast<long>(results.size()) - finished, crashes, continues, time,
         coins, rewards, storedCoins,
-        startCoins + rewards == storedCoins ? "the start balance plus the rewards"
-                                            : fmt::format("expected {}", startCoins + rewards));
+        expected == storedCoins ? "the start balance plus the rewards"
+                                : fmt::format("expected {}", expected));
     if (stoppedEarly) line += fmt::format(" (stopped after {} of {} levels)", results.size(), levelsToPlay);
     return line;
 }

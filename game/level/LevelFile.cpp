@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 #include <limits>
 #include <memory>
 
@@ -38,6 +39,24 @@ bool ReadSpline(engine::DataReader& reader, const nlohmann::json& root, std::str
     // The path's own reader checks the points and modes and names the bad one.
     BezierSpline probe;
     if (!probe.Read(reader, *member, key)) return false;
+    // The control polygon is never shorter than the path: bounding it bounds the path, and with it the
+    // trash and meshes laid along it.
+    if (probe.CurveCount() > LevelFile::MAX_CURVES) {
+        reader.Error(engine::DataReader::Member(key, "points"),
+                     fmt::format("{} curves is more than the {} a level may have", probe.CurveCount(),
+                                 LevelFile::MAX_CURVES));
+        return false;
+    }
+    double extent = 0.0;
+    for (int i = 1; i < probe.ControlPointCount(); ++i)
+        extent +=
+            glm::distance(glm::dvec3(probe.GetControlPoint(i - 1)), glm::dvec3(probe.GetControlPoint(i)));
+    if (!(extent <= LevelFile::MAX_PATH_EXTENT)) {
+        reader.Error(engine::DataReader::Member(key, "points"),
+                     fmt::format("the points span {:.0f} units, more than the {:.0f} a level may", extent,
+                                 LevelFile::MAX_PATH_EXTENT));
+        return false;
+    }
     if (probe.Loop() != closed) {
         reader.Error(engine::DataReader::Member(key, "loop"),
                      closed ? "expected true: the boat laps the finish circle"
@@ -300,6 +319,15 @@ std::optional<LevelFile> Read(engine::DataReader& reader, const nlohmann::json& 
         if (!root.contains(key)) continue;
         const nlohmann::json* member = reader.Array(root, "", key);
         if (!member) return std::nullopt;
+        const std::size_t most = std::string_view(key) == "obstacles" ? LevelFile::MAX_OBSTACLES
+                                 : std::string_view(key) == "scenery" ? LevelFile::MAX_SCENERY
+                                                                      : LevelFile::MAX_RIVER_LAYERS;
+        if (member->size() > most) {
+            reader.Error(key, fmt::format("{} entries is more than the {} a level may have; the level is "
+                                          "left out",
+                                          member->size(), most));
+            return std::nullopt;
+        }
         // One bad entry costs only itself: the level is still worth playing without it.
         for (std::size_t i = 0; i < member->size(); ++i) {
             const std::string field = engine::DataReader::Item(key, i);

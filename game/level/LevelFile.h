@@ -42,6 +42,7 @@
 #include "game/level/ObstacleParams.h"
 #include "game/level/RiverMeshes.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,13 @@ class SceneryRegistry;
 class LevelFile {
 public:
     static constexpr int FORMAT_VERSION = 1;
+    // Bounds that keep one level's memory and frame time within a phone's means; a file past any of them is
+    // left out with an error naming the member. Shipped levels stay far below them.
+    static constexpr int MAX_CURVES = 512;
+    static constexpr double MAX_PATH_EXTENT = 5000.0; // world units along the control points
+    static constexpr std::size_t MAX_OBSTACLES = 1000;
+    static constexpr std::size_t MAX_SCENERY = 4000;
+    static constexpr std::size_t MAX_RIVER_LAYERS = 16;
 
     struct PlacedObstacle {
         float at = 0.0f; // length fraction of the river

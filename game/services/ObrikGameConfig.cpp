@@ -77,7 +77,7 @@ void ObrikGameConfig::Overlay(const nlohmann::json& remote, std::string_view ori
 
 bool ObrikGameConfig::OverlayFromFile(const std::filesystem::path& file) {
     engine::DataReader reader(file.string(), engine::LogLevel::Warning);
-    const std::optional<nlohmann::json> doc = reader.ReadFile(file);
+    const std::optional<nlohmann::json> doc = reader.ReadFile(file, MAX_OVERRIDE_BYTES);
     if (!doc) return false;
     game::Overlay(*this, reader, *doc);
     return doc->is_object();

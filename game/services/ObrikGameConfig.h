@@ -5,6 +5,7 @@
 // keys and keeping the default of a value of the wrong type.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -50,9 +51,11 @@ struct ObrikGameConfig {
     // Overwrites each field that `remote` carries. `origin` names the source in warnings ("file: key: ...").
     // A `remote` that is not an object logs one error and changes nothing.
     void Overlay(const nlohmann::json& remote, std::string_view origin);
-    // Reads a JSON object of remote keys from `file` (comments allowed) and overlays it. A missing or
-    // malformed file logs one error naming the file and leaves the record as it was; returns whether the
-    // file was read.
+    // The remote settings are a few hundred bytes; an override file past this is refused unread.
+    static constexpr std::uintmax_t MAX_OVERRIDE_BYTES = 64u * 1024u;
+    // Reads a JSON object of remote keys from `file` (comments allowed) and overlays it. A missing,
+    // special (folder, device, pipe), oversized or malformed file logs one error naming the file and leaves
+    // the record as it was; returns whether the file was read.
     bool OverlayFromFile(const std::filesystem::path& file);
     // Every field under its remote key; overlaying the result on a fresh record gives an equal record.
     nlohmann::json ToJson() const;

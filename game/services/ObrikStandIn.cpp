@@ -206,6 +206,8 @@ void ObrikStandIn::Track(const std::string& eventName,
     std::filesystem::create_directories(file.parent_path(), ignored);
     std::ofstream out(file, std::ios::binary | std::ios::app);
     if (out) out << text << '\n';
+    // The line is buffered: a full disk only shows when the file is closed.
+    out.close();
     if (!out) {
         // Once is enough: the events are still in the log.
         trackingFailed = true;

@@ -101,9 +101,32 @@ void PersistentData::ClearStateChangedReferences() {
     OnMusicStateChanged.Clear();
 }
 
-void PersistentData::WarnUnreadableRecord(std::string_view key, std::string_view reason) {
+namespace {
+
+std::string CopyText(const std::filesystem::path& copy) {
+    return copy.empty() ? std::string("no copy is kept (the store has no file, or see above)")
+                        : "a copy is kept in " + copy.string();
+}
+
+} // namespace
+
+void PersistentData::KeepUnreadableRecord(std::string_view key, std::string_view text,
+                                          std::string_view reason) {
+    const std::filesystem::path copy = Store().KeepDamagedCopy(key, text);
     engine::Log::Warning(std::string(LOG_TAG) + std::string(key) + ": the stored record is unreadable (" +
-                         std::string(reason) + "); using an all-zero record until it is saved again");
+                         std::string(reason) + "); using an all-zero record until it is saved again; " +
+                         CopyText(copy));
+}
+
+void PersistentData::KeepUnreadableFields(std::string_view key, std::string_view text,
+                                          const std::vector<std::string>& fields) {
+    std::string names;
+    for (const std::string& field : fields)
+        names += (names.empty() ? "" : ", ") + field;
+    const std::filesystem::path copy = Store().KeepDamagedCopy(key, text);
+    engine::Log::Warning(std::string(LOG_TAG) + std::string(key) + ": " + names +
+                         ": cannot be read; zero until saved again, the other fields are kept; " +
+                         CopyText(copy));
 }
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game {
 
@@ -49,8 +50,11 @@ public:
     static void SavePlayerName(std::string_view n);
     static std::string LoadPlayerName();
 
-    // The record stored under `key`; the all-zero record when the key is missing. A stored text that is not
-    // a readable record also gives the all-zero record, with one warning naming the key.
+    // The record stored under `key`; the all-zero record when the key is missing. A stored value that is not
+    // a record (a number, a text that is not a JSON object) gives the all-zero record; a record with
+    // members that cannot be read keeps the fields it can and leaves those at zero. Either way one warning
+    // names the key (and the fields), and the stored text is kept in a copy beside the store before the
+    // next save replaces it.
     template <typename T> static T LoadJsonData(std::string_view key);
     template <typename T> static void SaveJsonData(const T& obj, std::string_view key);
 
@@ -62,26 +66,33 @@ public:
     static inline engine::Event<const std::string&> OnNameChanged;
 
 private:
-    static void WarnUnreadableRecord(std::string_view key, std::string_view reason);
+    static void KeepUnreadableRecord(std::string_view key, std::string_view text, std::string_view reason);
+    static void KeepUnreadableFields(std::string_view key, std::string_view text,
+                                     const std::vector<std::string>& fields);
 };
 
 template <typename T> T PersistentData::LoadJsonData(std::string_view key) {
-    const std::string text = Store().GetString(key, "{}");
+    engine::Prefs& store = Store();
+    if (!store.HasKey(key)) return T{};
+    if (!store.HoldsString(key)) {
+        KeepUnreadableRecord(key, std::to_string(store.GetInt(key)), "stored as a number, not a record");
+        return T{};
+    }
+    const std::string text = store.GetString(key, "{}");
     const nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
     if (json.is_discarded()) {
-        WarnUnreadableRecord(key, "not valid JSON");
+        KeepUnreadableRecord(key, text, "not valid JSON");
         return T{};
     }
     if (!json.is_object()) {
-        WarnUnreadableRecord(key, "not a JSON object");
+        KeepUnreadableRecord(key, text, "not a JSON object");
         return T{};
     }
-    try {
-        return json.template get<T>();
-    } catch (const std::exception& error) {
-        WarnUnreadableRecord(key, error.what());
-        return T{};
-    }
+    T record{};
+    std::vector<std::string> unread;
+    ReadJsonRecord(json, record, unread);
+    if (!unread.empty()) KeepUnreadableFields(key, text, unread);
+    return record;
 }
 
 template <typename T> void PersistentData::SaveJsonData(const T& obj, std::string_view key) {

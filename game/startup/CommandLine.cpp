@@ -4,10 +4,33 @@
 #include "game/services/ObrikApp.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <fmt/format.h>
 #include <iostream>
+#include <string_view>
+#include <system_error>
 
 namespace game {
+
+namespace {
+
+// A whole number of zero or more and nothing else, within `out`'s type.
+template <typename Number> bool ParseWhole(std::string_view text, Number& out) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+// Two whole numbers joined by `separator` and nothing else: no sign, no blank, no trailing text, each
+// within an int.
+bool ParsePair(const std::string& text, char separator, int& first, int& second) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos) return false;
+    const std::string_view all(text);
+    return ParseWhole(all.substr(0, at), first) && ParseWhole(all.substr(at + 1), second);
+}
+
+} // namespace
 
 std::string CommandLine::VersionText() {
     return fmt::format("riversweep {}\nbuild type: {}\npublisher app key: {}\ndeveloper tools: {}\n",
@@ -35,7 +58,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_flag("--headless", o.headless, "No window, GPU or audio device; virtual 60 Hz clock");
     cli.add_option("--window", window, "Window size WxH")->capture_default_str();
     cli.add_flag("--gles", o.gles, "Render through a GLES 3.0 context, as phones do, instead of GL 3.3 core");
-    cli.add_option("--frames", o.frames, "Quit after N frames (0: run until quit)")->capture_default_str();
+    std::string frames = "0";
+    std::string levels = "0";
+    cli.add_option("--frames", frames, "Quit after N frames (0: run until quit)")->capture_default_str();
     cli.add_option("--save-dir", o.saveDir,
                    "Folder of the preference file, tracking log and screenshots (default: per-user folder)");
     cli.add_option("--config", o.configFile,
@@ -64,8 +89,7 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
                    "Folder of the levels and tuning files (default: beside the executable, else the source "
                    "tree's data folder)");
     cli.add_flag("--autoplay", o.autoplay, "The bot plays, printing one line per level and a total");
-    cli.add_option("--levels", o.levels,
-                   "With --autoplay: quit after N finished or lost levels (0: no limit)")
+    cli.add_option("--levels", levels, "With --autoplay: quit after N finished or lost levels (0: no limit)")
         ->capture_default_str();
     cli.add_option("--autoplay-policy", o.autoplayPolicy,
                    "With --autoplay: 'obstacles' waits for the obstacles ahead; 'hold' drives straight on "
@@ -101,14 +125,16 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
         result.exitCode = 2;
         return result;
     };
-    if (std::sscanf(window.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth < 64 ||
-        o.windowHeight < 64 || o.windowWidth > 16384 || o.windowHeight > 16384)
+    if (!ParsePair(window, 'x', o.windowWidth, o.windowHeight) || o.windowWidth < 64 || o.windowHeight < 64 ||
+        o.windowWidth > 16384 || o.windowHeight > 16384)
         return fail("--window: expected WxH with both sides between 64 and 16384, got '" + window + "'");
-    if (std::sscanf(safeArea.c_str(), "%d,%d", &o.safeAreaTop, &o.safeAreaBottom) != 2 || o.safeAreaTop < 0 ||
+    if (!ParsePair(safeArea, ',', o.safeAreaTop, o.safeAreaBottom) || o.safeAreaTop < 0 ||
         o.safeAreaBottom < 0)
         return fail("--safe-area: expected TOP,BOTTOM in pixels, got '" + safeArea + "'");
-    if (o.frames < 0) return fail("--frames: must not be negative");
-    if (o.levels < 0) return fail("--levels: must not be negative");
+    if (!ParseWhole(frames, o.frames))
+        return fail("--frames: expected a whole number of zero or more, got '" + frames + "'");
+    if (!ParseWhole(levels, o.levels))
+        return fail("--levels: expected a whole number of zero or more, got '" + levels + "'");
     if (!o.recordFile.empty() && o.recordFile == o.replayFile)
         return fail("--record and --replay name the same file; the recording would overwrite the replay");
     if (*seedOption) o.seed = seed;

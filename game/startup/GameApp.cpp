@@ -23,6 +23,7 @@
 #include "engine/uirender/UIScreenFollower.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
+#include "game/campaign/LevelController.h"
 #include "game/core/DataFolder.h"
 #include "game/core/StaticHelper.h"
 #include "game/devtools/DeveloperTools.h"
@@ -73,7 +74,18 @@ bool GameApp::Start() {
             saveDir.clear();
         }
     }
-    if (!saveDir.empty()) prefs.Load(saveDir / PREFS_FILE);
+    if (!saveDir.empty()) {
+        std::string why;
+        if (!saveDirLock.Take(saveDir, why)) {
+            folderInUse = true;
+            engine::Log::Error(
+                fmt::format("Save folder {} is in use: {}; this game does not start. Close the "
+                            "other one or give another --save-dir.",
+                            saveDir.string(), why));
+            return false;
+        }
+        prefs.Load(saveDir / PREFS_FILE);
+    }
     // The scenes put the save folder's files (screenshots) where the store is, default folder included.
     options.saveDir = saveDir.string();
 
@@ -244,7 +256,33 @@ int GameApp::Run() {
     }
     engine::Log::Info(fmt::format("[Startup] Stopped after {} frames in scene '{}'",
                                   engine->GetClock().FrameCount(), engine->ActiveScene().Name()));
+    // A game scene without a level has nothing to play; that is a failed run, not a quiet one.
+    const bool noLevel = engine->ActiveScene().Name() == GameScene::NAME && StaticHelper::levelController &&
+                         !StaticHelper::levelController->currentLevel;
     engine->Shutdown();
+    prefs.Flush();
+    if (!prefs.File().empty() && prefs.IsDirty()) {
+        engine::Log::Error(
+            fmt::format("Progress of this run was not saved: the preference store {} could not "
+                        "be written (see above)",
+                        prefs.File().string()));
+        return EXIT_UNSAVED;
+    }
+    if (window && !options.screenshotFile.empty()) {
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(options.screenshotFile, missing)) {
+            engine::Log::Error(
+                fmt::format("--screenshot {}: no picture was written (see above)", options.screenshotFile));
+            return EXIT_NO_SCREENSHOT;
+        }
+    }
+    if (noLevel) {
+        engine::Log::Error(
+            fmt::format("No level could be played: the level lists in {} are missing or hold no "
+                        "playable level (see above)",
+                        options.dataDir));
+        return EXIT_NO_LEVEL;
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/platform/FolderLock.h"
 #include "engine/platform/Prefs.h"
 #include "game/core/LaunchOptions.h"
 
@@ -26,9 +27,20 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
+    // Exit status of a run that ended with progress it could not save.
+    static constexpr int EXIT_UNSAVED = 3;
+    // Exit status of a start refused because another game holds the save folder.
+    static constexpr int EXIT_FOLDER_IN_USE = 4;
+    // Exit status of a run whose game scene had no level to play (missing or broken level lists).
+    static constexpr int EXIT_NO_LEVEL = 5;
+    // Exit status of a windowed --screenshot run whose picture was not written.
+    static constexpr int EXIT_NO_SCREENSHOT = 6;
+
     // Opens the loading scene. Returns false when start-up cannot go on (logged).
     bool Start();
-    // Runs frames until the frame limit of the options or a quit; returns the process exit code.
+    // Runs frames until the frame limit of the options or a quit; returns the process exit code: 0, or
+    // EXIT_UNSAVED when changes of this run could not be saved, EXIT_NO_LEVEL when the game scene had no
+    // level to play (both logged as errors).
     int Run();
     // One frame (tests step the game with this).
     void Frame();
@@ -39,6 +51,8 @@ public:
     const std::filesystem::path& SaveDir() const { return saveDir; }
 
     static std::filesystem::path DefaultSaveDir();
+    // The exit status a failed Start() means.
+    int StartFailureStatus() const { return folderInUse ? EXIT_FOLDER_IN_USE : 1; }
 
 private:
     void InstallSystems();
@@ -49,6 +63,9 @@ private:
 
     LaunchOptions options;
     std::filesystem::path saveDir;
+    // One game per save folder: two would each overwrite the other's progress.
+    engine::FolderLock saveDirLock;
+    bool folderInUse = false;
     void RunWindowed();
 
     // Declared before the engine so they outlive it: the engine's shutdown flushes into the store and

@@ -3,9 +3,11 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using engine::DataReader;
@@ -211,4 +213,75 @@ TEST(DataReader, UnknownMembersWarnAndMemberProblemsMayOnlyWarn) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "remote.json: slots.Ground.colour: unknown member, ignored"), 1);
     EXPECT_EQ(log.Count(LogLevel::Warning, "remote.json: known: expected a 32-bit whole number"), 1);
     EXPECT_EQ(reader.Warnings(), 2);
+}
+
+// Hostile texts: each is refused with one error naming the file, never an exception, a wait or a stack
+// overflow, and no error line grows with the input.
+TEST(DataReader, HostileTextsAreRefusedWithOneBoundedError) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"number too large for a double", R"({"speed": 1e400})", "not valid JSON ("},
+        {"NaN", R"({"speed": NaN})", "not valid JSON ("},
+        {"infinity", R"({"speed": -Infinity})", "not valid JSON ("},
+        {"deep arrays", std::string(100000, '['), "nested deeper than 128 levels; refused"},
+        {"deep objects", R"({"a":)" + std::string(200, '{'), "nested deeper than 128 levels; refused"},
+        {"empty", "", "not valid JSON ("},
+        {"truncated", R"({"speed": 1, "nam)", "not valid JSON ("},
+        {"long bad token", "{\"a\": tru" + std::string(100000, 'e') + "}", "not valid JSON ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        DataReader reader("tuning/boat.json");
+        EXPECT_FALSE(reader.Parse(c.text).has_value());
+        ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("tuning/boat.json: ") + c.error), 1) << log.Dump();
+        EXPECT_LT(log.Lines()[0].text.size(), 400u);
+    }
+    // Deep nesting inside strings and comments is only text.
+    LogCapture log;
+    DataReader reader("f.json");
+    EXPECT_TRUE(reader.Parse("// [[[[\n{\"a\": \"" + std::string(1000, '[') + "\"}").has_value());
+    EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+}
+
+TEST(DataReader, AValueShownInAnErrorIsCutShort) {
+    DataReader::Json huge = DataReader::Json::parse(std::string(50, '[') + std::string(50, ']'));
+    for (int i = 0; i < 20000; ++i)
+        huge.push_back(i);
+    LogCapture log;
+    DataReader reader("f.json");
+    float value = 1.0f;
+    EXPECT_FALSE(reader.Number(DataReader::Json{{"m", huge}}, "", "m", value, Range::Any()));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(log.Lines()[0].text.size(), 300u);
+    EXPECT_NE(log.Lines()[0].text.find("..."), std::string::npos) << log.Dump();
+    EXPECT_EQ(DataReader::Brief(DataReader::Json::parse(R"({"a":[1,2]})")), R"({"a":[1,2]})");
+}
+
+TEST(DataReader, SpecialFilesAndOversizedFilesAreRefusedWithoutWaiting) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.json");
+    TempDir::WriteFile(dir / "big.json", std::string(2000, ' ') + "{}");
+    struct Case {
+        std::filesystem::path path;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{fifo, "not a regular file; refused"}, Case{"/dev/zero", "not a regular file; refused"},
+          Case{dir / "folder.json", "is a folder, not a file"},
+          Case{dir / "big.json", "2002 bytes is too large for a data file"}}) {
+        SCOPED_TRACE(c.path.string());
+        LogCapture log;
+        DataReader reader("config.json");
+        EXPECT_FALSE(reader.ReadFile(c.path, 1000).has_value());
+        ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Count(LogLevel::Error, std::string("config.json: ") + c.error), 1) << log.Dump();
+    }
 }

@@ -80,12 +80,18 @@ TEST(FileSource, AFolderOrAPipeWhereAFileShouldBeIsRefusedWithoutWaiting) {
     Sources sources;
     const std::string pipe = (sources.dir / "levels/pipe.json").string();
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    for (const std::string& path : {sources.folderRoot + "levels/sub", pipe}) {
+    struct Case {
+        std::string path;
+        Problem problem;
+    };
+    for (const Case& c : {Case{sources.folderRoot + "levels/sub", Problem::Folder},
+                          Case{pipe, Problem::NotAFile}, Case{"/dev/zero", Problem::NotAFile}}) {
+        const std::string& path = c.path;
         SCOPED_TRACE(path);
         // A pipe opened for reading waits for a writer that never comes; the read must not open it.
         auto reading = std::async(std::launch::async, [&] { return sources.folder.Read(path, LIMIT); });
         ASSERT_EQ(reading.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-        EXPECT_EQ(reading.get().problem, Problem::NotAFile);
+        EXPECT_EQ(reading.get().problem, c.problem);
         EXPECT_FALSE(sources.folder.Exists(path));
     }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -191,6 +192,92 @@ TEST(Prefs, EachDamagedFileKeepsItsOwnCopy) {
     EXPECT_EQ(prefs.Load(file), Prefs::LoadResult::Recovered);
     EXPECT_EQ(TempDir::ReadFile(Suffixed(file, ".corrupt-1")), "older");
     EXPECT_EQ(TempDir::ReadFile(Suffixed(file, ".corrupt-2")), "newer {");
+}
+
+// Past a thousand copies a new damaged file used to overwrite the last one.
+TEST(Prefs, DamagedCopiesNeverOverwriteEachOtherHoweverManyThereAre) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    for (int n = 1; n <= 1001; ++n)
+        TempDir::WriteFile(Suffixed(file, ".corrupt-" + std::to_string(n)), "copy " + std::to_string(n));
+    TempDir::WriteFile(file, "newest {");
+    LogCapture log;
+    Prefs prefs;
+    EXPECT_EQ(prefs.Load(file), Prefs::LoadResult::Recovered);
+    EXPECT_EQ(TempDir::ReadFile(Suffixed(file, ".corrupt-1000")), "copy 1000");
+    EXPECT_EQ(TempDir::ReadFile(Suffixed(file, ".corrupt-1001")), "copy 1001");
+    EXPECT_EQ(TempDir::ReadFile(Suffixed(file, ".corrupt-1002")), "newest {");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Special files in the store's place are refused at once, never waited on, and never replaced.
+TEST(Prefs, SpecialFilesAreRefusedWithoutWaiting) {
+    TempDir dir;
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const fs::path& file : {fifo, fs::path("/dev/zero"), fs::path("/dev/null")}) {
+        SCOPED_TRACE(file.string());
+        LogCapture log;
+        Prefs prefs;
+        EXPECT_EQ(prefs.Load(file), Prefs::LoadResult::Unavailable);
+        EXPECT_EQ(log.Count(LogLevel::Error, "not a regular file"), 1) << log.Dump();
+        prefs.SetInt("coins", 5);
+        EXPECT_FALSE(prefs.Flush());
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST(Prefs, AStoreThatIsALinkIsSavedThroughTheLink) {
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "prefs.json";
+    const fs::path link = dir / "prefs.json";
+    fs::create_symlink(fs::path("real") / "prefs.json", link);
+    {
+        Prefs prefs;
+        EXPECT_EQ(prefs.Load(link), Prefs::LoadResult::Fresh);
+        prefs.SetInt("coins", 5);
+        EXPECT_TRUE(prefs.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+    Prefs reloaded;
+    EXPECT_EQ(reloaded.Load(link), Prefs::LoadResult::Loaded);
+    EXPECT_EQ(reloaded.GetInt("coins"), 5);
+}
+
+// A store the reader would set aside as too large is never written: the save fails and the last good file
+// stays.
+TEST(Prefs, TheWriterStaysWithinWhatTheReaderAccepts) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.json";
+    Prefs prefs;
+    prefs.Load(file);
+    prefs.SetInt("coins", 5);
+    ASSERT_TRUE(prefs.Flush());
+    const std::string good = TempDir::ReadFile(file);
+    prefs.SetString("huge", std::string(Prefs::MAX_FILE_BYTES, 'x'));
+    LogCapture log;
+    EXPECT_FALSE(prefs.Flush());
+    EXPECT_EQ(log.Count(LogLevel::Error, "more than the 16777216 it can read back"), 1) << log.Dump();
+    EXPECT_EQ(TempDir::ReadFile(file), good);
+    prefs.SetString("huge", std::string(Prefs::MAX_FILE_BYTES - 200, 'x'));
+    EXPECT_TRUE(prefs.Flush());
+    Prefs reloaded;
+    EXPECT_EQ(reloaded.Load(file), Prefs::LoadResult::Loaded);
+    EXPECT_EQ(reloaded.GetString("huge").size(), Prefs::MAX_FILE_BYTES - 200);
+}
+
+TEST(Prefs, DamagedValuesAreCopiedBesideTheStoreOnceEach) {
+    TempDir dir;
+    Prefs prefs;
+    EXPECT_TRUE(prefs.KeepDamagedCopy("LEVEL_DATA", "x").empty()); // no file: nothing to write beside
+    prefs.Load(dir / "prefs.json");
+    const fs::path first = prefs.KeepDamagedCopy("LEVEL/DATA", "{bad");
+    EXPECT_EQ(first, dir / "prefs.json.LEVEL_DATA.damaged-1");
+    EXPECT_EQ(prefs.KeepDamagedCopy("LEVEL/DATA", "{bad"), first);
+    EXPECT_EQ(prefs.KeepDamagedCopy("LEVEL/DATA", "{worse"), dir / "prefs.json.LEVEL_DATA.damaged-2");
+    EXPECT_EQ(TempDir::ReadFile(first), "{bad");
 }
 
 TEST(Prefs, EntriesOfOtherKindsAreSkippedWithAWarning) {

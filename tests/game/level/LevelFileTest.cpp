@@ -231,6 +231,32 @@ TEST(LevelFile, EachMalformedFileLogsOneErrorNamingTheFileAndTheMemberAndIsMissi
          "levels/bad.json: obstacles:"},
         {"scenery as text", [](auto& j) { j["scenery"] = "trees"; }, "levels/bad.json: scenery:"},
         {"riverLayers as a number", [](auto& j) { j["riverLayers"] = 3; }, "levels/bad.json: riverLayers:"},
+        // Hostile sizes: a river of finite but enormous length would lay trash and meshes without bound.
+        {"an enormous river",
+         [](auto& j) {
+             j["river"]["points"][1] = {900000, 0, 0};
+         },
+         "levels/bad.json: river.points: the points span"},
+        {"too many curves",
+         [](auto& j) {
+             nlohmann::json points = nlohmann::json::array();
+             nlohmann::json modes = nlohmann::json::array({0});
+             for (int i = 0; i <= 3 * (LevelFile::MAX_CURVES + 1); ++i)
+                 points.push_back({0.001 * i, 0, 0});
+             for (int i = 0; i <= LevelFile::MAX_CURVES; ++i)
+                 modes.push_back(0);
+             j["river"]["points"] = points;
+             j["river"]["modes"] = modes;
+         },
+         "levels/bad.json: river.points: 513 curves is more than the 512"},
+        {"too many obstacles",
+         [](auto& j) {
+             j["obstacles"] = nlohmann::json::array();
+             for (std::size_t i = 0; i <= LevelFile::MAX_OBSTACLES; ++i)
+                 j["obstacles"].push_back({{"type", "rotating_bar"}, {"at", 0.5}});
+         },
+         "levels/bad.json: obstacles: 1001 entries is more than the 1000"},
+        {"a number too large for a double", [](auto&) {}, "levels/bad.json: not valid JSON ("},
     };
     const nlohmann::json valid = WindingLevel().ToJson();
     for (const Case& c : cases) {
@@ -238,7 +264,10 @@ TEST(LevelFile, EachMalformedFileLogsOneErrorNamingTheFileAndTheMemberAndIsMissi
         TempDir dir;
         nlohmann::json broken = valid;
         c.edit(broken);
-        WriteLevel(dir, "bad.json", broken.dump(2));
+        std::string text = broken.dump(2);
+        if (std::string_view(c.what) == "a number too large for a double")
+            text.replace(text.find("\"trackFrom\": "), 13, "\"trackFrom\": 1e999,\n  \"x\": ");
+        WriteLevel(dir, "bad.json", text);
         LogCapture log;
         const engine::Template level = LevelFile::LoadTemplate(dir.Path(), "levels/bad.json");
         EXPECT_FALSE(level.IsValid());

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -300,7 +301,7 @@ TEST(GameScene, ARecordedBotRunReplaysToTheSameRecordsAndLevelEvents) {
     EXPECT_FALSE(Contains(idle.levelEvents, "completed"));
 }
 
-TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
+TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndEndsWithAFailure) {
     TempDir save;
     TempDir empty;
     LaunchOptions options = Headless(save.Path());
@@ -309,7 +310,8 @@ TEST(GameScene, AnEmptyDataFolderReportsEachMissingFileAndTheGameStillRuns) {
     options.levels = 1;
     options.frames = 3000; // a guard only: the bot gives up long before
     const RunOutput run = RunToTheEnd(options);
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, GameApp::EXIT_NO_LEVEL);
+    EXPECT_TRUE(Contains(run.log, "No level could be played: the level lists in "));
     for (const char* file : {"tuning/boat.json: file not found", "tuning/trash.json: file not found",
                              "levels/tutorial.json: file not found", "levels/main.json: file not found"})
         EXPECT_TRUE(Contains(run.log, file)) << file;
@@ -360,4 +362,129 @@ TEST(GameScene, ShowAdRequestsTheAdAsTheGameSceneOpensAndHeadlessAnswersFromTheF
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Contains(run.log, "[Startup] --show-ad: requesting ad_rewarded_revive_2"));
     EXPECT_TRUE(Contains(run.log, "[Obrik] showRewarded ad_rewarded_revive_2 -> declined"));
+}
+
+namespace {
+
+// Plays the bot until the boat has passed the finish line, and returns the save file of that moment, as a
+// kill right after the finish frame would leave it.
+std::string SaveFileAtTheFinishLine(const std::filesystem::path& saveDir) {
+    LaunchOptions options = Headless(saveDir);
+    options.autoplay = true;
+    options.seed = 3;
+    GameApp app(options);
+    EXPECT_TRUE(app.Start());
+    for (int frame = 0; frame < 60 * 60 && !(StaticHelper::boat && StaticHelper::boat->finished); ++frame)
+        app.Frame();
+    EXPECT_TRUE(StaticHelper::boat && StaticHelper::boat->finished);
+    return TempDir::ReadFile(saveDir / "prefs.json");
+}
+
+int StoredCoins(const std::filesystem::path& saveDir) {
+    return StoredRecord(saveDir, "GAMECONTROLLER_DATA_KEY").value("coins", -1);
+}
+
+} // namespace
+
+// A completed level is stored with its reward owed; a game stopped before the win screen pays it at the next
+// start, once.
+TEST(GameScene, AKillBetweenTheFinishLineAndTheWinScreenLosesNoReward) {
+    TempDir played;
+    const std::string atFinish = SaveFileAtTheFinishLine(played.Path());
+    const nlohmann::json owed = nlohmann::json::parse(
+        nlohmann::json::parse(atFinish)["entries"]["GAMECONTROLLER_DATA_KEY"].get<std::string>());
+    ASSERT_GT(owed["unpaidReward"].get<int>(), 0) << owed.dump();
+    EXPECT_EQ(owed["coins"], 0);
+
+    TempDir killed;
+    TempDir::WriteFile(killed / "prefs.json", atFinish);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        LogCapture log;
+        {
+            LaunchOptions options = Headless(killed.Path());
+            options.frames = 200; // past the loading scene
+            GameApp app(options);
+            ASSERT_TRUE(app.Start());
+            EXPECT_EQ(app.Run(), 0);
+        }
+        EXPECT_EQ(StoredCoins(killed.Path()), owed["unpaidReward"].get<int>());
+        EXPECT_EQ(StoredRecord(killed.Path(), "GAMECONTROLLER_DATA_KEY")["unpaidReward"], 0);
+        EXPECT_EQ(StoredRecord(killed.Path(), "LEVEL_DATA")["levelIndex"], 1);
+        EXPECT_EQ(log.Count("coins owed for the level completed before the game last stopped"),
+                  start == 0 ? 1 : 0)
+            << log.Dump();
+    }
+}
+
+TEST(GameScene, TheWinScreenPaysTheOwedRewardAndOwesNothingAfter) {
+    TempDir save;
+    LaunchOptions options = Headless(save.Path());
+    options.autoplay = true;
+    options.levels = 1;
+    options.seed = 3;
+    const RunOutput run = RunToTheEnd(options);
+    ASSERT_EQ(run.exitCode, 0);
+    const nlohmann::json stored = StoredRecord(save.Path(), "GAMECONTROLLER_DATA_KEY");
+    EXPECT_GT(stored["coins"].get<int>(), 0) << stored.dump();
+    EXPECT_EQ(stored["unpaidReward"], 0) << stored.dump();
+}
+
+TEST(GameScene, CoinsAndTheLevelIndexSaturateAtTheIntegerLimit) {
+    TempDir save;
+    const int most = std::numeric_limits<int>::max();
+    TempDir::WriteFile(
+        save / "prefs.json",
+        nlohmann::json{
+            {"version", 1},
+            {"entries",
+             {{"GAMECONTROLLER_DATA_KEY",
+               nlohmann::json{{"coins", most - 5}, {"trashFill", 0.0}, {"unpaidReward", 23}}.dump()},
+              {"LEVEL_DATA", nlohmann::json{{"levelIndex", most}}.dump()}}}}
+            .dump());
+    LaunchOptions options = Headless(save.Path());
+    options.autoplay = true;
+    options.levels = 1;
+    options.autoplayPolicy = "obstacles";
+    options.frames = 60 * 90;
+    const RunOutput run = RunToTheEnd(options);
+    EXPECT_EQ(StoredCoins(save.Path()), most);
+    // The level's number (index plus one) stays an integer too.
+    EXPECT_EQ(StoredRecord(save.Path(), "LEVEL_DATA")["levelIndex"], most - 1);
+    EXPECT_TRUE(Contains(run.log, "levelIndex 2147483647 is past the last level number; playing 2147483646"));
+    EXPECT_TRUE(Contains(run.log, "loaded at level index 2147483646")) << run.out;
+}
+
+// Two games on one save folder would each overwrite the other's progress: the second is refused.
+TEST(GameScene, ASecondGameOnTheSameSaveFolderIsRefusedCleanly) {
+    TempDir save;
+    LogCapture log;
+    LaunchOptions options = Headless(save.Path());
+    options.frames = 10;
+    GameApp first(options);
+    ASSERT_TRUE(first.Start());
+    first.Frame();
+    {
+        GameApp second(Headless(save.Path()));
+        EXPECT_FALSE(second.Start());
+        EXPECT_EQ(second.StartFailureStatus(), GameApp::EXIT_FOLDER_IN_USE);
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "is in use: another game is running on it"), 1)
+        << log.Dump();
+    first.Frame();
+    EXPECT_EQ(first.Run(), 0);
+}
+
+// Progress that cannot be saved is an error at exit and a non-zero status, never a quiet success.
+TEST(GameScene, ProgressThatCannotBeSavedEndsTheRunWithAnError) {
+    TempDir save;
+    LaunchOptions options = Headless(save.Path());
+    options.frames = 200; // past the loading scene, into the game scene that saves
+    LogCapture log;
+    GameApp app(options);
+    ASSERT_TRUE(app.Start());
+    // The store's file becomes a folder: every save fails, even for a privileged user.
+    std::filesystem::create_directory(save / "prefs.json");
+    EXPECT_EQ(app.Run(), GameApp::EXIT_UNSAVED);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Progress of this run was not saved"), 1) << log.Dump();
 }

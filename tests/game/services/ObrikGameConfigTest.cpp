@@ -2,8 +2,11 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <sys/stat.h>
 
 using engine::LogLevel;
 using game::ObrikGameConfig;
@@ -112,4 +115,37 @@ TEST(ObrikGameConfig, JsonRoundTripGivesAnEqualRecord) {
     copy.Overlay(json, "round trip");
     EXPECT_EQ(copy, original);
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
+}
+
+// The override is outside input: whatever stands at its path is refused with one error naming the file, never
+// thrown on, waited on or echoed whole, and the record keeps every default.
+TEST(ObrikGameConfig, AHostileOverrideFileChangesNothing) {
+    testsupport::TempDir dir;
+    const auto fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.json");
+    testsupport::TempDir::WriteFile(
+        dir / "huge.json", "{\"none\": \"" + std::string(ObrikGameConfig::MAX_OVERRIDE_BYTES, 'x') + "\"}");
+    testsupport::TempDir::WriteFile(dir / "overflow.json", R"({"no_thanks_delay": 1e400})");
+    testsupport::TempDir::WriteFile(dir / "deep.json", std::string(5000, '[') + std::string(5000, ']'));
+    testsupport::TempDir::WriteFile(dir / "empty.json", "");
+    struct Case {
+        std::filesystem::path file;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{fifo, "not a regular file; refused"}, Case{"/dev/zero", "not a regular file"},
+          Case{dir / "folder.json", "is a folder, not a file"},
+          Case{dir / "huge.json", "is too large for a data file"},
+          Case{dir / "overflow.json", "not valid JSON ("}, Case{dir / "deep.json", "nested deeper than"},
+          Case{dir / "empty.json", "not valid JSON ("}}) {
+        SCOPED_TRACE(c.file.string());
+        testsupport::LogCapture log;
+        ObrikGameConfig config;
+        EXPECT_FALSE(config.OverlayFromFile(c.file));
+        EXPECT_EQ(config, ObrikGameConfig{});
+        ASSERT_EQ(log.Lines().size(), 1u) << log.Dump();
+        EXPECT_EQ(log.Count(LogLevel::Error, c.error), 1) << log.Dump();
+        EXPECT_LT(log.Lines()[0].text.size(), 400u);
+    }
 }

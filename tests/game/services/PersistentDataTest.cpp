@@ -193,37 +193,56 @@ TEST_F(PersistentDataTest, MissingMembersReadAsZero) {
     EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), (CoinsRecord{5, 0.0f}));
     store.SetString("GAMECONTROLLER_DATA_KEY", "{}");
     EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), (CoinsRecord{0, 0.0f}));
-    // A key holding an integer is no record text; it reads like a missing key.
-    store.SetInt("GAMECONTROLLER_DATA_KEY", 3);
-    EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), (CoinsRecord{0, 0.0f}));
     EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
 
-// The fault: a stored text that did not parse had no defined result. It now reads as the all-zero record
-// with one warning naming the key, and the next save replaces it.
-TEST_F(PersistentDataTest, UnreadableRecordWarnsOnceAndIsReplacedByTheNextSave) {
-    const char* texts[] = {
-        "{oops",
-        "",
-        R"({"coins":120,"trashF)",
-        "[1,2]",
-        "42",
-        R"("text")",
-        R"({"coins":"many"})",
-        R"({"coins":[1],"trashFill":0.5})",
-        R"({"coins":1e20})",
-        R"({"coins":4294967296})",
-        R"({"coins":1,"trashFill":"half"})",
+// A stored text that is no record reads as the all-zero record; a record with members that cannot be read
+// keeps every field it can. Either way one warning names the key (and the fields), a copy of the stored
+// text is kept beside the store, and the next save replaces the text.
+TEST_F(PersistentDataTest, UnreadableRecordKeepsWhatItCanAndACopyOfTheRest) {
+    struct Case {
+        const char* text;
+        CoinsRecord read;
+        const char* named; // in the warning
     };
-    for (const char* text : texts) {
-        SCOPED_TRACE(text);
-        store.SetString("GAMECONTROLLER_DATA_KEY", text);
+    const Case cases[] = {
+        {"{oops", {0, 0.0f}, "not valid JSON"},
+        {"", {0, 0.0f}, "not valid JSON"},
+        {R"({"coins":120,"trashF)", {0, 0.0f}, "not valid JSON"},
+        {"[1,2]", {0, 0.0f}, "not a JSON object"},
+        {"42", {0, 0.0f}, "not a JSON object"},
+        {R"("text")", {0, 0.0f}, "not a JSON object"},
+        {R"({"coins":"many"})", {0, 0.0f}, "coins: cannot be read"},
+        {R"({"coins":[1],"trashFill":0.5})", {0, 0.5f}, "coins: cannot be read"},
+        {R"({"coins":1e20,"trashFill":0.75})", {0, 0.75f}, "coins: cannot be read"},
+        {R"({"coins":4294967296,"trashFill":0.25})", {0, 0.25f}, "coins: cannot be read"},
+        {R"({"coins":-2147483649})", {0, 0.0f}, "coins: cannot be read"},
+        {R"({"coins":12.5})", {0, 0.0f}, "coins: cannot be read"},
+        {R"({"coins":1,"trashFill":"half"})", {1, 0.0f}, "trashFill: cannot be read"},
+        {R"({"coins":1,"trashFill":1e39})", {1, 0.0f}, "trashFill: cannot be read"},
+        {R"({"coins":true,"trashFill":{}})", {0, 0.0f}, "coins, trashFill: cannot be read"},
+    };
+    TempDir dir;
+    ASSERT_EQ(store.Load(dir / "prefs.json"), engine::Prefs::LoadResult::Fresh);
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        store.SetString("GAMECONTROLLER_DATA_KEY", c.text);
         store.SetString("LEVEL_DATA", R"({"coins":9})");
         LogCapture log;
-        EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"),
-                  (CoinsRecord{0, 0.0f}));
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
+        EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), c.read);
+        ASSERT_EQ(log.Count(LogLevel::Warning), 1) << log.Dump();
         EXPECT_EQ(log.Count(LogLevel::Warning, "GAMECONTROLLER_DATA_KEY"), 1) << log.Dump();
+        EXPECT_EQ(log.Count(LogLevel::Warning, c.named), 1) << log.Dump();
+        const auto copy = dir / ("prefs.json.GAMECONTROLLER_DATA_KEY.damaged-" + std::to_string(++copies));
+        EXPECT_EQ(log.Count(LogLevel::Warning, copy.string()), 1) << log.Dump();
+        EXPECT_EQ(TempDir::ReadFile(copy), c.text);
+
+        // Reading it again keeps no second copy of the same text.
+        log.Clear();
+        EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), c.read);
+        EXPECT_FALSE(std::filesystem::exists(
+            dir / ("prefs.json.GAMECONTROLLER_DATA_KEY.damaged-" + std::to_string(copies + 1))));
 
         log.Clear();
         PersistentData::SaveJsonData(CoinsRecord{7, 0.25f}, "GAMECONTROLLER_DATA_KEY");
@@ -233,11 +252,35 @@ TEST_F(PersistentDataTest, UnreadableRecordWarnsOnceAndIsReplacedByTheNextSave) 
         EXPECT_TRUE(log.Lines().empty()) << log.Dump();
     }
 
-    // A number where a boolean belongs.
-    store.SetString("DEBUGUI_VALUES", R"({"antialiasing":2,"devCustomize":1})");
+    // A record stored as a plain number, and a number where a boolean belongs.
     LogCapture log;
-    EXPECT_EQ(PersistentData::LoadJsonData<DebugRecord>("DEBUGUI_VALUES"), (DebugRecord{0, false, 0.0f}));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "DEBUGUI_VALUES"), 1) << log.Dump();
+    store.SetInt("GAMECONTROLLER_DATA_KEY", 3);
+    EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"), (CoinsRecord{0, 0.0f}));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "GAMECONTROLLER_DATA_KEY: the stored record is unreadable (stored "
+                                           "as a number, not a record)"),
+              1)
+        << log.Dump();
+    store.SetString("DEBUGUI_VALUES", R"({"antialiasing":2,"devCustomize":1})");
+    EXPECT_EQ(PersistentData::LoadJsonData<DebugRecord>("DEBUGUI_VALUES"), (DebugRecord{2, false, 0.0f}));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "DEBUGUI_VALUES: devCustomize: cannot be read"), 1) << log.Dump();
+}
+
+// A whole number where a float belongs is an ordinary float: its range is checked without a conversion
+// that is undefined (a debug build once read 500 coins beside it as 16).
+TEST_F(PersistentDataTest, WholeNumbersReadIntoFloatFieldsExactly) {
+    LogCapture log;
+    for (const char* text : {R"({"coins":500,"trashFill":1})", R"({"coins":500.0,"trashFill":1.0})",
+                             R"({"trashFill":1,"coins":500})"}) {
+        SCOPED_TRACE(text);
+        store.SetString("GAMECONTROLLER_DATA_KEY", text);
+        EXPECT_EQ(PersistentData::LoadJsonData<CoinsRecord>("GAMECONTROLLER_DATA_KEY"),
+                  (CoinsRecord{500, 1.0f}));
+    }
+    store.SetString("DEBUGUI_VALUES",
+                    R"({"antialiasing":2,"devCustomize":true,"peepScale":18446744073709551615})");
+    EXPECT_EQ(PersistentData::LoadJsonData<DebugRecord>("DEBUGUI_VALUES"),
+              (DebugRecord{2, true, 18446744073709551615.0f}));
+    EXPECT_TRUE(log.Lines().empty()) << log.Dump();
 }
 
 // A float that is not finite is written as JSON null; null reads as zero for that field alone, so the
