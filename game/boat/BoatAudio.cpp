@@ -29,6 +29,9 @@ void BoatAudio::Init(Boat& t) {
     subscriptions.push_back(t.OnStartedMoving.Subscribe([this] { Boat_OnStartedMoving(); }));
     subscriptions.push_back(t.OnCrashed.Subscribe([this] { Boat_OnCrashed(); }));
     subscriptions.push_back(t.OnWin.Subscribe([this] { Boat_OnWin(); }));
+    // A reset leaves the boat idle (a level loaded, a respawn) without a stop: a finger held past the finish
+    // line is not heard lifting, and the engine must not run on over the next level's start.
+    subscriptions.push_back(t.OnReset.Subscribe([this] { StopDriveLoop(); }));
 }
 
 void BoatAudio::ApplyVisual(const BoatVisualData& data) {

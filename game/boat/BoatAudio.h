@@ -1,10 +1,10 @@
 // The boat's sounds, from the skin it wears: the start and stop one-shots as the boat starts and stops
-// moving, the crash one-shot, and the engine loop from a start until the next stop, crash or win. A skin
-// changed while the loop runs leaves that loop running until the next stop; the next one-shots already come
-// from the new skin. The skin names its sounds by their files in data/sounds/; a skin without a sound, or
-// with one the sound library cannot find, is silent at that event.
-// Hooks: OnCreate (Init with the registry's boat). Peers: BoatVisual::ApplyVisual hands it each skin; the
-// effects come from the registry's audio component (Audio::FindEffect) and play through the AudioManager.
+// moving, the crash one-shot, and the engine loop from a start until the next stop, crash, win or reset. A
+// skin changed while the loop runs leaves that loop running until the next stop; the next one-shots already
+// come from the new skin. The skin names its sounds by their files in data/sounds/; a skin without a sound,
+// or with one the sound library cannot find, is silent at that event. Hooks: OnCreate (Init with the
+// registry's boat). Peers: BoatVisual::ApplyVisual hands it each skin; the effects come from the registry's
+// audio component (Audio::FindEffect) and play through the AudioManager.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -31,7 +31,7 @@ public:
     // The source playing the engine loop, null while none runs.
     engine::AudioSource* swimLoopSfx = nullptr;
 
-    // Subscribes to the boat's start, stop, crash and win events.
+    // Subscribes to the boat's start, stop, crash, win and reset events.
     void Init(Boat& t);
     void ApplyVisual(const BoatVisualData& data);
     // Stops the engine loop, if one runs, and forgets it.

@@ -8,6 +8,7 @@
 #include "engine/input/TouchInput.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatVisualData.h"
+#include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
 #include "game/customize/UnlockSystem.h"
 #include "game/services/AudioManager.h"
@@ -175,4 +176,22 @@ TEST(BoatAudio, ACrashPlaysTheSkinsCrashAndEndsTheLoop) {
     EXPECT_EQ(audio.swimLoopSfx, nullptr);
     EXPECT_EQ(Playing(Effect("boat_tug_loop")), 0);
     EXPECT_EQ(Playing(Effect("boat_crash")), 1);
+}
+
+TEST(BoatAudio, AFingerHeldPastTheFinishLineDoesNotKeepTheEngineRunningOverTheNextLevel) {
+    testsupport::TempDir save;
+    SoundingGame game(save.Path());
+    ASSERT_TRUE(game.Start());
+    BoatAudio& audio = game.Audio();
+    game.Down(0);
+    game.Seconds(0.5f);
+    ASSERT_NE(audio.swimLoopSfx, nullptr);
+    // Past the finish line the boat no longer hears the finger; the next level resets it.
+    StaticHelper::boat->finished = true;
+    game.Up(0);
+    EXPECT_EQ(Playing(Effect("boat_tug_loop")), 1);
+    StaticHelper::levelController->LoadLevelFromIndex();
+    game.Seconds(0.2f);
+    EXPECT_EQ(audio.swimLoopSfx, nullptr);
+    EXPECT_EQ(Playing(Effect("boat_tug_loop")), 0);
 }
