@@ -88,7 +88,7 @@ public:
     float pitch = 0.0f;                                     // degrees; positive lowers the bow
     glm::quat lastStandardRotation{1.0f, 0.0f, 0.0f, 0.0f}; // heading before bank and lift
     engine::SceneObject* lastHitObstacle = nullptr;
-    bool swiming = false; // scene data; nothing reads it
+    bool swiming = false; // scene data: BoatAudio plays the skin's stop sound only when set
 
     engine::Event<> OnSpawn;
     engine::Event<> OnFinishedSpawn;

@@ -6,6 +6,7 @@
 #include "engine/physics/KinematicBody.h"
 #include "engine/render/ModelLibrary.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatAudio.h"
 #include "game/boat/BoatEffects.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
@@ -28,6 +29,9 @@ Boat& BoatBuilder::Build(engine::Scene& scene, const Options& options) {
     auto& boat = boatObject.AddComponent<Boat>();
     if (options.tuning) options.tuning->ApplyTo(boat);
     if (options.withInput) boatObject.AddComponent<BoatInput>();
+    boatObject.AddComponent<BoatAudio>();
+    // The skins ship stop sounds; the boat plays them.
+    boat.swiming = true;
 
     engine::SceneObject& visualObject = boatObject.CreateChild("BoatVisual");
     auto& visual = visualObject.AddComponent<BoatVisual>();

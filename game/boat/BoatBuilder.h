@@ -1,8 +1,8 @@
 // Assembles the player's boat, the one way every scene gets one (the game scene, the level trials, the test
 // fixture, the benchmarks): a "Boat" object with its kinematic body, its hull capsule along the boat's
-// forward axis, Boat and BoatInput, a "BoatVisual" child holding the skin's model below "Model" and the bow
-// spray, the "Wake" child with the wake ribbons that the respawn drop switches off, and the explosion and
-// splash of BoatEffects. Fills the registry's `boat` slot.
+// forward axis, Boat, BoatInput and BoatAudio, a "BoatVisual" child holding the skin's model below "Model"
+// and the bow spray, the "Wake" child with the wake ribbons that the respawn drop switches off, and the
+// explosion and splash of BoatEffects. Fills the registry's `boat` slot.
 #pragma once
 
 namespace engine {

@@ -148,7 +148,7 @@ engine::Template BoatEffects::Explosion() {
         smoke.Object().transform.localPosition = {0.0f, 0.8f, 0.0f};
 
         // Bits of the boat flung up and out, falling back into the river.
-        ParticleSystem& debris = Burst(root, "Debris", 18, DEBRIS_LIFE);
+        ParticleSystem& debris = Burst(root, DEBRIS, 18, DEBRIS_LIFE);
         debris.startLifetime = {0.8f, DEBRIS_LIFE};
         debris.startSpeed = {4.0f, 7.5f};
         debris.startSize = {0.1f, 0.22f};

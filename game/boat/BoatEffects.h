@@ -24,6 +24,7 @@ public:
     static constexpr const char* EXPLOSION = "Explosion";
     static constexpr const char* WATER_SPLASH = "WaterSplash";
     static constexpr const char* SPRAY = "Spray";
+    static constexpr const char* DEBRIS = "Debris"; // the explosion's bits of the boat
 
     // Bursts of fire, a flash, smoke, flying debris and thrown water; gone after about 1.6 s.
     static engine::Template Explosion();

@@ -7,6 +7,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatAudio.h"
 #include "game/boat/BoatVisualData.h"
 
 namespace game {
@@ -52,6 +53,9 @@ void BoatVisual::ApplyVisual(const BoatVisualData& data) {
         }
         boatVisual = &copy;
     }
+    // The sounds follow the skin also when it brings no model.
+    if (boat)
+        if (auto* audio = boat->Object().GetComponent<BoatAudio>()) audio->ApplyVisual(data);
     if (GetAnimator()) UpdateAnimationRandom();
 }
 

@@ -46,7 +46,8 @@ public:
     // Called once by the boat when the boat is created: subscribes to its events.
     void Init(Boat& t);
     // Puts the skin on the boat: its model (if it has one) replaces the current one at the same place, with
-    // the skin's texture on the model's own material; the animator's "random" is drawn again.
+    // the skin's texture on the model's own material; the boat's BoatAudio takes the skin's sounds; the
+    // animator's "random" is drawn again.
     void ApplyVisual(const BoatVisualData& data);
 
     // The model's animator, or null.

@@ -8,7 +8,8 @@
 //
 // A file that cannot be read, or with a member that is wrong, logs one error naming the file and member and
 // gives no skin; the game goes on with the others.
-// Peers: BoatVisual::ApplyVisual wears it; the unlock system lists it; the skin icons fill `icon`.
+// Peers: BoatVisual::ApplyVisual wears it and hands it to BoatAudio; the unlock system lists it; the skin
+// icons fill `icon`; UpdateParticleColors reads `colors`.
 #pragma once
 
 #include "engine/core/Template.h"
@@ -41,7 +42,8 @@ public:
     glm::vec3 iconView{0.85f, 0.7f, 1.0f};            // from the model towards the icon's eye, +Z the bow
     glm::vec4 iconBackground{0.0f, 0.0f, 0.0f, 0.0f}; // transparent unless the file gives a colour
     std::vector<glm::vec4> colors;                    // colours for the skin's particle systems
-    // Sound effect files in data/sounds/; empty: the skin is silent at that event.
+    // Sound effect files in data/sounds/ ("boat_tug_loop.json"), played by BoatAudio; empty: the skin is
+    // silent at that event.
     std::string swimLoop;
     std::string stopSwiming;
     std::string startSwiming;
@@ -49,6 +51,9 @@ public:
 
     // "[BoatVisualData]: {name(<name>)}".
     std::string ToString() const;
+    // Puts this skin on the boat through the registry's visual controller; nothing without one. Defined
+    // with the visual controller.
+    void Apply() const;
 
     // The skin of one file; nothing (after one error naming the file and member) when it is broken. The
     // model comes from `models`; with none, only the model's name is kept.

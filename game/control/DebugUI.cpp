@@ -12,13 +12,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/control/DeveloperActions.h"
 #include "game/core/StaticHelper.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/AndroidRate.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/CameraViewController.h"
+#include "game/view/VisualController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -160,6 +163,35 @@ void DebugUI::Init() {
                      if (Boat* boat = StaticHelper::boat) boat->maxSpeed = speed;
                  });
 
+    const auto stepVisual = [this](int step) {
+        const VisualController* visuals = StaticHelper::visualController;
+        visualIndex = Wrap(visualIndex, step, visuals ? static_cast<int>(visuals->visuals.size()) : 0);
+    };
+    CreateLeftRightButton(
+        fmt::format("Visual {}", visualIndex), WHITE, [stepVisual] { stepVisual(-1); },
+        [stepVisual] { stepVisual(1); },
+        [this](engine::SceneObject& control) {
+            if (VisualController* visuals = StaticHelper::visualController;
+                visuals && visualIndex < static_cast<int>(visuals->visuals.size())) {
+                visuals->data.environmentIndex = visualIndex;
+                visuals->ApplyVisual(visuals->visuals[static_cast<std::size_t>(visualIndex)]);
+            }
+            SetLabel(control, fmt::format("Visual {}", visualIndex));
+        });
+
+    const auto stepBoat = [this](int step) {
+        const VisualController* visuals = StaticHelper::visualController;
+        boatIndex = Wrap(boatIndex, step, visuals ? static_cast<int>(visuals->boatVisuals.size()) : 0);
+    };
+    CreateLeftRightButton(
+        BoatLabel(), CYAN, [stepBoat] { stepBoat(-1); }, [stepBoat] { stepBoat(1); },
+        [this](engine::SceneObject& control) {
+            if (VisualController* visuals = StaticHelper::visualController;
+                visuals && boatIndex < static_cast<int>(visuals->boatVisuals.size()))
+                visuals->ApplyBoatVisual(visuals->boatVisuals[static_cast<std::size_t>(boatIndex)].get());
+            SetLabel(control, BoatLabel());
+        });
+
     const auto stepCamera = [this](int step) {
         const CameraViewController* view = StaticHelper::cameraViewController;
         cameraIndex = Wrap(cameraIndex, step, view ? static_cast<int>(view->cameraPresets.size()) : 0);
@@ -181,6 +213,18 @@ void DebugUI::Init() {
     for (std::string_view action :
          {DeveloperActions::TELEPORT_TO_FINISH, DeveloperActions::COMPLETE_LEVEL, DeveloperActions::CRASH})
         CreateButton(std::string(action), WHITE, [action] { DeveloperActions::Run(action); });
+
+    CreateButton("Open AndroidRate", CYAN, [] {
+        if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<AndroidRate>(true);
+    });
+}
+
+std::string DebugUI::BoatLabel() const {
+    const VisualController* visuals = StaticHelper::visualController;
+    const BoatVisualData* skin = visuals && boatIndex < static_cast<int>(visuals->boatVisuals.size())
+                                     ? visuals->boatVisuals[static_cast<std::size_t>(boatIndex)].get()
+                                     : nullptr;
+    return fmt::format("Boat {} [{}]", boatIndex, skin ? skin->name : "");
 }
 
 std::string DebugUI::CameraLabel() const {

@@ -1,13 +1,14 @@
 // The developer menu of the game scene: a scrolling list of controls made from its templates at the first
-// opening (Init), to add coins, jump between levels, tune the boat's top speed, step through the camera
-// framings, finish or crash the level, hide the game's screens and switch the customize screen's developer
-// mode. The menu is open while its object is active: opening it pauses the game (time scale 0 with
-// pauseWhileOpen), closing it resumes (time scale 1) and stores `values` under "DEBUGUI_VALUES".
-// Hooks: OnActivate (Init, pause), OnDeactivate (resume, store). The buttons of the developer actions come
-// from DeveloperActions, the table the game controller's keys read too.
-// Peers through the registry: gameController (coins, finish), levelController (level index, load), boat (top
-// speed, crash), uiDirector (the screens' canvas fades out), cameraViewController (framings); its own object
-// is found by the registry's `debugUI`, and the game controller calls LoadPrefs at its creation.
+// opening (Init), to add coins, jump between levels, tune the boat's top speed, step through the colour
+// themes, the boat skins and the camera framings, finish or crash the level, open the rating screen, hide the
+// game's screens and switch the customize screen's developer mode. The menu is open while its object is
+// active: opening it pauses the game (time scale 0 with pauseWhileOpen), closing it resumes (time scale 1)
+// and stores `values` under "DEBUGUI_VALUES". Hooks: OnActivate (Init, pause), OnDeactivate (resume, store).
+// The buttons of the developer actions come from DeveloperActions, the table the game controller's keys read
+// too. Peers through the registry: gameController (coins, finish), levelController (level index, load), boat
+// (top speed, crash), uiDirector (the screens' canvas fades out, the rating screen), visualController
+// (themes, skins), cameraViewController (framings); its own object is found by the registry's `debugUI`, and
+// the game controller calls LoadPrefs at its creation.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -99,6 +100,8 @@ private:
     static void SetLabel(engine::SceneObject& control, const std::string& text);
     void ApplyUIHideLevel();
     std::string CameraLabel() const;
+    // "Boat <index> [<skin name>]", the name empty when there is no such skin.
+    std::string BoatLabel() const;
 
     engine::Subscription openSubscription;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/boat/Boat.h"
 #include "game/boat/BoatBuilder.h"
+#include "game/boat/BoatEffects.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisual.h"
 #include "game/boat/BoatVisualData.h"
@@ -41,6 +42,7 @@
 #include "game/view/CameraRig.h"
 #include "game/view/LevelTransitionAnimator.h"
 #include "game/view/ShaderConfig.h"
+#include "game/view/UpdateParticleColors.h"
 #include "game/view/VisualController.h"
 #include "game/view/VisualPresetFile.h"
 #include "game/view/WindowBackdrop.h"
@@ -75,6 +77,23 @@ std::vector<engine::Template> TrashLooks(const TrashSettings& trash, engine::Mod
         });
     }
     return templates;
+}
+
+// The skins in the visual controller's order: the starter (the start-up skin) first, then the others.
+std::vector<std::shared_ptr<BoatVisualData>> StartupOrder(std::vector<std::shared_ptr<BoatVisualData>> skins,
+                                                          const std::shared_ptr<BoatVisualData>& starter) {
+    const auto first = std::find(skins.begin(), skins.end(), starter);
+    if (first != skins.end()) std::rotate(skins.begin(), first, first + 1);
+    return skins;
+}
+
+// The crash's flying bits of the boat wear the first colour of the skin worn at the crash.
+engine::Template SkinColoredExplosion(engine::Template explosion) {
+    return engine::Template(explosion.Name(), [explosion](engine::SceneObject& root) {
+        explosion.BuildOn(root);
+        if (engine::SceneObject* debris = root.Find(BoatEffects::DEBRIS))
+            debris->AddComponent<UpdateParticleColors>().index = 0;
+    });
 }
 
 // The sun comes from behind the camera and a little from the right, so the faces towards the player are lit.
@@ -120,6 +139,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     StaticHelper::unlockSystem = &unlocks;
     Boat& builtBoat = BoatBuilder::Build(scene, {&tuning, models.get()});
     builtBoat.trashPopPrefab = PropTemplates::TrashPopEffect();
+    builtBoat.explosionPrefab = SkinColoredExplosion(builtBoat.explosionPrefab);
     engine::SceneObject& boat = builtBoat.Object();
     if (options.seed && builtBoat.boatVisual) builtBoat.boatVisual->random.Seed(*options.seed + 3u);
     BuildLight(scene);
@@ -151,6 +171,7 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
 
     auto& visuals = scene.CreateObject("VisualController").AddComponent<VisualController>();
     StaticHelper::visualController = &visuals;
+    visuals.boatVisuals = StartupOrder(skins, unlocks.starter);
     visuals.visuals = VisualPresetFile::LoadList(data, *builders.scenery);
     visuals.obstaclesMaterial = materials->Get(SharedMaterials::OBSTACLES);
     visuals.trashMaterial = materials->Get(SharedMaterials::TRASH);

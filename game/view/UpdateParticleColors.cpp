@@ -2,6 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/boat/BoatVisualData.h"
+#include "game/core/StaticHelper.h"
+#include "game/view/VisualController.h"
 
 namespace game {
 
@@ -14,7 +17,8 @@ bool UpdateParticleColors::ApplyColors(const std::vector<glm::vec4>& colors) {
 }
 
 void UpdateParticleColors::OnCreate() {
-    // No skin is recorded by the visual controller, so creation leaves the particles as they are.
+    const VisualController* controller = StaticHelper::visualController;
+    if (controller && controller->currentBoatVisual) ApplyColors(controller->currentBoatVisual->colors);
 }
 
 } // namespace game

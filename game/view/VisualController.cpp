@@ -4,8 +4,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "game/boat/Boat.h"
+#include "game/boat/BoatVisual.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/level/EnvironmentModule.h"
 #include "game/level/LevelLayout.h"
 #include "game/services/Obrik.h"
@@ -22,11 +26,32 @@ void VisualController::OnCreate() {
     if (LevelController* levels = StaticHelper::levelController)
         levelLoadedSubscription =
             levels->OnLevelLoaded.Subscribe([this] { LevelController_OnLevelLoaded(); });
+    if (UnlockSystem* unlocks = StaticHelper::unlockSystem)
+        unlocksChangedSubscription =
+            unlocks->OnDataChanged.Subscribe([this] { UnlockSystem_OnDataChanged(); });
     autoVisualRotation = ObrikConfigAccess::GetEnvironmentRotationEnabled();
     visualPresetRotation = ObrikConfigAccess::GetVisualPresetRotation();
     // A threshold of 0 or less would advance on every load, a retry after a crash included.
     environmentRotationThreshold = std::max(1, Obrik::gameConfig().environment_rotation_threshold);
     data = PersistentData::LoadJsonData<Data>(DATA_KEY);
+}
+
+void VisualController::OnFirstFrame() {
+    if (!boatVisuals.empty()) ApplyBoatVisual(boatVisuals.front().get());
+    if (UnlockSystem* unlocks = StaticHelper::unlockSystem) ApplyBoatVisual(unlocks->GetSelectedItem().get());
+}
+
+void VisualController::UnlockSystem_OnDataChanged() {
+    if (UnlockSystem* unlocks = StaticHelper::unlockSystem) ApplyBoatVisual(unlocks->GetSelectedItem().get());
+}
+
+void VisualController::ApplyBoatVisual(const BoatVisualData* data) {
+    if (!data) {
+        engine::Log::Warning("[ApplyBoatVisual() No Data");
+        return;
+    }
+    if (Boat* boat = StaticHelper::boat; boat && boat->boatVisual) boat->boatVisual->ApplyVisual(*data);
+    currentBoatVisual = data;
 }
 
 void VisualController::ListenForCompletedLevels(engine::Event<>& levelCompleted) {
@@ -110,6 +135,11 @@ void VisualController::ReplaceScenery(const VisualPreset& visual) {
 
 void VisualController::SaveData() {
     PersistentData::SaveJsonData(data, DATA_KEY);
+}
+
+// The skin asset's own command, beside the controller it calls: the boat's folder sits below this one.
+void BoatVisualData::Apply() const {
+    if (VisualController* controller = StaticHelper::visualController) controller->ApplyBoatVisual(this);
 }
 
 } // namespace game

@@ -25,6 +25,8 @@ class Material;
 
 namespace game {
 
+class BoatVisualData;
+
 class VisualController : public engine::Component {
 public:
     static constexpr std::string_view DATA_KEY = "VISUAL_DATA";
@@ -44,6 +46,9 @@ public:
     // must then outlive its use here.
     const VisualPreset* currentVisual = nullptr;
     bool initialized = false; // a level has been loaded since start-up
+    // The boat skins, the start-up skin first; they outlive the scene's use of them.
+    std::vector<std::shared_ptr<BoatVisualData>> boatVisuals;
+    const BoatVisualData* currentBoatVisual = nullptr; // the skin applied last
 
     // The shared materials a preset recolours; an empty one is left alone.
     std::shared_ptr<engine::Material> obstaclesMaterial;
@@ -59,6 +64,11 @@ public:
     engine::Event<> OnVisualChanged;
 
     void ApplyVisual(const VisualPreset& visual);
+    // Puts the skin on the registry's boat and only then records it as current; a null skin logs a warning
+    // and leaves the boat as it is. The skin must outlive its use here.
+    void ApplyBoatVisual(const BoatVisualData* data);
+    // Dresses the boat in the unlock system's selection.
+    void UnlockSystem_OnDataChanged();
     void SaveData();
 
     // Subscribes GameController_OnLevelCompleted to the game controller's event, which it hands over at its
@@ -74,6 +84,7 @@ public:
     int PickVisualIndex() const;
 
     void OnCreate() override;
+    void OnFirstFrame() override;
 
 private:
     // Puts the preset's template for each scenery slot of the current level in the slot's place.
@@ -81,6 +92,7 @@ private:
 
     engine::Subscription levelLoadedSubscription;
     engine::Subscription levelCompletedSubscription;
+    engine::Subscription unlocksChangedSubscription;
 };
 
 } // namespace game

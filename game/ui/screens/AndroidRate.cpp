@@ -9,6 +9,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/BuildInfo.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/ObrikTracker.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/MainMenu.h"
@@ -161,6 +162,7 @@ void AndroidRate::OnRateButton() {
 }
 
 void AndroidRate::OnCloseButton() {
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
     if (owner) owner->EnterPanel<MainMenu>(true);
 }
 

@@ -59,6 +59,7 @@ public:
     void OnShowFinished() override;
 
     void OnStarClick(int star);
+    // Emits the button pulse and enters the main menu.
     void OnCloseButton();
     void OnRateButton();
     // The close button has popped in, so the back key may close the dialog as the button would.

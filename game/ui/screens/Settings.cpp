@@ -7,6 +7,7 @@
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikConfigAccess.h"
 #include "game/services/PersistentData.h"
@@ -120,10 +121,13 @@ void Settings::SetButton(engine::SceneObject* button, glm::vec4 color, float x, 
 
 void Settings::OnSoundButton() {
     ToggleSoundButton();
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }
 
 void Settings::OnHapticButton() {
+    // Felt only when haptics are now on.
     ToggleHapticButton();
+    HapticFeedback::Emit(1, HapticFeedback::Place::Button);
 }
 
 void Settings::ToggleSoundButton() {

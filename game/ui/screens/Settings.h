@@ -7,7 +7,7 @@
 // whoever listens. The `animateOpen` elements pop in one after another when the panel is shown animated.
 // Hooks: OnSetup (switch states, consent and haptics availability, button bindings), the view overrides.
 // Peers: PersistentData (the toggles), Obrik (consent), ObrikConfigAccess (the remote haptics places),
-// UIDirector (MainMenu), TweenManager.
+// HapticFeedback (the switches' pulse), UIDirector (MainMenu), TweenManager.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -49,8 +49,10 @@ public:
 
     void OnWithdrawConsent();
     void OnBackButton();
+    // The switches' handlers: flip the setting, show it and emit the button pulse.
     void OnSoundButton();
     void OnHapticButton();
+    // The same without the pulse.
     void ToggleSoundButton();
     void ToggleHapticButton();
 

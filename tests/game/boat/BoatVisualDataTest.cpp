@@ -26,7 +26,7 @@ TEST(BoatVisualData, EveryShippedSkinWearsItsOwnModel) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0) << log.Dump();
 
-    // One skin for every boat model, named after it, each with colours for its particles.
+    // One skin for every boat model, named after it, each with colours for its particles and its sounds.
     std::vector<std::string> boatModels;
     for (const std::string& name : models.Names())
         if (name.rfind("boat_", 0) == 0) boatModels.push_back(name);
@@ -39,7 +39,14 @@ TEST(BoatVisualData, EveryShippedSkinWearsItsOwnModel) {
         EXPECT_TRUE(skin->prefabBoat.IsValid());
         EXPECT_FALSE(skin->colors.empty());
         EXPECT_EQ(skin->icon, nullptr); // drawn later, from the model
-        EXPECT_TRUE(skin->swimLoop.empty() && skin->crash.empty());
+        // Its own engine sounds and the shared crash, each a shipped effect file.
+        EXPECT_EQ(skin->swimLoop, "boat_" + skin->name + "_loop.json");
+        EXPECT_EQ(skin->startSwiming, "boat_" + skin->name + "_start.json");
+        EXPECT_EQ(skin->stopSwiming, "boat_" + skin->name + "_stop.json");
+        EXPECT_EQ(skin->crash, "boat_crash.json");
+        for (const std::string* sound :
+             {&skin->swimLoop, &skin->startSwiming, &skin->stopSwiming, &skin->crash})
+            EXPECT_TRUE(std::filesystem::is_regular_file(DATA / "sounds" / *sound)) << *sound;
         worn.push_back(skin->modelName);
     }
     std::sort(worn.begin(), worn.end());

@@ -13,10 +13,14 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatAudio.h"
+#include "game/boat/BoatVisual.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
 #include "game/control/DeveloperActions.h"
 #include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/devtools/DebugListScroll.h"
 #include "game/devtools/DebugMenuLayout.h"
 #include "game/devtools/DisableIfReleaseBuild.h"
@@ -24,7 +28,9 @@
 #include "game/startup/GameApp.h"
 #include "game/ui/CanvasSetup.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/AndroidRate.h"
 #include "game/view/CameraViewController.h"
+#include "game/view/VisualController.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
@@ -192,6 +198,42 @@ TEST(DebugUI, EachControlActsThroughTheRealScene) {
              EXPECT_EQ(row.Find("Value")->GetComponent<engine::Text>()->text,
                        fmt::format("{:.2f}", StaticHelper::boat->maxSpeed));
          }},
+        {"Visual", "Left",
+         [](Game& game, engine::SceneObject& row, const std::filesystem::path&) {
+             // From entry 0 the left arrow wraps to the last theme, and the right one back to the first.
+             game::VisualController& visuals = *StaticHelper::visualController;
+             const int last = static_cast<int>(visuals.visuals.size()) - 1;
+             ASSERT_GE(last, 1);
+             EXPECT_EQ(DebugUI::LabelOf(row), fmt::format("Visual {}", last));
+             EXPECT_EQ(visuals.data.environmentIndex, last);
+             EXPECT_EQ(visuals.currentVisual, &visuals.visuals.back());
+             game.TapChild(row, "Right");
+             EXPECT_EQ(DebugUI::LabelOf(row), "Visual 0");
+             EXPECT_EQ(visuals.data.environmentIndex, 0);
+             EXPECT_EQ(visuals.currentVisual, &visuals.visuals.front());
+         }},
+        {"Boat 0 [", "Right",
+         [](Game& game, engine::SceneObject& row, const std::filesystem::path&) {
+             game::VisualController& visuals = *StaticHelper::visualController;
+             ASSERT_GE(visuals.boatVisuals.size(), 2u);
+             // The skin goes on the real boat: its model and its sounds.
+             const auto wears = [](const game::BoatVisualData& skin) {
+                 const game::Boat& boat = *StaticHelper::boat;
+                 EXPECT_EQ(boat.boatVisual->boatVisual->name, skin.prefabBoat.Name());
+                 EXPECT_EQ(boat.Object().GetComponent<game::BoatAudio>()->visualData, &skin);
+             };
+             const game::BoatVisualData& second = *visuals.boatVisuals[1];
+             EXPECT_EQ(DebugUI::LabelOf(row), fmt::format("Boat 1 [{}]", second.name));
+             EXPECT_EQ(visuals.currentBoatVisual, &second);
+             wears(second);
+             game.TapChild(row, "Left");
+             game.TapChild(row, "Left");
+             const game::BoatVisualData& last = *visuals.boatVisuals.back();
+             EXPECT_EQ(DebugUI::LabelOf(row),
+                       fmt::format("Boat {} [{}]", visuals.boatVisuals.size() - 1, last.name));
+             wears(last);
+             EXPECT_EQ(StaticHelper::unlockSystem->selectedItem, "tug") << "the row does not select";
+         }},
         {"DEV CUSTOMIZE", "Box",
          [](Game& game, engine::SceneObject&, const std::filesystem::path&) {
              EXPECT_TRUE(game.Menu().values.devCustomize);
@@ -210,6 +252,10 @@ TEST(DebugUI, EachControlActsThroughTheRealScene) {
         {"Crash", "Background",
          [](Game&, engine::SceneObject&, const std::filesystem::path&) {
              EXPECT_FALSE(StaticHelper::boat->alive);
+         }},
+        {"Open AndroidRate", "Background",
+         [](Game&, engine::SceneObject&, const std::filesystem::path&) {
+             EXPECT_TRUE(StaticHelper::uiDirector->GetPanel<game::AndroidRate>()->IsVisible());
          }},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/PointerRouter.h"
 #include "game/boat/Boat.h"
+#include "game/boat/BoatAudio.h"
 #include "game/boat/BoatInput.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisual.h"
@@ -132,7 +133,11 @@ TEST(GameScene, AHeadlessStartLoadsTheFirstLevelAndSpawnsTheTunedBoatOnIt) {
     EXPECT_FLOAT_EQ(hull->radius, tuning.hullWidth / 2.0f);
     EXPECT_NE(boat->Object().GetComponent<game::BoatInput>(), nullptr);
     ASSERT_NE(boat->boatVisual, nullptr);
-    EXPECT_EQ(boat->boatVisual->boatVisual, boat->Object().Find("BoatVisual/Model"));
+    // Dressed in the starter skin, with its sounds.
+    EXPECT_EQ(boat->boatVisual->boatVisual, boat->Object().Find("BoatVisual/boat_tug"));
+    ASSERT_NE(boat->Object().GetComponent<game::BoatAudio>(), nullptr);
+    ASSERT_NE(boat->Object().GetComponent<game::BoatAudio>()->visualData, nullptr);
+    EXPECT_EQ(boat->Object().GetComponent<game::BoatAudio>()->visualData->name, "tug");
     EXPECT_EQ(boat->boatVFX, boat->Object().Find("Wake"));
 
     const game::TrashSettings trash = game::TrashSettings::Load(DATA / game::GameScene::TRASH_FILE, "trash");

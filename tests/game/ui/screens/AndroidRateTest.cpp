@@ -1,5 +1,7 @@
 #include "game/ui/screens/AndroidRate.h"
+
 #include "engine/core/SceneObject.h"
+#include "engine/platform/HapticBridge.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/UIRect.h"
@@ -113,7 +115,10 @@ TEST(AndroidRate, TheCloseButtonComesOnlyAfterTwoSecondsAndLeadsToTheMenu) {
     EXPECT_TRUE(s.Rate().IsVisible()) << "a button of size 0 cannot be hit";
     s.Seconds(1.2f);
     EXPECT_NEAR(s.Rate().exitButton->GetTransform().localScale.x, 1.0f, 0.05f);
+    engine::HapticBridge::ClearRecorded();
     s.TapOn(s.Rate().exitButton->Object());
+    EXPECT_EQ(engine::HapticBridge::PulseCount(), 1u) << "the button pulse";
+    engine::HapticBridge::ClearRecorded();
     EXPECT_TRUE(s.Menu().IsVisible());
     EXPECT_FALSE(s.Rate().IsVisible());
 }

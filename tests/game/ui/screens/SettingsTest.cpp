@@ -1,9 +1,11 @@
 #include "game/ui/screens/Settings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/HapticBridge.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GroupFader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "game/services/HapticFeedback.h"
 #include "game/services/Obrik.h"
 #include "game/services/ObrikConsentDialog.h"
 #include "game/services/ObrikStandIn.h"
@@ -106,6 +108,35 @@ TEST(Settings, TappingASwitchFlipsTheStoredStateAnnouncesSoundAndMovesTheKnob) {
     s.ExpectShows(*s.Panel().buttonHaptic, false);
     EXPECT_EQ(events.Entries(), (std::vector<std::string>{"sound 1", "sound 0"}))
         << "the haptics switch announces nothing";
+}
+
+TEST(Settings, TheSwitchesPulseAfterTheFlipSoOnlyHapticsOnAreFelt) {
+    struct Case {
+        const char* name;
+        engine::SceneObject* game::Settings::*button;
+        int hapticsStored; // before the tap
+        std::size_t pulses;
+    };
+    for (const Case c : {Case{"sound, haptics on", &game::Settings::buttonSound, 1, 1},
+                         Case{"sound, haptics off", &game::Settings::buttonSound, 0, 0},
+                         Case{"haptics turned off", &game::Settings::buttonHaptic, 1, 0},
+                         Case{"haptics turned on", &game::Settings::buttonHaptic, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        SettingsScene s;
+        s.store.SetInt(game::PersistentData::DATA_HAPTIC, c.hapticsStored);
+        s.Start();
+        s.Open();
+        game::HapticFeedback::ResetForTests();
+        engine::HapticBridge::ClearRecorded();
+        s.TapOn(*(s.Panel().*c.button));
+        EXPECT_EQ(engine::HapticBridge::PulseCount(), c.pulses);
+        if (c.pulses > 0) {
+            EXPECT_EQ(engine::HapticBridge::Recorded().back().feedbackConstant,
+                      engine::HapticBridge::ReadConstants().virtualKey)
+                << "a button's strength 1";
+        }
+    }
+    engine::HapticBridge::ClearRecorded();
 }
 
 TEST(Settings, TheWithdrawButtonHidesOnlyWhenConsentIsKnownNotToApply) {
