@@ -32,8 +32,20 @@ TEST(AllocationCounter, CountsEveryAllocatorOfTheProgram) {
     };
     // volatile pointers keep the compiler from pairing up and dropping the calls.
     const std::vector<Case> cases = {
-        {"operator new", [] { delete new int(1); }, false},
-        {"operator new[]", [] { delete[] new int[4]; }, false},
+        // A new-expression whose result never escapes may be elided by an optimising compiler; the
+        // pointer goes through a volatile to keep it.
+        {"operator new",
+         [] {
+             int* volatile p = new int(1);
+             delete p;
+         },
+         false},
+        {"operator new[]",
+         [] {
+             int* volatile p = new int[4];
+             delete[] p;
+         },
+         false},
         {"aligned new",
          [] { ::operator delete (::operator new (64, std::align_val_t{64}), std::align_val_t{64}); }, false},
         {"malloc",
