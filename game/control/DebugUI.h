@@ -29,6 +29,7 @@ class DebugUI : public engine::Component {
 public:
     static constexpr const char* VALUES_KEY = "DEBUGUI_VALUES";
     static constexpr const char* LOG_TAG = "[DebugUI] ";
+    static constexpr const char* OPEN_CUSTOMIZE = "Open Customize";
     static constexpr float SPEED_MIN = 1.0f;
     static constexpr float SPEED_MAX = 30.0f;
     static inline const glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};
