@@ -32,6 +32,9 @@ using Type = UnlockSystem::UNLOCK_TYPE;
 
 // Sizes, canvas units of the 1080x1920 reference.
 constexpr glm::vec2 BACK_SIZE{260.0f, 150.0f};
+// The top left corner belongs to the developer button (144 units square, a margin from the edges).
+constexpr float DEVELOPER_CORNER = 48.0f + 144.0f;
+constexpr float TITLE_WIDTH = 1080.0f - 2 * 32.0f - DEVELOPER_CORNER - 260.0f - 300.0f - 2 * 32.0f;
 constexpr float TOP_BAR_HEIGHT = 150.0f;
 constexpr float TITLE_FONT_SIZE = 100.0f;
 constexpr float CELL_SIZE = 270.0f;
@@ -184,13 +187,15 @@ Customize& CustomizeLayout::Build(UIDirector& director, engine::SceneObject& can
     B::Backdrop(customize.Object(), "Backdrop", BACKGROUND);
     engine::SceneObject& safe = B::SafeFrame(customize.Object()).Object();
 
-    // Along the top: back at the left, the title in the middle; the coin header takes the right.
+    // Along the top: back at the left (clear of the developer button's corner), then the title; the coin
+    // header takes the right.
     engine::Button& back =
         B::PressableButton(safe, "BackButton", BACK_TEXT, BACK_SIZE, B::SECONDARY_BUTTON_COLOR);
-    B::Pin(B::RectOf(back), {0.0f, 1.0f}, {B::GAP, -B::GAP});
+    B::Pin(B::RectOf(back), {0.0f, 1.0f}, {DEVELOPER_CORNER + B::GAP, -B::GAP});
     customize.backButton = &back;
-    engine::Text& title = B::FittedLabel(safe, "Title", TITLE, {400.0f, TOP_BAR_HEIGHT}, TITLE_FONT_SIZE);
-    B::Pin(B::RectOf(title), {0.5f, 1.0f}, {0.0f, -B::GAP});
+    engine::Text& title =
+        B::FittedLabel(safe, "Title", TITLE, {TITLE_WIDTH, TOP_BAR_HEIGHT}, TITLE_FONT_SIZE);
+    B::Pin(B::RectOf(title), {0.0f, 1.0f}, {DEVELOPER_CORNER + 2 * B::GAP + BACK_SIZE.x, -B::GAP});
 
     // From the bottom up: the info area over the banner's room, the page markers, the pages.
     engine::UIRect& info = engine::UIRect::Create(safe, "Info");

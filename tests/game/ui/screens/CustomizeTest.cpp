@@ -471,5 +471,9 @@ TEST(Customize, LayoutFitsPortraitPhonesInsideTheSafeArea) {
                     << parts[j]->Object().name;
         }
         EXPECT_TRUE(inside(game::UIBuilder::RectOf(*w.panel->customizeInfo).CanvasBounds(), pressable));
+        // The developer button's corner (144 units a margin in from the top left) stays free.
+        const engine::Bounds2 corner{{safe.min.x, safe.max.y - 192.0f}, {safe.min.x + 192.0f, safe.max.y}};
+        for (const engine::UIRect* rect : pressed)
+            EXPECT_FALSE(rect->CanvasBounds().Overlaps(corner)) << rect->Object().name;
     }
 }
