@@ -24,6 +24,7 @@
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/MainMenu.h"
 
+#include <cctype>
 #include <fmt/format.h>
 
 namespace game {
@@ -198,7 +199,14 @@ void Customize::OnChangeBoat() {
     if (name == lastBoatId) return;
     lastBoatId = name;
     if (boatPreview) boatPreview->sprite = name.empty() ? std::string() : CustomizeCell::IconSprite(name);
-    if (boatName) boatName->text = fmt::format("{}", name);
+    if (boatName) boatName->text = DisplayName(name);
+}
+
+std::string Customize::DisplayName(std::string_view skinName) {
+    std::string shown(skinName);
+    for (char& c : shown)
+        c = c == '_' ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return shown;
 }
 
 void Customize::OnTestButton() {

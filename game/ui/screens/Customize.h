@@ -23,6 +23,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -93,6 +94,8 @@ public:
     int CurrentPrice() const;
     // A roulette runs (the input blocker is up).
     bool RouletteRunning() const;
+    // A skin's name as the preview shows it: "paddle_steamer" is "PADDLE STEAMER".
+    static std::string DisplayName(std::string_view skinName);
 
 private:
     // Draws the skins' pictures that are missing and hands them all to the UI atlas.

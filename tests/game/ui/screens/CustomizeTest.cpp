@@ -144,7 +144,7 @@ TEST(Customize, TheMenusButtonOpensThePagesWithTheCoinHeaderAndThePrice) {
     EXPECT_EQ(w.Cell("canoe").GetState(false), State::LOCKED);
     EXPECT_FLOAT_EQ(w.Cell("canoe").silhouette, 1.0f);
     EXPECT_FLOAT_EQ(w.Cell("tug").silhouette, 0.0f);
-    EXPECT_EQ(w.panel->boatName->text, "tug");
+    EXPECT_EQ(w.panel->boatName->text, "TUG");
     EXPECT_EQ(w.panel->boatPreview->sprite, CustomizeCell::IconSprite("tug"));
     const auto& markers = w.panel->customizePageNumbers->pageNumbers;
     ASSERT_EQ(markers.size(), 2u);
@@ -190,7 +190,7 @@ TEST(Customize, APurchasePaysExactlyThePriceOrSaysNotEnoughCoins) {
         EXPECT_EQ(w.Cell(won).GetState(false), State::SELECTED);
         EXPECT_EQ(w.Cell("tug").GetState(false), State::UNLOCKED);
         EXPECT_FLOAT_EQ(w.Cell(won).silhouette, 0.0f) << "the picture shows once the tween is done";
-        EXPECT_EQ(w.panel->boatName->text, won) << "the preview swapped";
+        EXPECT_EQ(w.panel->boatName->text, Customize::DisplayName(won)) << "the preview swapped";
         EXPECT_EQ(w.Price(), "500");
         EXPECT_EQ(w.gameController->data.coins, c.left) << "paid once";
     }
@@ -307,7 +307,7 @@ TEST(Customize, TheSelectionIsStoredAndShownAfterARestart) {
         EXPECT_EQ(w.Cell("canoe").GetState(false), State::SELECTED);
         EXPECT_EQ(w.Cell("tug").GetState(false), State::UNLOCKED);
         w.Seconds(1.0f);
-        EXPECT_EQ(w.panel->boatName->text, "canoe");
+        EXPECT_EQ(w.panel->boatName->text, "CANOE");
         list = w.prefs.GetString(UnlockSystem::KEY_UNLOCK_LIST);
         selection = w.prefs.GetString(UnlockSystem::KEY_SELECTED_ITEM);
     }
@@ -317,7 +317,7 @@ TEST(Customize, TheSelectionIsStoredAndShownAfterARestart) {
     EXPECT_EQ(again.unlocks->GetSelectedItem()->name, "canoe");
     EXPECT_EQ(again.Cell("canoe").GetState(false), State::SELECTED);
     EXPECT_EQ(again.Cell("duck").GetState(false), State::UNLOCKED);
-    EXPECT_EQ(again.panel->boatName->text, "canoe");
+    EXPECT_EQ(again.panel->boatName->text, "CANOE");
 }
 
 TEST(Customize, TouchesAndTheBackKeyWaitForTheRoulette) {
@@ -411,6 +411,12 @@ TEST(Customize, DraggingToTheComingSoonPageSwitchesTheViewAndBackRestoresThePric
     EXPECT_EQ(w.panel->scroll->currentPage, 1);
     EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[1]->transform.localScale.x, 1.25f);
     EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[0]->transform.localScale.x, 1.0f);
+}
+
+TEST(Customize, SkinNamesReadAsWords) {
+    EXPECT_EQ(Customize::DisplayName("paddle_steamer"), "PADDLE STEAMER");
+    EXPECT_EQ(Customize::DisplayName("tug"), "TUG");
+    EXPECT_EQ(Customize::DisplayName(""), "");
 }
 
 TEST(Customize, TheDeveloperKeyAndTheDebugMenuRowAreThere) {
