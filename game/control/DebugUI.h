@@ -1,8 +1,8 @@
 // The developer menu of the game scene: a scrolling list of controls made from its templates at the first
 // opening (Init), to add coins, jump between levels, tune the boat's top speed, step through the camera
 // framings, finish or crash the level, hide the game's screens, switch the customize screen's developer
-// mode and open that screen. The menu is open while its object is active: opening it pauses the game (time scale 0 with
-// pauseWhileOpen), closing it resumes (time scale 1) and stores `values` under "DEBUGUI_VALUES".
+// mode and open that screen. The menu is open while its object is active: opening it pauses the game (time
+// scale 0 with pauseWhileOpen), closing it resumes (time scale 1) and stores `values` under "DEBUGUI_VALUES".
 // Hooks: OnActivate (Init, pause), OnDeactivate (resume, store). The buttons of the developer actions come
 // from DeveloperActions, the table the game controller's keys read too.
 // Peers through the registry: gameController (coins, finish), levelController (level index, load), boat (top
