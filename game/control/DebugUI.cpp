@@ -19,6 +19,7 @@
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/AndroidRate.h"
+#include "game/ui/screens/Customize.h"
 #include "game/view/CameraFollow.h"
 #include "game/view/CameraViewController.h"
 #include "game/view/VisualController.h"
@@ -210,12 +211,15 @@ void DebugUI::Init() {
     if (debugGraph)
         CreateToggle("Debug Graph", debugGraph->ActiveSelf(), [this](bool on) { debugGraph->SetActive(on); });
 
-    for (std::string_view action :
-         {DeveloperActions::TELEPORT_TO_FINISH, DeveloperActions::COMPLETE_LEVEL, DeveloperActions::CRASH})
+    for (std::string_view action : {DeveloperActions::TELEPORT_TO_FINISH, DeveloperActions::COMPLETE_LEVEL,
+                                    DeveloperActions::CRASH, DeveloperActions::CUSTOMIZE_COIN_FLIGHT})
         CreateButton(std::string(action), WHITE, [action] { DeveloperActions::Run(action); });
 
     CreateButton("Open AndroidRate", CYAN, [] {
         if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<AndroidRate>(true);
+    });
+    CreateButton(OPEN_CUSTOMIZE, CYAN, [] {
+        if (UIDirector* director = StaticHelper::uiDirector) director->EnterPanel<Customize>(true);
     });
 }
 

@@ -1,14 +1,14 @@
 // The developer menu of the game scene: a scrolling list of controls made from its templates at the first
 // opening (Init), to add coins, jump between levels, tune the boat's top speed, step through the colour
 // themes, the boat skins and the camera framings, finish or crash the level, open the rating screen, hide the
-// game's screens and switch the customize screen's developer mode. The menu is open while its object is
-// active: opening it pauses the game (time scale 0 with pauseWhileOpen), closing it resumes (time scale 1)
-// and stores `values` under "DEBUGUI_VALUES". Hooks: OnActivate (Init, pause), OnDeactivate (resume, store).
-// The buttons of the developer actions come from DeveloperActions, the table the game controller's keys read
-// too. Peers through the registry: gameController (coins, finish), levelController (level index, load), boat
-// (top speed, crash), uiDirector (the screens' canvas fades out, the rating screen), visualController
-// (themes, skins), cameraViewController (framings); its own object is found by the registry's `debugUI`, and
-// the game controller calls LoadPrefs at its creation.
+// game's screens, switch the customize screen's developer mode and open that screen. The menu is open while
+// its object is active: opening it pauses the game (time scale 0 with pauseWhileOpen), closing it resumes
+// (time scale 1) and stores `values` under "DEBUGUI_VALUES". Hooks: OnActivate (Init, pause), OnDeactivate
+// (resume, store). The buttons of the developer actions come from DeveloperActions, the table the game
+// controller's keys read too. Peers through the registry: gameController (coins, finish), levelController
+// (level index, load), boat (top speed, crash), uiDirector (the screens' canvas fades out, the rating and
+// customize screens), visualController (themes, skins), cameraViewController (framings); its own object is
+// found by the registry's `debugUI`, and the game controller calls LoadPrefs at its creation.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -30,6 +30,7 @@ class DebugUI : public engine::Component {
 public:
     static constexpr const char* VALUES_KEY = "DEBUGUI_VALUES";
     static constexpr const char* LOG_TAG = "[DebugUI] ";
+    static constexpr const char* OPEN_CUSTOMIZE = "Open Customize";
     static constexpr float SPEED_MIN = 1.0f;
     static constexpr float SPEED_MAX = 30.0f;
     static inline const glm::vec4 RED{1.0f, 0.0f, 0.0f, 1.0f};

@@ -1,8 +1,8 @@
 // The developer actions of the game scene in one table: each row is the action's name (also the label of its
 // debug-menu button), its keyboard key (0: the menu only) and what it does. The game controller reads the
 // keys and the debug menu makes its buttons from the same rows, so a key and its button never disagree.
-// Every action reaches its peers through the registry (gameController, boat, levelController) and does
-// nothing where the peer it needs is missing.
+// Every action reaches its peers through the registry (gameController, boat, levelController, uiDirector,
+// uiCamera) and does nothing where the peer it needs is missing.
 #pragma once
 
 #include <span>
@@ -22,7 +22,11 @@ public:
     static constexpr std::string_view TELEPORT_TO_FINISH = "Teleport To Finish";
     static constexpr std::string_view COMPLETE_LEVEL = "Complete level";
     static constexpr std::string_view CRASH = "Crash";
+    static constexpr std::string_view CUSTOMIZE_COIN_FLIGHT = "Customize Coin Flight";
     static constexpr int ADDED_COINS = 500;
+    static constexpr int CUSTOMIZE_FLIGHT_COINS = 20;
+    static constexpr int CUSTOMIZE_FLIGHT_VISIBLE = 100;
+    static constexpr float CUSTOMIZE_FLIGHT_TIME = 0.75f;
 
     static std::span<const Action> Table();
     // The row named `name`, or null.

@@ -28,6 +28,7 @@
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/AndroidRate.h"
+#include "game/ui/screens/Customize.h"
 #include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
@@ -122,6 +123,11 @@ void GameController::ListenToTheScreens() {
                 PlayCoinFlyAnimation(amount, from, most, time);
             });
     }
+    if (auto* customize = director->GetPanel<Customize>()) {
+        customize->balance = &data.coins;
+        if (DebugUI* debug = StaticHelper::debugUI) customize->devCustomize = &debug->values.devCustomize;
+        coinsSpent = customize->OnCoinsSpent.Subscribe([this](int price) { RemoveCoins(price); });
+    }
     if (auto* header = director->GetHeader<HeaderCurrency>()) header->balance = &data.coins;
     backPressed = director->OnBackPressed.Subscribe([this] { UIDirector_OnBackPressed(); });
 }
@@ -142,6 +148,10 @@ void GameController::UIDirector_OnBackPressed() {
         }
     if (Settings* settings = director->GetPanel<Settings>(); settings && settings->IsInteractable()) {
         settings->OnBackButton();
+        return;
+    }
+    if (Customize* customize = director->GetPanel<Customize>(); customize && customize->IsVisible()) {
+        customize->OnBackKey();
         return;
     }
     if (AndroidRate* rate = director->GetPanel<AndroidRate>(); rate && rate->CanClose())

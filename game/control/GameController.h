@@ -4,7 +4,8 @@
 // the coin flight to the coin header, routes the back key among the screens, and reads the keys of the
 // developer actions (DeveloperActions, the table the debug menu's buttons share).
 // The back key: on the main menu it queues the exit prompt; with a popup on top it closes the popup; on the
-// settings panel it goes back to the menu, on the rate screen it closes it once its close button is there;
+// settings and customize panels it goes back to the menu (the customize panel not while its roulette runs),
+// on the rate screen it closes it once its close button is there;
 // during play and on the game-over and win screens it does nothing, so no progress is ever lost by it; and
 // while the services' consent dialog is open it does nothing, as the dialog wants an answer.
 // Hooks: OnCreate (the debug menu's stored values, record, continue allowance, subscriptions), OnFrame
@@ -12,11 +13,12 @@
 // Peers through the registry: debugUI (LoadPrefs), levelController (hands it OnLevelCompleted, listens to
 // OnLevelLoaded), visualController (hands it OnLevelCompleted), boat and its BoatInput (listens to the finish
 // line, the wreck and the first drive), uiDirector (OnBackPressed; MainMenu, Gameplay, Settings, AndroidRate,
-// ExitPopup, HeaderProgressBar; GameOver, GameWin and HeaderCurrency, whose events it listens to and to which
-// it wires its continues, its trash fill and its balance), uiCamera; the scene's CameraFollow and
-// LevelTransitionAnimator (found as their single instances; OnLevelExchanged returns the game to the menu);
-// the loaded level's Tutorial (its stop point and finger lift drive the gameplay hint), FinishCheckers at the
-// finish and TrashMeter at each load; each flying Coin's OnReachedHeader.
+// ExitPopup, HeaderProgressBar; GameOver, GameWin, Customize and HeaderCurrency, whose events it listens to
+// and to which it wires its continues, its trash fill, its balance and the debug menu's developer flag),
+// uiCamera; the scene's CameraFollow and LevelTransitionAnimator (found as their single instances;
+// OnLevelExchanged returns the game to the menu); the loaded level's Tutorial (its stop point and finger lift
+// drive the gameplay hint), FinishCheckers at the finish and TrashMeter at each load; each flying Coin's
+// OnReachedHeader.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -123,6 +125,7 @@ private:
     engine::Subscription lessonStopped;
     engine::Subscription lessonResumed;
     engine::Subscription backPressed;
+    engine::Subscription coinsSpent;
     // One per coin still flying; a coin's goes with it.
     std::vector<engine::Subscription> coinArrivals;
 };

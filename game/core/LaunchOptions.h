@@ -28,6 +28,7 @@ struct LaunchOptions {
     bool autoplay = false;
     int levels = 0;                           // levels the bot plays before quitting; 0: no limit
     std::string autoplayPolicy = "obstacles"; // or "hold"
+    bool autoplayShop = false;                // the bot buys unlocks whenever it can afford one
     std::string recordFile;                   // JSON lines of finger events with their frame numbers
     std::string replayFile;
     std::string showAdPlace; // developer aid: a placement whose ad is requested as the game scene opens

@@ -12,6 +12,7 @@
 #include "game/campaign/LevelController.h"
 #include "game/control/GameController.h"
 #include "game/core/StaticHelper.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/devtools/ObstaclePolicy.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
@@ -19,9 +20,11 @@
 #include "game/services/ObrikConsentDialog.h"
 #include "game/services/PersistentData.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/Customize.h"
 #include "game/ui/screens/GameOver.h"
 #include "game/ui/screens/GameWin.h"
 #include "game/ui/screens/Gameplay.h"
+#include "game/ui/screens/MainMenu.h"
 #include "game/view/LevelTransitionAnimator.h"
 
 #include <algorithm>
@@ -52,7 +55,8 @@ std::string AutoplayBot::FormatResult(const Result& result, int levelsToPlay) {
 }
 
 std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int levelsToPlay, bool stoppedEarly,
-                                     int startCoins, int storedCoins) {
+                                     int startCoins, int storedCoins,
+                                     const std::optional<Shopping>& shopping) {
     const auto finished =
         std::count_if(results.begin(), results.end(), [](const Result& r) { return r.finished; });
     double time = 0.0;
@@ -67,15 +71,19 @@ std::string AutoplayBot::FormatTotal(const std::vector<Result>& results, int lev
         crashes += r.crashes;
         continues += r.continues;
     }
+    const std::int64_t prices = shopping ? shopping->prices : 0;
     // Wide: a balance near the integer limit saturates in the store, and the sum must not wrap here.
-    const std::int64_t expected = static_cast<std::int64_t>(startCoins) + rewards;
+    const std::int64_t expected = static_cast<std::int64_t>(startCoins) + rewards - prices;
+    const std::string bought =
+        shopping ? fmt::format(", unlocks bought {} for {} coins", shopping->unlocks, shopping->prices) : "";
+    const std::string agreed = shopping ? "the start balance plus the rewards minus the prices"
+                                        : "the start balance plus the rewards";
     std::string line = fmt::format(
         "[Autoplay] total: {} levels, {} finished, {} lost, {} crashes, {} continues used, {:.2f} s "
-        "simulated, coins {:+d}; rewards paid {}, stored coins {} ({})",
+        "simulated, coins {:+d}; rewards paid {}{}, stored coins {} ({})",
         results.size(), finished, static_cast<long>(results.size()) - finished, crashes, continues, time,
-        coins, rewards, storedCoins,
-        expected == storedCoins ? "the start balance plus the rewards"
-                                : fmt::format("expected {}", expected));
+        coins, rewards, bought, storedCoins,
+        expected == storedCoins ? agreed : fmt::format("expected {}", expected));
     if (stoppedEarly) line += fmt::format(" (stopped after {} of {} levels)", results.size(), levelsToPlay);
     return line;
 }
@@ -120,7 +128,9 @@ int AutoplayBot::StoredCoins() const {
 void AutoplayBot::Finish(bool stoppedEarly) {
     done = true;
     totalWritten = true;
-    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins()) << std::endl;
+    const std::optional<Shopping> shopping = shop ? std::optional<Shopping>(bought) : std::nullopt;
+    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins(), shopping)
+          << std::endl;
     GetEngine().Quit();
 }
 
@@ -237,6 +247,7 @@ void AutoplayBot::OnFrame() {
         EndLevel(true);
         return;
     }
+    if (Shop()) return;
     // The lesson of a teaching level freezes time until the finger lifts: the bot lets go as it is told.
     if (const Tutorial* lesson = LevelLesson(*level);
         lesson && lesson->stopAtProgress >= 0.0f && !lesson->done && !lesson->step0) {
@@ -319,6 +330,76 @@ bool AutoplayBot::LiftFinger() {
     tapping = false;
     SetFinger(false);
     return lifted;
+}
+
+std::optional<int> AutoplayBot::AffordablePrice() const {
+    const UIDirector* director = StaticHelper::uiDirector;
+    const Customize* customize = director ? director->GetPanel<Customize>() : nullptr;
+    if (!customize) return std::nullopt;
+    const int price = customize->CurrentPrice();
+    if (price < 0 || Coins() < price) return std::nullopt;
+    return price;
+}
+
+bool AutoplayBot::Shop() {
+    if (!shop || handFromReplay) return false;
+    if (shopStep != ShopStep::None && tapping) {
+        LiftFinger();
+        return true;
+    }
+    const UIDirector* director = StaticHelper::uiDirector;
+    const UnlockSystem* unlocks = StaticHelper::unlockSystem;
+    const MainMenu* menu = director ? director->GetPanel<MainMenu>() : nullptr;
+    Customize* customize = director ? director->GetPanel<Customize>() : nullptr;
+    if (!menu || !customize || !unlocks || !menu->customizeButton) return false;
+    const auto rectOf = [](const engine::Button* button) {
+        return button ? button->Object().GetComponent<engine::UIRect>() : nullptr;
+    };
+    switch (shopStep) {
+    case ShopStep::None:
+        if (!menu->IsVisible() || !Pressable(*menu) || !AffordablePrice()) return false;
+        SetFinger(false);
+        if (Tap(rectOf(menu->customizeButton))) shopStep = ShopStep::Opening;
+        return true;
+    case ShopStep::Opening:
+        if (Pressable(*customize)) shopStep = ShopStep::Buying;
+        return true;
+    case ShopStep::Buying:
+        if (const std::optional<int> price = AffordablePrice(); !price) {
+            shopStep = ShopStep::Leaving;
+        } else if (Tap(rectOf(customize->unlockButton))) {
+            shopPrice = *price;
+            unlockedBefore = unlocks->unlockedItems.size();
+            shopTapFrame = GetEngine().GetClock().FrameCount();
+            shopStep = ShopStep::Rolling;
+        }
+        return true;
+    case ShopStep::Rolling:
+        if (customize->RouletteRunning()) return true;
+        if (unlocks->unlockedItems.size() == unlockedBefore) {
+            // The tap's click comes with the lift; a purchase that never starts is given up after a while.
+            if (GetEngine().GetClock().FrameCount() - shopTapFrame > TAP_GAP_FRAMES)
+                shopStep = ShopStep::Leaving;
+            return true;
+        }
+        ++bought.unlocks;
+        bought.prices += shopPrice;
+        // What the level gains is counted without what the bot spends.
+        coinsAtStart -= shopPrice;
+        Out() << fmt::format("[Autoplay] bought {} for {} coins, {} left", unlocks->selectedItem, shopPrice,
+                             Coins())
+              << std::endl;
+        shopStep = ShopStep::Leaving;
+        return true;
+    case ShopStep::Leaving:
+        if (menu->IsVisible()) {
+            shopStep = ShopStep::None;
+            return true;
+        }
+        Tap(rectOf(customize->backButton));
+        return true;
+    }
+    return false;
 }
 
 bool AutoplayBot::Pressable(const UIPanel& screen) {
@@ -415,7 +496,9 @@ void AutoplayBot::OnDestroy() {
     if (totalWritten || consentOnly) return;
     totalWritten = true;
     const bool stoppedEarly = levelsToPlay > 0 && static_cast<int>(results.size()) < levelsToPlay;
-    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins()) << std::endl;
+    const std::optional<Shopping> shopping = shop ? std::optional<Shopping>(bought) : std::nullopt;
+    Out() << FormatTotal(results, levelsToPlay, stoppedEarly, coinsAtRunStart, StoredCoins(), shopping)
+          << std::endl;
 }
 
 } // namespace game

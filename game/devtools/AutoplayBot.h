@@ -17,8 +17,13 @@
 // With `handFromReplay` the fingers come from a replay file and the bot only keeps the level flow and the
 // lines, so a recorded bot run can be replayed through the same level changes. Hooks: OnCreate (subscribes
 // to level loads), OnFrame (finger, screens, end of level), OnDestroy (the total of a run stopped early).
-// Peers: levelController, boat, gameController and uiDirector (GameWin, GameOver) from the registry; the
-// scene's LevelTransitionAnimator; TouchInput; PersistentData (the stored coins); ObstaclePolicy by default.
+// With `shop` the bot also spends its coins: whenever the main menu is up and the customize screen's coin
+// page has an unlock it can afford, it taps the menu's customize button, the random unlock, waits for the
+// roulette and taps back, writing a line per purchase; its total then adds the unlocks bought and the prices
+// paid, and the stored coins are checked against the rewards paid minus those prices.
+// Peers: levelController, boat, gameController, unlockSystem and uiDirector (GameWin, GameOver, MainMenu,
+// Customize) from the registry; the scene's LevelTransitionAnimator; TouchInput; PersistentData (the stored
+// coins); ObstaclePolicy by default.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -73,7 +78,14 @@ public:
         bool throughGameOver = false;         // lost through the game-over screen and the transition
     };
 
+    // What the bot bought on the customize screen.
+    struct Shopping {
+        int unlocks = 0;
+        int prices = 0; // coins, as the screen priced them
+    };
+
     int levelsToPlay = 0;                   // 0: no limit
+    bool shop = false;                      // buys unlocks whenever it can afford one
     bool handFromReplay = false;            // the fingers come from a replay; the bot never touches
     bool consentOnly = false;               // only answers the consent dialog (the loading scene)
     std::unique_ptr<AutoplayPolicy> policy; // ObstaclePolicy when none is given before the creation step
@@ -81,12 +93,15 @@ public:
     glm::vec2 fingerAt{360.0f, 900.0f};     // screen pixels
 
     const std::vector<Result>& Results() const { return results; }
+    const Shopping& Bought() const { return bought; }
     bool Done() const { return done; }
 
     static std::string FormatResult(const Result& result, int levelsToPlay);
     // `storedCoins`: the balance in the preference store at the end, `startCoins` at the start.
+    // With `shopping` the purchases are added and the stored coins expected less their prices.
     static std::string FormatTotal(const std::vector<Result>& results, int levelsToPlay, bool stoppedEarly,
-                                   int startCoins, int storedCoins);
+                                   int startCoins, int storedCoins,
+                                   const std::optional<Shopping>& shopping = std::nullopt);
 
     void OnCreate() override;
     void OnFrame() override;
@@ -109,6 +124,10 @@ private:
     bool LiftFinger();
     // A screen that takes touches and has faded fully in.
     static bool Pressable(const UIPanel& screen);
+    // With `shop`: one step of a visit to the customize screen; true while the visit takes the frame.
+    bool Shop();
+    // The price of the customize screen's next unlock when the coins cover it.
+    std::optional<int> AffordablePrice() const;
     // While the consent dialog is open: taps its accept button once it can be pressed. False when no dialog
     // is open.
     bool AnswerConsent();
@@ -144,6 +163,12 @@ private:
     std::optional<double> leavingWinSince;
     bool quitOnNextLoad = false;
     bool tapping = false; // the finger is down on a screen's button and lifts next frame
+    enum class ShopStep { None, Opening, Buying, Rolling, Leaving };
+    ShopStep shopStep = ShopStep::None;
+    int shopPrice = 0;              // the price of the unlock tapped
+    std::size_t unlockedBefore = 0; // unlocked skins before that tap
+    std::int64_t shopTapFrame = 0;
+    Shopping bought;
     engine::Subscription levelLoaded;
     // The scene's level transition; it lives as long as the scene, as the bot does.
     mutable const LevelTransitionAnimator* transition = nullptr;

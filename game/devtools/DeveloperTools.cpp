@@ -22,6 +22,7 @@ void DeveloperTools::Attach(engine::Scene& scene, const LaunchOptions& options) 
     if (options.autoplay) {
         auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
         bot.levelsToPlay = options.levels;
+        bot.shop = options.autoplayShop;
         if (options.autoplayPolicy == "hold") bot.policy = std::make_unique<HoldPolicy>();
         bot.handFromReplay = !options.replayFile.empty();
         // The middle of the screen, clear of every button: the menu's play button sits low, and a finger

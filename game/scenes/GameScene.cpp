@@ -37,6 +37,7 @@
 #include "game/ui/ObrikAdOverlay.h"
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/Customize.h"
 #include "game/ui/screens/GameScreens.h"
 #include "game/view/CameraPreset.h"
 #include "game/view/CameraRig.h"
@@ -187,7 +188,9 @@ void GameScene::Build(engine::Scene& scene, const LaunchOptions& options) {
     engine::Canvas& canvas = UIBuilder::Canvas(scene, "UICanvas");
     UIDirector& director = scene.CreateObject("UIDirector").AddComponent<UIDirector>();
     StaticHelper::uiDirector = &director;
-    GameScreens::Build(director, canvas.Object());
+    const GameScreens::Views views = GameScreens::Build(director, canvas.Object());
+    // A seeded run draws its random unlocks from the seed too.
+    if (options.seed && views.customize) views.customize->random.seed(*options.seed + 4u);
     UIBuilder::Banner(scene);
     LevelTransitionAnimator::CreateOverlay(scene);
     // Closed: it opens when a withdrawn consent is asked for again.

@@ -96,6 +96,9 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
                    "and crashes into them, for the game-over screen and the continues")
         ->check(CLI::IsMember({"obstacles", "hold"}))
         ->capture_default_str();
+    cli.add_flag("--autoplay-shop", o.autoplayShop,
+                 "With --autoplay: the bot buys a random unlock on the customize screen whenever it can "
+                 "afford one, and its total adds the unlocks and prices");
     cli.add_option("--show-ad", o.showAdPlace,
                    "Developer aid: request the ad of this placement as the game scene opens")
         ->check(CLI::IsMember({ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED,

@@ -12,6 +12,7 @@
 #include "game/ui/UIBuilder.h"
 #include "game/ui/UIClip.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/CustomizeLayout.h"
 #include "game/ui/screens/GameOverLayout.h"
 #include "game/ui/screens/GameWinLayout.h"
 #include "game/ui/screens/Gameplay.h"
@@ -133,10 +134,8 @@ MainMenu& GameScreens::BuildMainMenu(UIDirector& director, engine::SceneObject& 
     play.holder.Object().AddComponent<PressMeAnimation>();
     menu.playButton = &play.button;
 
-    // The game has no customize screen, so its button is built hidden.
     engine::Button& customize =
         SecondaryButton(safe, "CustomizeButton", "BOATS", -(SECONDARY_SIZE.x + B::GAP) / 2);
-    customize.Object().SetActive(false);
     menu.customizeButton = &customize;
     engine::Button& settings =
         SecondaryButton(safe, "SettingsButton", "SETTINGS", (SECONDARY_SIZE.x + B::GAP) / 2);
@@ -236,6 +235,7 @@ GameScreens::Views GameScreens::Build(UIDirector& director, engine::SceneObject&
     views.gameOver = &GameOverLayout::Build(director, canvas);
     views.gameWin = &GameWinLayout::Build(director, canvas);
     views.settings = &SettingsLayout::BuildSettings(director, canvas);
+    views.customize = &CustomizeLayout::Build(director, canvas);
     views.androidRate = &SettingsLayout::BuildRate(director, canvas);
     views.headerProgressBar = &BuildHeaderProgressBar(director, canvas);
     views.headerCurrency = &BuildHeaderCurrency(director, canvas);

@@ -16,6 +16,7 @@ class SceneObject;
 namespace game {
 
 class AndroidRate;
+class Customize;
 class ExitPopup;
 class GameOver;
 class GameWin;
@@ -44,6 +45,7 @@ public:
         HeaderCurrency* headerCurrency = nullptr;
         GameWin* gameWin = nullptr;
         Settings* settings = nullptr;
+        Customize* customize = nullptr;
         AndroidRate* androidRate = nullptr;
         ExitPopup* exitPopup = nullptr;
     };

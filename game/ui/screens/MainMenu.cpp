@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "game/core/StaticHelper.h"
 #include "game/ui/UIDirector.h"
+#include "game/ui/screens/Customize.h"
 #include "game/ui/screens/ExitPopup.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/Settings.h"
@@ -16,6 +17,8 @@ namespace game {
 void MainMenu::OnSetup() {
     UIPanel::OnSetup();
     if (playButton) playClicked = playButton->OnClick.Subscribe([this] { OnPlayButton(); });
+    if (customizeButton)
+        customizeClicked = customizeButton->OnClick.Subscribe([this] { OnCustomizeButton(); });
     if (settingsButton) settingsClicked = settingsButton->OnClick.Subscribe([this] { OnSettingsButton(); });
 }
 
@@ -51,6 +54,10 @@ void MainMenu::HideAnimation(bool) {
 
 void MainMenu::OnPlayButton() {
     if (owner) owner->EnterPanel<Gameplay>(true);
+}
+
+void MainMenu::OnCustomizeButton() {
+    if (owner) owner->EnterPanel<Customize>(true);
 }
 
 void MainMenu::OnSettingsButton() {

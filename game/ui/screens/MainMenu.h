@@ -5,9 +5,9 @@
 // The back key queues the exit prompt at the head while the menu is visible (the game controller, which
 // routes the back key among the screens, calls OnBackKey); pressed again with the prompt open, it still
 // leaves a single prompt.
-// Hooks: OnSetup (binds the play and settings buttons), the view overrides. Peers:
-// UIDirector, Gameplay, Settings, ExitPopup, StaticHelper::cameraViewController (the menu zoom, when the
-// scene has a camera rig). The game has no customize screen: its button stays hidden and unbound.
+// Hooks: OnSetup (binds the play, customize and settings buttons), the view overrides. Peers:
+// UIDirector, Gameplay, Customize, Settings, ExitPopup, StaticHelper::cameraViewController (the menu zoom,
+// when the scene has a camera rig).
 #pragma once
 
 #include "engine/core/Event.h"
@@ -27,8 +27,8 @@ public:
     // the app, the one with the logo and the zoom-in.
     bool firstLaunch = true;
 
-    // Scene data: the menu's buttons; the play and settings buttons are bound (to OnPlayButton and
-    // OnSettingsButton, at set-up). May be null.
+    // Scene data: the menu's buttons, bound to OnPlayButton, OnCustomizeButton and OnSettingsButton at
+    // set-up. May be null.
     engine::Button* playButton = nullptr;
     engine::Button* customizeButton = nullptr;
     engine::Button* settingsButton = nullptr;
@@ -41,12 +41,14 @@ public:
     void HideAnimation(bool with_animation) override;
 
     void OnPlayButton();
+    void OnCustomizeButton();
     void OnSettingsButton();
     // Queues the exit prompt while the menu is visible.
     void OnBackKey();
 
 private:
     engine::Subscription playClicked;
+    engine::Subscription customizeClicked;
     engine::Subscription settingsClicked;
 };
 

@@ -326,4 +326,15 @@ TEST(AutoplayBot, SummaryLinesNameTheLevelTheOutcomeTheTimesAndTheCoins) {
               "[Autoplay] total: 1 levels, 1 finished, 0 lost, 2 crashes, 1 continues used, 17.67 s "
               "simulated, coins +25; rewards paid 25, stored coins 20 (expected 25) (stopped after 1 of 3 "
               "levels)");
+    // A bot that shops expects the prices it paid to be gone from the store, and nothing more.
+    const AutoplayBot::Shopping shopping{.unlocks = 1, .prices = 10};
+    EXPECT_EQ(AutoplayBot::FormatTotal({continued}, 1, false, 0, 15, shopping),
+              "[Autoplay] total: 1 levels, 1 finished, 0 lost, 2 crashes, 1 continues used, 17.67 s "
+              "simulated, coins +25; rewards paid 25, unlocks bought 1 for 10 coins, stored coins 15 (the "
+              "start balance plus the rewards minus the prices)");
+    EXPECT_EQ(
+        AutoplayBot::FormatTotal({continued}, 1, false, 0, 25, shopping),
+        "[Autoplay] total: 1 levels, 1 finished, 0 lost, 2 crashes, 1 continues used, 17.67 s "
+        "simulated, coins +25; rewards paid 25, unlocks bought 1 for 10 coins, stored coins 25 (expected "
+        "15)");
 }

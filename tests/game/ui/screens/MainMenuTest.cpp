@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/boat/BoatInput.h"
+#include "game/ui/screens/Customize.h"
 #include "game/ui/screens/Gameplay.h"
 #include "game/ui/screens/HeaderCurrency.h"
 #include "game/ui/screens/HeaderProgressBar.h"
@@ -94,19 +95,22 @@ TEST(MainMenu, TheLogoBelongsToTheFirstMenuOfARun) {
     EXPECT_FALSE(world.Menu().logo->Object().ActiveSelf());
 }
 
-TEST(MainMenu, TheCustomizeButtonStaysHiddenAndTheSettingsButtonOpensSettings) {
-    ScreensScene s(1);
-    s.Start();
-    ASSERT_TRUE(s.Menu().IsVisible());
-    ASSERT_NE(s.Menu().customizeButton, nullptr);
-    EXPECT_FALSE(s.Menu().customizeButton->Object().ActiveSelf()) << "the game has no customize screen";
-    EXPECT_TRUE(s.Menu().playButton->Object().ActiveInHierarchy());
-    ASSERT_NE(s.Menu().settingsButton, nullptr);
-    ASSERT_TRUE(s.Menu().settingsButton->Object().ActiveInHierarchy());
-    const glm::vec2 at = screenstest::ScreenCenter(s.Menu().settingsButton->Object());
-    s.Tap({at.x, 1920.0f - at.y});
-    EXPECT_TRUE(s.views.settings->IsVisible());
-    EXPECT_FALSE(s.Menu().IsVisible());
+TEST(MainMenu, TheCustomizeAndSettingsButtonsOpenTheirScreens) {
+    for (bool customize : {true, false}) {
+        SCOPED_TRACE(customize ? "customize" : "settings");
+        ScreensScene s(1);
+        s.Start();
+        ASSERT_TRUE(s.Menu().IsVisible());
+        EXPECT_TRUE(s.Menu().playButton->Object().ActiveInHierarchy());
+        engine::Button* button = customize ? s.Menu().customizeButton : s.Menu().settingsButton;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->Object().ActiveInHierarchy());
+        const glm::vec2 at = screenstest::ScreenCenter(button->Object());
+        s.Tap({at.x, 1920.0f - at.y});
+        EXPECT_EQ(s.views.customize->IsVisible(), customize);
+        EXPECT_EQ(s.views.settings->IsVisible(), !customize);
+        EXPECT_FALSE(s.Menu().IsVisible());
+    }
 }
 
 namespace {
