@@ -49,6 +49,9 @@ const Transform::WorldCache& Transform::World() const {
 glm::mat4 Transform::LocalToWorld() const {
     return World().localToWorld;
 }
+const glm::mat4& Transform::WorldMatrix() const {
+    return World().localToWorld;
+}
 
 glm::mat4 Transform::WorldToLocal() const {
     return glm::inverse(LocalToWorld());

@@ -45,6 +45,8 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
+    // The same, without a copy; valid until the next call on this transform or one above it.
+    const glm::mat4& WorldMatrix() const;
     glm::mat4 WorldToLocal() const;
 
     glm::vec3 TransformPoint(glm::vec3 local) const;
