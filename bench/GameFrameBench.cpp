@@ -197,7 +197,8 @@ int main(int argc, char** argv) {
             if (shortest <= 0.0) shortest = logic.median;
             std::printf("%s\n", level);
             Print("headless", logic);
-            if (shortest > 0.0) std::printf("  %.2fx the first level's headless frame\n", logic.median / shortest);
+            if (shortest > 0.0)
+                std::printf("  %.2fx the first level's headless frame\n", logic.median / shortest);
         }
         return ok ? EXIT_SUCCESS : EXIT_FAILURE;
     }
