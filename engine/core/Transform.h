@@ -45,7 +45,8 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
-    // The same, without a copy; valid until the next call on this transform or one above it.
+    // The same, without a copy: the cached matrix itself, which the next read after a change rebuilds in
+    // place.
     const glm::mat4& WorldMatrix() const;
     glm::mat4 WorldToLocal() const;
 
