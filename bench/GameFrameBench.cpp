@@ -6,7 +6,8 @@
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
 // measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
 // the bot plays every level headless and the most draw calls of any frame are reported.
-//   game_frame_bench [WxH]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
+//   game_frame_bench [WxH] [--headless N]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
+// With --headless only the headless runs are made, N frames each, which is what a profiler wants.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -119,7 +120,7 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
 }
 
 void Print(const char* what, const Figures& f) {
-    std::printf("  %-9s median %6.2f ms  p95 %6.2f ms  worst %6.2f ms  draws %d (max %d, culled max %d)  "
+    std::printf("  %-9s median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
                 "allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
                 what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.programAllocs,
                 f.outsideAllocs, f.frees);
@@ -171,8 +172,16 @@ void AllLevelsPeak() {
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     glm::ivec2 size{720, 1280};
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &size.x, &size.y) != 2) {
-        std::fprintf(stderr, "usage: %s [WxH]\n", argv[0]);
+    int headlessFrames = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--headless" && i + 1 < argc) {
+            headlessFrames = std::atoi(argv[++i]);
+            if (headlessFrames > 0) continue;
+        } else if (std::sscanf(argv[i], "%dx%d", &size.x, &size.y) == 2) {
+            continue;
+        }
+        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES]\n", argv[0]);
         return EXIT_FAILURE;
     }
     // The lightest level, a typical one and the busiest one (the longest river with the most trash).
@@ -180,6 +189,19 @@ int main(int argc, char** argv) {
     const int warmup = 300, frames = 300;
     constexpr double FRAME_MS = 1000.0 / 60.0;
     bool ok = true;
+    if (headlessFrames > 0) {
+        double shortest = 0.0;
+        for (const char* level : levels) {
+            const Figures logic = Run(true, level, size, warmup, headlessFrames);
+            ok = ok && logic.ok;
+            if (shortest <= 0.0) shortest = logic.median;
+            std::printf("%s\n", level);
+            Print("headless", logic);
+            if (shortest > 0.0)
+                std::printf("  %.2fx the first level's headless frame\n", logic.median / shortest);
+        }
+        return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+    }
     std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
                 warmup);
     for (const char* level : levels) {

@@ -70,6 +70,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     const glm::vec3 worldScale = transform.LossyScale();
     DetachFromParentList();
     parent = newParent;
+    transform.InvalidateWorld();
     if (newParent) {
         newParent->children.push_back(this);
         if (newParent->scene != scene) MoveToScene(*newParent->scene);

@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
+
 namespace engine {
 
 Transform* Transform::Parent() const {
@@ -18,9 +20,37 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
+namespace {
+// Bitwise, so a NaN never matches and a sign change of zero is seen.
+template <typename T> bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+const Transform::WorldCache& Transform::World() const {
     const Transform* parent = Parent();
-    return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+    const WorldCache* above = parent ? &parent->World() : nullptr;
+    if (world.valid && world.parent == parent && (!parent || world.parentStamp == parent->stamp) &&
+        SameBits(world.position, localPosition) && SameBits(world.rotation, localRotation) &&
+        SameBits(world.scale, localScale))
+        return world;
+    world.position = localPosition;
+    world.rotation = localRotation;
+    world.scale = localScale;
+    world.parent = parent;
+    world.parentStamp = parent ? parent->stamp : 0;
+    world.localToWorld = above ? above->localToWorld * LocalMatrix() : LocalMatrix();
+    world.worldRotation = above ? above->worldRotation * localRotation : localRotation;
+    world.valid = true;
+    ++stamp;
+    return world;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    return World().localToWorld;
+}
+const glm::mat4& Transform::WorldMatrix() const {
+    return World().localToWorld;
 }
 
 glm::mat4 Transform::WorldToLocal() const {
@@ -38,8 +68,7 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation : localRotation;
+    return World().worldRotation;
 }
 
 void Transform::SetRotation(glm::quat world) {

@@ -1,10 +1,14 @@
 // Position, rotation and scale of a scene object relative to its parent, and the world-space view of them.
-// The local fields are plain members; world values are derived on demand by walking up the parents, so they
-// are always current (hierarchies in this game are shallow).
+// The local fields are plain members. The world matrix and rotation are cached: each transform remembers
+// the local values and the parent (and the parent's cache stamp) it last built them from, and rebuilds only
+// when one of those differs, so an object that did not move costs a comparison up its chain, not a chain of
+// matrix products. The results are bit for bit what building them afresh gives, and always current.
 #pragma once
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -41,6 +45,9 @@ public:
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;
+    // The same, without a copy: the cached matrix itself, which the next read after a change rebuilds in
+    // place.
+    const glm::mat4& WorldMatrix() const;
     glm::mat4 WorldToLocal() const;
 
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -55,8 +62,28 @@ public:
     // Turn about a world axis through the object's own position.
     void Rotate(glm::vec3 worldAxis, float degrees);
 
+    // Forgets the cached world values (the owner calls it when its parent changes).
+    void InvalidateWorld() { world.valid = false; }
+    // Changes whenever this transform's cached world values are rebuilt.
+    std::uint64_t WorldStamp() const { return stamp; }
+
 private:
+    struct WorldCache {
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentStamp = 0;
+        glm::mat4 localToWorld{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool valid = false;
+    };
+    // The world values, rebuilt first if this transform or one above it changed.
+    const WorldCache& World() const;
+
     SceneObject& owner;
+    mutable WorldCache world;
+    mutable std::uint64_t stamp = 0;
 };
 
 } // namespace engine

@@ -8,6 +8,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
+#include <glm/glm.hpp>
+
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -32,7 +35,23 @@ public:
     // What is drawn: the private copy when there is one, else the shared material.
     const std::shared_ptr<Material>& DrawnMaterial() const { return own ? own : shared; }
 
+    // The world matrix and the bounding sphere of the mesh in world space, rebuilt only when the transform's
+    // world values or the mesh's bounds change. Needs a mesh.
+    struct WorldBounds {
+        glm::mat4 model{1.0f};
+        glm::vec3 centre{0.0f};
+        float radius = 0.0f;
+    };
+    const WorldBounds& Bounds() const;
+
 private:
+    struct BoundsKey {
+        std::uint64_t stamp = 0;
+        glm::vec3 min{0.0f}, max{0.0f};
+        bool valid = false;
+    };
+    mutable BoundsKey boundsKey;
+    mutable WorldBounds bounds;
     std::shared_ptr<Material> shared;
     std::shared_ptr<Material> own;
 };

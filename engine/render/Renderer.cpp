@@ -283,6 +283,9 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     const glm::vec4 planes[] = {projection[3] + projection[0], projection[3] - projection[0],
                                 projection[3] + projection[1], projection[3] - projection[1],
                                 projection[3] + projection[2], projection[3] - projection[2]};
+    float planeLengths[6];
+    for (int i = 0; i < 6; ++i)
+        planeLengths[i] = glm::length(glm::vec3(planes[i]));
     // The world bend of the shaders' vertex step lowers a point at view depth d by
     // strength * 0.002 * max(0, d - start)^2 along the view's up axis.
     const float curveStart = globals.GetFloat("_G_WorldCurveStart");
@@ -299,8 +302,9 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     auto outsideView = [&](const glm::vec3& viewCentre, float radius) {
         const float nearDrop = drop(viewCentre.z - radius), farDrop = drop(viewCentre.z + radius);
         const float lowDrop = std::min(nearDrop, farDrop), highDrop = std::max(nearDrop, farDrop);
-        for (const glm::vec4& plane : planes) {
-            const float length = glm::length(glm::vec3(plane));
+        for (int i = 0; i < 6; ++i) {
+            const glm::vec4& plane = planes[i];
+            const float length = planeLengths[i];
             if (length <= 0.0f) continue;
             const float shift = -plane.y * (plane.y > 0.0f ? lowDrop : highDrop);
             if ((glm::dot(glm::vec3(plane), viewCentre) + plane.w + shift) / length < -radius) return true;
@@ -322,12 +326,10 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         DrawItem item;
         item.renderer = r;
         item.material = material;
-        item.model = r->GetTransform().LocalToWorld();
-        const glm::vec3 centre = glm::vec3(viewMatrix * (item.model * glm::vec4(mesh.BoundsCenter(), 1.0f)));
-        const glm::vec3 scale(glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                              glm::length(glm::vec3(item.model[2])));
-        const float radius = glm::length((mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f * scale);
-        if (outsideView(centre, radius)) {
+        const MeshRenderer::WorldBounds& bounds = r->Bounds();
+        item.model = bounds.model;
+        const glm::vec3 centre = glm::vec3(viewMatrix * glm::vec4(bounds.centre, 1.0f));
+        if (outsideView(centre, bounds.radius)) {
             ++stats.culled;
             continue;
         }

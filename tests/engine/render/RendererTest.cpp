@@ -1,13 +1,16 @@
 #include "engine/render/Renderer.h"
 #include "engine/core/Engine.h"
+#include "engine/math/SpaceMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DemoScene.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 #include "tests/support/LogCapture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using engine::Camera;
 using engine::Engine;
@@ -120,6 +123,68 @@ TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkipped) {
         EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
         EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
         r.Object().Destroy();
+        engine.Frame();
+    }
+}
+
+// The culling sphere is kept between frames; whatever moves or reshapes a drawn renderer must reach it.
+TEST_F(NullRendererTest, CullingFollowsChangesAfterAFrameWasDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& parent, MeshRenderer& r)> change;
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](SceneObject&, MeshRenderer&) {}, true},
+        {"the parent moves behind", [](SceneObject& p, MeshRenderer&) { p.transform.localPosition.z = -20; },
+         false},
+        {"the parent turns away",
+         [](SceneObject& p, MeshRenderer&) { p.transform.localRotation = engine::math::Euler(0, 180, 0); },
+         false},
+        {"the renderer's object moves behind",
+         [](SceneObject&, MeshRenderer& r) { r.GetTransform().localPosition.z = -20; }, false},
+        {"the mesh grows until it reaches back into view",
+         [](SceneObject& p, MeshRenderer& r) {
+             p.transform.localPosition.z = -20;
+             (void)r.Bounds();
+             for (glm::vec3& p : r.mesh->EditPositions())
+                 p.z *= 60.0f;
+         },
+         true},
+        {"the renderer gets a mesh far to the side",
+         [](SceneObject&, MeshRenderer& r) {
+             r.mesh = std::make_shared<Mesh>(ProceduralMesh::Box({1, 1, 1}));
+             for (glm::vec3& p : r.mesh->EditPositions())
+                 p.x += 500.0f;
+         },
+         false},
+        {"the object moves to a parent behind",
+         [this](SceneObject&, MeshRenderer& r) {
+             SceneObject& behind = engine.ActiveScene().CreateObject("Behind");
+             behind.transform.localPosition = {0, 0, -40};
+             r.Object().SetParent(&behind, false);
+         },
+         false},
+    };
+    auto m = std::make_shared<Material>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& parent = engine.ActiveScene().CreateObject("Parent");
+        SceneObject& child = parent.CreateChild("Child");
+        child.transform.localPosition = {0, 0, 10};
+        MeshRenderer& r =
+            child.AddComponent<MeshRenderer>(std::make_shared<Mesh>(ProceduralMesh::Box({1, 1, 1})), m);
+        engine.Frame();
+        ASSERT_EQ(renderer.Stats().drawCalls, 1);
+        c.change(parent, r);
+        engine.Frame();
+        EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
+        EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
+        SceneObject* top = &child;
+        while (top->Parent())
+            top = top->Parent();
+        if (top != &parent) top->Destroy();
+        parent.Destroy();
         engine.Frame();
     }
 }
