@@ -147,8 +147,8 @@ TEST_F(NullRendererTest, CullingFollowsChangesAfterAFrameWasDrawn) {
          [](SceneObject& p, MeshRenderer& r) {
              p.transform.localPosition.z = -20;
              (void)r.Bounds();
-             for (glm::vec3& p : r.mesh->EditPositions())
-                 p.z *= 60.0f;
+             for (glm::vec3& point : r.mesh->EditPositions())
+                 point.z *= 60.0f;
          },
          true},
         {"the renderer gets a mesh far to the side",
