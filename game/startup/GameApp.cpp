@@ -21,6 +21,7 @@
 #include "engine/uirender/UIFontMetrics.h"
 #include "engine/uirender/UIRenderPass.h"
 #include "engine/uirender/UIScreenFollower.h"
+#include "engine/window/FrameTimer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 #include "game/core/DataFolder.h"
@@ -146,8 +147,10 @@ void GameApp::InstallSystems() {
     engine::DeviceInfo::Install(*engine);
     // Headless runs have no system to hand an address to: it is logged instead.
     engine::UrlOpener::Install(*engine, window != nullptr);
-    engine::AudioDevice::Install(*engine, options.headless ? engine::AudioDevice::Output::None
-                                                           : engine::AudioDevice::Output::Default);
+    engine::AudioDevice& audio = engine::AudioDevice::Install(
+        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default);
+    // Nothing is heard from an app in the background; its sounds go on from where they were on return.
+    if (windowInput) audio.Follow(windowInput->OnPause, windowInput->OnResume);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
@@ -250,20 +253,19 @@ int GameApp::Run() {
 
 void GameApp::RunWindowed() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    engine::FrameTimer timer;
     for (long long frame = 1; !engine->QuitRequested();) {
         if (windowInput->Paused()) {
             // Paused in the background: no game time passes and nothing is drawn until the window returns.
             SDL_Delay(50);
             windowInput->Poll(*engine);
-            last = SDL_GetPerformanceCounter();
+            timer.Restart();
             continue;
         }
         if (frame == options.frames && !options.screenshotFile.empty())
             renderer->RequestScreenshot(options.screenshotFile);
         const Uint64 now = SDL_GetPerformanceCounter();
-        engine->Frame(static_cast<double>(now - last) / frequency);
-        last = now;
+        engine->Frame(timer.Lap());
         if (options.frames > 0 && frame >= options.frames) break;
         ++frame;
         // Hold the target frame rate ourselves: some drivers refuse vsync and some never throttle the swap.
