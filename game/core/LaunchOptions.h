@@ -30,7 +30,8 @@ struct LaunchOptions {
     std::string autoplayPolicy = "obstacles"; // or "hold"
     std::string recordFile;                   // JSON lines of finger events with their frame numbers
     std::string replayFile;
-    std::string showAdPlace; // developer aid: a placement whose ad is requested as the game scene opens
+    std::string showAdPlace;    // developer aid: a placement whose ad is requested as the game scene opens
+    long long newContextAt = 0; // developer aid: the frame before which the GL context is replaced; 0: never
 };
 
 } // namespace game

@@ -72,6 +72,11 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
                    "and crashes into them, for the game-over screen and the continues")
         ->check(CLI::IsMember({"obstacles", "hold"}))
         ->capture_default_str();
+    cli.add_option("--new-context-at", o.newContextAt,
+                   "Developer aid: before frame N drop the GL context and carry on in a new one, as a phone "
+                   "may hand back on return (0: never)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     cli.add_option("--show-ad", o.showAdPlace,
                    "Developer aid: request the ad of this placement as the game scene opens")
         ->check(CLI::IsMember({ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED,

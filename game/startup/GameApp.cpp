@@ -251,6 +251,16 @@ int GameApp::Run() {
     return 0;
 }
 
+void GameApp::ReplaceContext() {
+    engine::Log::Info("[Lifecycle] The GL context is replaced; every GPU resource is made again");
+    if (!window->RecreateContext()) {
+        engine::Log::Error("[Lifecycle] No new GL context could be made; the game quits");
+        engine->Quit();
+        return;
+    }
+    renderer->ContextReplaced();
+}
+
 void GameApp::RunWindowed() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     engine::FrameTimer timer;
@@ -262,6 +272,7 @@ void GameApp::RunWindowed() {
             timer.Restart();
             continue;
         }
+        if (frame == options.newContextAt) ReplaceContext();
         if (frame == options.frames && !options.screenshotFile.empty())
             renderer->RequestScreenshot(options.screenshotFile);
         const Uint64 now = SDL_GetPerformanceCounter();
