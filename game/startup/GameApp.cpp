@@ -10,6 +10,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/DeviceSafeArea.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/UserFolder.h"
@@ -161,8 +162,12 @@ void GameApp::InstallSystems() {
     // from --safe-area on a desktop.
     engine::PointerRouter& router = engine::PointerRouter::Install(*engine);
     engine::UIScreen& screen = router.Screen();
-    const engine::SafeAreaInsets device{static_cast<float>(options.safeAreaTop),
-                                        static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f};
+    engine::SafeAreaInsets device{static_cast<float>(options.safeAreaTop),
+                                  static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f};
+    // A phone reports its own insets (a desktop reports none and keeps --safe-area's).
+    if (const std::optional<engine::DeviceInsets> phone = engine::DeviceSafeArea::Read())
+        device = {static_cast<float>(phone->top), static_cast<float>(phone->bottom),
+                  static_cast<float>(phone->left), static_cast<float>(phone->right)};
     screen.SetSafeAreaInsets(device);
     std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
