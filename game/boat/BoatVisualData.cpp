@@ -36,7 +36,8 @@ std::string BoatVisualData::ToString() const {
 
 std::optional<BoatVisualData> BoatVisualData::Parse(std::string_view text, std::string_view name,
                                                     std::string_view shown, engine::ModelLibrary* models,
-                                                    const std::filesystem::path& folder) {
+                                                    const std::filesystem::path& folder,
+                                                    const engine::FileSource& source) {
     engine::DataReader reader{std::string(shown)};
     const engine::DataReader::Outcome outcome(reader, "the skin is left out");
     const std::optional<nlohmann::json> root = reader.Parse(text);
@@ -66,7 +67,7 @@ std::optional<BoatVisualData> BoatVisualData::Parse(std::string_view text, std::
             reader.Error("texture", fmt::format("'{}' is not a file name of the skins folder", textureFile));
             return std::nullopt;
         }
-        data.texture = engine::Texture::Load((folder / textureFile).string());
+        data.texture = engine::Texture::Load((folder / textureFile).string(), source);
         if (!data.texture) {
             reader.Error("texture", fmt::format("cannot read the image '{}'", textureFile));
             return std::nullopt;
@@ -128,7 +129,7 @@ std::optional<BoatVisualData> BoatVisualData::Load(const std::filesystem::path& 
     // Parse, which keeps one path for files and for texts.
     const std::optional<nlohmann::json> root = reader.ReadFile(file, source);
     if (!root) return std::nullopt;
-    return Parse(root->dump(), file.stem().string(), shown, models, file.parent_path());
+    return Parse(root->dump(), file.stem().string(), shown, models, file.parent_path(), source);
 }
 
 std::vector<std::shared_ptr<BoatVisualData>> BoatVisualData::LoadFolder(const std::filesystem::path& folder,

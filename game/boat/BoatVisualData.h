@@ -56,9 +56,10 @@ public:
     static std::optional<BoatVisualData>
     Load(const std::filesystem::path& file, std::string_view shown, engine::ModelLibrary* models,
          const engine::FileSource& source = engine::FileSource::Platform());
-    static std::optional<BoatVisualData> Parse(std::string_view text, std::string_view name,
-                                               std::string_view shown, engine::ModelLibrary* models,
-                                               const std::filesystem::path& folder = {});
+    static std::optional<BoatVisualData>
+    Parse(std::string_view text, std::string_view name, std::string_view shown, engine::ModelLibrary* models,
+          const std::filesystem::path& folder = {},
+          const engine::FileSource& source = engine::FileSource::Platform());
     // Every "*.json" skin of the folder, sorted by name; broken ones are reported and left out.
     static std::vector<std::shared_ptr<BoatVisualData>>
     LoadFolder(const std::filesystem::path& folder, engine::ModelLibrary* models,

@@ -6,11 +6,14 @@
 #include "engine/data/MemoryArchive.h"
 #include "engine/data/PlatformFiles.h"
 #include "engine/render/ModelLibrary.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/Texture.h"
 #include "game/boat/BoatVisualData.h"
 #include "game/level/LevelFile.h"
 #include "game/services/SoundLibrary.h"
 #include "game/view/CameraPreset.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -126,4 +129,22 @@ TEST(ShippedDataArchive, TheCommittedIndexListsEveryDataFolderAsTheFileSystemDoe
         if (folder == DATA) std::erase(*expected, engine::DataIndex::FILE_NAME);
         EXPECT_EQ(byIndex.List(folder.string()), expected);
     }
+}
+
+TEST(ShippedDataArchive, ATextureIsReadFromTheArchiveAndAMissingOneIsNamed) {
+    engine::PixelImage image(2, 1);
+    image.Set(0, 0, {255, 0, 0, 255});
+    image.Set(1, 0, {0, 0, 255, 128});
+    testsupport::TempDir dir;
+    ASSERT_TRUE(image.WritePng((dir / "t.png").string()));
+    engine::MemoryArchive archive;
+    archive.Add("skins/t.png",
+                engine::FileSource::Platform().Read((dir / "t.png").string(), 1u << 20u).bytes);
+    LogCapture log;
+    const auto texture = engine::Texture::Load("skins/t.png", archive);
+    ASSERT_NE(texture, nullptr) << log.Dump();
+    EXPECT_EQ(texture->Image().Data(), image.Data());
+    EXPECT_EQ(engine::Texture::Load("skins/none.png", archive), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Image 'skins/none.png' could not be read: file not found"), 1)
+        << log.Dump();
 }
