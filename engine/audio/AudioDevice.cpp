@@ -7,6 +7,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace engine {
@@ -56,6 +57,12 @@ void AudioDevice::OpenDefault() {
     device = opened;
     context = created;
     canCheckConnection = alcIsExtensionPresent(opened, "ALC_EXT_disconnect") == ALC_TRUE;
+    // A loopback device cannot be paused this way; it is only ever a playback device's own.
+    if (alcIsExtensionPresent(opened, "ALC_SOFT_pause_device") == ALC_TRUE) {
+        pauseDevice = alcGetProcAddress(opened, "alcDevicePauseSOFT");
+        resumeDevice = alcGetProcAddress(opened, "alcDeviceResumeSOFT");
+        pausesDevice = pauseDevice != nullptr && resumeDevice != nullptr;
+    }
     if (const ALCchar* name = alcGetString(opened, ALC_DEVICE_SPECIFIER)) deviceName = name;
     Log::Info(fmt::format("[Audio] Sound through \"{}\"", deviceName));
 }
@@ -99,6 +106,7 @@ void AudioDevice::Close() {
         alDeleteSources(1, &source);
     }
     sources.clear();
+    heldSources.clear();
     for (const auto& [clip, buffer] : buffers)
         alDeleteBuffers(1, &buffer);
     buffers.clear();
@@ -128,6 +136,7 @@ void AudioDevice::DeleteSource(unsigned source) {
         alSourceStop(source);
         alDeleteSources(1, &source);
         sources.erase(it);
+        std::erase(heldSources, source);
         return;
     }
 }
@@ -173,6 +182,52 @@ void AudioDevice::Lose(std::string_view why) {
                              deviceName, why));
     for (unsigned source : sources)
         alSourceStop(source);
+}
+
+void AudioDevice::Pause() {
+    if (paused) return;
+    paused = true;
+    if (!Live()) return;
+    if (pausesDevice) {
+        alcGetError(Dev(device));
+        reinterpret_cast<LPALCDEVICEPAUSESOFT>(pauseDevice)(Dev(device));
+        if (alcGetError(Dev(device)) == ALC_NO_ERROR) return;
+        // The driver named the extension but refused the pause: the sources are paused instead.
+        pausesDevice = false;
+    }
+    for (unsigned source : sources)
+        HoldIfPaused(source);
+}
+
+void AudioDevice::Resume() {
+    if (!paused) return;
+    paused = false;
+    if (!Live()) {
+        heldSources.clear();
+        return;
+    }
+    if (pausesDevice) {
+        reinterpret_cast<LPALCDEVICERESUMESOFT>(resumeDevice)(Dev(device));
+        return;
+    }
+    for (unsigned source : heldSources)
+        alSourcePlay(source);
+    heldSources.clear();
+}
+
+void AudioDevice::Follow(Event<>& onPause, Event<>& onResume) {
+    pauseOn = onPause.Subscribe([this] { Pause(); });
+    resumeOn = onResume.Subscribe([this] { Resume(); });
+}
+
+void AudioDevice::HoldIfPaused(unsigned source) {
+    if (!paused || pausesDevice || !Live() || source == 0) return;
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return;
+    alSourcePause(source);
+    if (std::find(heldSources.begin(), heldSources.end(), source) == heldSources.end())
+        heldSources.push_back(source);
 }
 
 bool AudioDevice::RenderSamples(std::int16_t* out, int frames) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Event.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -59,6 +60,17 @@ public:
     // Stops every sound from here on (the device went away); one warning saying why.
     void Lose(std::string_view why);
 
+    // Silences the game while the app is in the background: the whole device is paused where the driver can
+    // (ALC_SOFT_pause_device), else every playing source is paused. Sources keep their place and still
+    // count as playing; Resume carries on from there. A source played while paused waits for Resume too.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused; }
+    // Called by a source that has just started playing, so that it waits while the device is paused.
+    void HoldIfPaused(unsigned source);
+    // Pauses on `onPause` and resumes on `onResume` (the app going to the background and coming back).
+    void Follow(Event<>& onPause, Event<>& onResume);
+
     // Loopback only: mixes the next `frames` stereo frames of what the sources play into `out` (2 × frames
     // samples). False, with `out` untouched, on any other output.
     bool RenderSamples(std::int16_t* out, int frames);
@@ -77,6 +89,13 @@ private:
     void* renderSamples = nullptr; // LPALCRENDERSAMPLESSOFT of the loopback device
     bool canCheckConnection = false;
     bool lost = false;
+    bool paused = false;
+    bool pausesDevice = false;         // ALC_SOFT_pause_device on a playback device
+    void* pauseDevice = nullptr;       // LPALCDEVICEPAUSESOFT
+    void* resumeDevice = nullptr;      // LPALCDEVICERESUMESOFT
+    std::vector<unsigned> heldSources; // paused one by one, played again on Resume
+    Subscription pauseOn;
+    Subscription resumeOn;
     int framesToCheck = CONNECTION_CHECK_FRAMES;
     std::string deviceName;
     // Clips stay alive while their buffer does; the device frees both when it closes.

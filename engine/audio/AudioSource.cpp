@@ -58,6 +58,7 @@ void AudioSource::Play() {
     if (buffer == 0) return;
     Apply();
     alSourcePlay(source);
+    device->HoldIfPaused(source);
 }
 
 void AudioSource::Stop() {

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #define STB_VORBIS_HEADER_ONLY
@@ -43,24 +41,20 @@ bool Plausible(int channels, int sampleRate) {
 SoundClip::SoundClip(std::string clipName, int channelCount, int rate, std::vector<std::int16_t> data)
     : name(std::move(clipName)), channels(channelCount), sampleRate(rate), samples(std::move(data)) {}
 
-std::shared_ptr<const SoundClip> SoundClip::Load(const std::filesystem::path& path) {
+std::shared_ptr<const SoundClip> SoundClip::Load(const std::filesystem::path& path,
+                                                 const FileSource& source) {
     const std::string name = path.generic_string();
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        Refuse(name, "the file cannot be read (" + error.message() + ")");
+    const FileRead read = source.Read(name, MAX_FILE_BYTES);
+    if (read.problem == FileRead::Problem::TooLarge) {
+        Refuse(name, fmt::format("the file is {} bytes, more than a game sound", read.size));
         return nullptr;
     }
-    if (size > MAX_FILE_BYTES) {
-        Refuse(name, fmt::format("the file is {} bytes, more than a game sound", size));
+    if (!read.Ok()) {
+        Refuse(name, "the file cannot be read (" + read.Describe(MAX_FILE_BYTES) + ")");
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-        Refuse(name, "the file cannot be read");
-        return nullptr;
-    }
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(read.bytes.data()),
+                                               read.bytes.size());
     const std::string extension = path.extension().string();
     if (extension == ".ogg") return DecodeOgg(bytes, name);
     if (extension == ".wav") return DecodeWav(bytes, name);

@@ -3,6 +3,8 @@
 // a clip to the sound card the first time one of its sources plays it.
 #pragma once
 
+#include "engine/data/FileSource.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,7 +23,8 @@ public:
 
     // The clip in the file, chosen by its extension (.ogg or .wav); nothing after one warning naming the
     // file and what is wrong with it (missing, unreadable, not a sound, an unsupported kind of WAV).
-    static std::shared_ptr<const SoundClip> Load(const std::filesystem::path& path);
+    static std::shared_ptr<const SoundClip> Load(const std::filesystem::path& path,
+                                                 const FileSource& source = FileSource::Platform());
     // Decodes bytes already in memory; `name` only labels the warnings.
     static std::shared_ptr<const SoundClip> DecodeOgg(std::span<const unsigned char> bytes,
                                                       const std::string& name);

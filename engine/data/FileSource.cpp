@@ -2,6 +2,7 @@
 
 #include "engine/data/PlatformFiles.h"
 
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace engine {
@@ -24,8 +25,20 @@ std::string FileRead::Describe(std::uintmax_t maxBytes) const {
     return "cannot be read";
 }
 
+std::string FileSource::NormalFolder(const std::string& folder) {
+    std::string normal = std::filesystem::path(folder).lexically_normal().generic_string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal == "." ? std::string() : normal;
+}
+
 const FileSource& FileSource::Platform() {
+#ifdef __ANDROID__
+    // The data files are the package's assets, listed by their index at the assets' root.
+    static const PlatformFiles platform = PlatformFiles::ListedByIndex("");
+#else
     static const PlatformFiles platform;
+#endif
     return platform;
 }
 

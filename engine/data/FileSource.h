@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,12 @@ public:
     // The whole file at `path`, when it is at most `maxBytes` long.
     virtual FileRead Read(const std::string& path, std::uintmax_t maxBytes) const = 0;
     virtual bool Exists(const std::string& path) const = 0;
+    // The names of the files directly inside `folder` (not its subfolders), sorted; nothing when there is no
+    // such folder or it cannot be listed. The folder is a path as Read takes it ("" or "." is the root).
+    virtual std::optional<std::vector<std::string>> List(const std::string& folder) const = 0;
+
+    // `folder` as the listings compare it: no "./" or "..", no trailing slash, "" for the root.
+    static std::string NormalFolder(const std::string& folder);
 
     // The platform's files (PlatformFiles), shared by every reader; it holds no state.
     static const FileSource& Platform();

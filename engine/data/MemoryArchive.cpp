@@ -30,4 +30,18 @@ FileRead MemoryArchive::Read(const std::string& path, std::uintmax_t maxBytes) c
     return ReadWholeStream(stream, maxBytes);
 }
 
+std::optional<std::vector<std::string>> MemoryArchive::List(const std::string& folder) const {
+    const std::string normal = NormalFolder(folder);
+    const std::string prefix = normal.empty() ? std::string() : normal + "/";
+    std::vector<std::string> names;
+    bool found = normal.empty();
+    for (auto it = files.lower_bound(prefix); it != files.end() && it->first.rfind(prefix, 0) == 0; ++it) {
+        found = true;
+        const std::string_view rest = std::string_view(it->first).substr(prefix.size());
+        if (!rest.empty() && rest.find('/') == std::string_view::npos) names.emplace_back(rest);
+    }
+    if (!found) return std::nullopt;
+    return names;
+}
+
 } // namespace engine

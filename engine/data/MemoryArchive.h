@@ -15,6 +15,9 @@ public:
 
     FileRead Read(const std::string& path, std::uintmax_t maxBytes) const override;
     bool Exists(const std::string& path) const override { return files.count(path) != 0; }
+    // The keys directly under `folder`, taking the archive's paths as a tree; a folder exists while a key
+    // lies under it.
+    std::optional<std::vector<std::string>> List(const std::string& folder) const override;
 
 private:
     std::map<std::string, std::string, std::less<>> files;

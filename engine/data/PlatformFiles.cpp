@@ -1,9 +1,14 @@
 #include "engine/data/PlatformFiles.h"
 
+#include "engine/core/Log.h"
+#include "engine/data/DataIndex.h"
+#include "engine/data/DataReader.h"
 #include "engine/data/StreamReading.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <filesystem>
+#include <fmt/format.h>
 #include <system_error>
 
 namespace engine {
@@ -22,6 +27,12 @@ OnDisk Look(const std::string& path) {
 }
 
 } // namespace
+
+PlatformFiles PlatformFiles::ListedByIndex(std::string root) {
+    PlatformFiles files;
+    files.indexRoot = NormalFolder(root);
+    return files;
+}
 
 FileRead PlatformFiles::Read(const std::string& path, std::uintmax_t maxBytes) const {
     FileRead read;
@@ -55,6 +66,41 @@ bool PlatformFiles::Exists(const std::string& path) const {
     }
 #endif
     return false;
+}
+
+std::optional<std::vector<std::string>> PlatformFiles::List(const std::string& folder) const {
+    std::vector<std::string> names;
+    if (!indexRoot) {
+        std::error_code error;
+        std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+        for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+            std::error_code kind;
+            if (it->is_regular_file(kind)) names.push_back(it->path().filename().string());
+        }
+        if (error) return std::nullopt;
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The folder as a path from the index's root; a folder outside it has no files listed.
+    const std::string normal = NormalFolder(folder);
+    std::string relative;
+    if (!indexRoot->empty()) {
+        if (normal != *indexRoot && normal.rfind(*indexRoot + "/", 0) != 0) return std::nullopt;
+        relative = normal.size() > indexRoot->size() ? normal.substr(indexRoot->size() + 1) : std::string();
+    } else {
+        relative = normal;
+    }
+    const std::string file =
+        indexRoot->empty() ? std::string(DataIndex::FILE_NAME) : *indexRoot + "/" + DataIndex::FILE_NAME;
+    const FileRead read = Read(file, DataReader::MAX_FILE_BYTES);
+    if (!read.Ok()) {
+        Log::Error(fmt::format("{}: {}; no data folder can be listed", file,
+                               read.Describe(DataReader::MAX_FILE_BYTES)));
+        return std::nullopt;
+    }
+    const std::optional<DataIndex> index = DataIndex::Parse(read.bytes, file);
+    if (!index) return std::nullopt;
+    return index->List(relative);
 }
 
 } // namespace engine

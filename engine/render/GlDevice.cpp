@@ -51,6 +51,20 @@ GlDevice::~GlDevice() {
     shaders.clear();
 }
 
+void GlDevice::Abandon() {
+    for (auto& [name, shader] : shaders)
+        shader->Abandon();
+    shaders.clear();
+    meshes.clear();
+    textures.clear();
+    stream = {};
+    instanceBuffer = {};
+    whiteTexture = 0;
+    emptyVao = 0;
+    current = nullptr;
+    currentVao = 0;
+}
+
 Shader* GlDevice::GetShader(std::string_view name) {
     const ShaderSource* source = library.Find(name);
     if (!source) return nullptr;

@@ -116,6 +116,9 @@ public:
     bool BuildNextShader();
 
     std::size_t MeshesOnGpu() const { return meshes.size(); }
+    // Forgets every GL object without deleting any, after the context that held them is gone; the device
+    // is then only fit to be destroyed.
+    void Abandon();
 
 private:
     struct GpuMesh {

@@ -420,10 +420,10 @@ std::optional<ModelShape> ModelDescription::ShapeFromName(std::string_view text)
 }
 
 std::optional<ModelDescription> ModelDescription::Load(const std::filesystem::path& path,
-                                                       const ModelPalette& shared) {
+                                                       const ModelPalette& shared, const FileSource& source) {
     const std::string file = path.generic_string();
     DataReader reader(file);
-    return Read(reader, reader.ReadFile(path), file, shared);
+    return Read(reader, reader.ReadFile(path, source), file, shared);
 }
 
 std::optional<ModelDescription> ModelDescription::Parse(std::string_view text, std::string_view file,

@@ -11,6 +11,7 @@
 // (or that node, for a node's own fields); it never aborts. ModelBuilder turns a description into meshes.
 #pragma once
 
+#include "engine/data/FileSource.h"
 #include "engine/render/ModelPalette.h"
 
 #include <filesystem>
@@ -90,8 +91,8 @@ public:
 
     // Reads a file. Nothing when it cannot be read, is not JSON or is of a newer version (one error
     // logged); otherwise the description with every bad item left out (each logged).
-    static std::optional<ModelDescription> Load(const std::filesystem::path& path,
-                                                const ModelPalette& shared);
+    static std::optional<ModelDescription> Load(const std::filesystem::path& path, const ModelPalette& shared,
+                                                const FileSource& source = FileSource::Platform());
     static std::optional<ModelDescription> Parse(std::string_view text, std::string_view file,
                                                  const ModelPalette& shared);
     static std::optional<ModelDescription> FromJson(const nlohmann::json& root, std::string_view file,

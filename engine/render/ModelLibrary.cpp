@@ -18,22 +18,19 @@ bool PlainName(std::string_view name) {
 }
 } // namespace
 
-ModelLibrary::ModelLibrary(std::filesystem::path folder)
-    : ModelLibrary(folder, ModelPalette::Load(folder / PALETTE_FILE)) {}
+ModelLibrary::ModelLibrary(std::filesystem::path folder, const FileSource& source)
+    : ModelLibrary(folder, ModelPalette::Load(folder / PALETTE_FILE, source), source) {}
 
-ModelLibrary::ModelLibrary(std::filesystem::path folder, ModelPalette palette)
-    : folder(std::move(folder)), palette(std::move(palette)),
+ModelLibrary::ModelLibrary(std::filesystem::path folder, ModelPalette palette, const FileSource& source)
+    : folder(std::move(folder)), source(&source), palette(std::move(palette)),
       materials(std::make_shared<ModelMaterials>(this->palette)) {}
 
 std::vector<std::string> ModelLibrary::Names() const {
     std::vector<std::string> out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::filesystem::path& path = entry.path();
-        if (path.extension() == ".json" && path.filename() != PALETTE_FILE)
-            out.push_back(path.stem().string());
+    for (const std::string& file : source->List(folder.string()).value_or(std::vector<std::string>())) {
+        const std::filesystem::path path(file);
+        if (path.extension() == ".json" && file != PALETTE_FILE) out.push_back(path.stem().string());
     }
-    std::sort(out.begin(), out.end());
     return out;
 }
 
@@ -44,7 +41,7 @@ ModelLibrary::Entry& ModelLibrary::Load(std::string_view name) {
         Log::Error(fmt::format("Model \"{}\" is not a plain file name; nothing is loaded", name));
         return entry;
     }
-    entry.description = ModelDescription::Load(folder / (std::string(name) + ".json"), palette);
+    entry.description = ModelDescription::Load(folder / (std::string(name) + ".json"), palette, *source);
     if (entry.description) entry.built = ModelBuilder::Build(*entry.description);
     return entry;
 }

@@ -27,9 +27,11 @@ class ModelLibrary {
 public:
     static constexpr const char* PALETTE_FILE = "palette.json";
 
-    // Reads the palette from the folder; a folder without one logs an error and paints white.
-    explicit ModelLibrary(std::filesystem::path folder);
-    ModelLibrary(std::filesystem::path folder, ModelPalette palette);
+    // Reads the palette from the folder; a folder without one logs an error and paints white. The folder is
+    // read and listed through `source`, which must outlive the library.
+    explicit ModelLibrary(std::filesystem::path folder, const FileSource& source = FileSource::Platform());
+    ModelLibrary(std::filesystem::path folder, ModelPalette palette,
+                 const FileSource& source = FileSource::Platform());
 
     const std::filesystem::path& Folder() const { return folder; }
     const ModelPalette& Palette() const { return palette; }
@@ -63,6 +65,7 @@ private:
     Entry& Load(std::string_view name);
 
     std::filesystem::path folder;
+    const FileSource* source;
     ModelPalette palette;
     std::shared_ptr<ModelMaterials> materials;
     std::map<std::string, Entry, std::less<>> cache;

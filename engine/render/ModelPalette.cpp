@@ -111,9 +111,9 @@ std::vector<std::string> ModelPalette::SlotNames() const {
     return out;
 }
 
-ModelPalette ModelPalette::Load(const std::filesystem::path& path) {
+ModelPalette ModelPalette::Load(const std::filesystem::path& path, const FileSource& source) {
     DataReader reader(path.generic_string());
-    return Read(reader, reader.ReadFile(path));
+    return Read(reader, reader.ReadFile(path, source));
 }
 
 ModelPalette ModelPalette::Parse(std::string_view text, std::string_view file) {

@@ -5,6 +5,8 @@
 // Loaded from palette.json beside the models (ModelLibrary); read by ModelDescription and ModelMaterials.
 #pragma once
 
+#include "engine/data/FileSource.h"
+
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <map>
@@ -40,7 +42,8 @@ public:
 
     // Reads {"version", "colors": {name: colour}, "slots": {name: {"shader", "color"}}}. Bad entries are
     // logged ("file: colors.red: ...") and left out; a file that cannot be read gives an empty palette.
-    static ModelPalette Load(const std::filesystem::path& path);
+    static ModelPalette Load(const std::filesystem::path& path,
+                             const FileSource& source = FileSource::Platform());
     static ModelPalette Parse(std::string_view text, std::string_view file);
 
 private:

@@ -55,9 +55,17 @@ bool PixelImage::WritePng(const std::string& path) const {
     return true;
 }
 
-std::optional<PixelImage> PixelImage::Load(const std::string& path) {
+std::optional<PixelImage> PixelImage::Load(const std::string& path, const FileSource& source) {
+    // An image file is never larger than its pixels; anything beyond a large texture is not one of ours.
+    constexpr std::uintmax_t MAX_FILE_BYTES = 4096u * 4096u * 4u;
+    const FileRead read = source.Read(path, MAX_FILE_BYTES);
+    if (!read.Ok()) {
+        Log::Error(fmt::format("Image '{}' could not be read: {}", path, read.Describe(MAX_FILE_BYTES)));
+        return std::nullopt;
+    }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(read.bytes.data()),
+                                          static_cast<int>(read.bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         Log::Error(fmt::format("Image '{}' could not be read: {}", path, stbi_failure_reason()));
         return std::nullopt;

@@ -2,6 +2,8 @@
 // read frames into one; PNG files are read and written through stb.
 #pragma once
 
+#include "engine/data/FileSource.h"
+
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <optional>
@@ -28,8 +30,9 @@ public:
 
     // Writes a PNG; logs and returns false when the file cannot be written.
     bool WritePng(const std::string& path) const;
-    // Reads any format stb knows as RGBA; logs and returns nothing when it cannot.
-    static std::optional<PixelImage> Load(const std::string& path);
+    // Reads any format stb knows as RGBA, through `source`; logs and returns nothing when it cannot.
+    static std::optional<PixelImage> Load(const std::string& path,
+                                          const FileSource& source = FileSource::Platform());
 
 private:
     int width = 0;

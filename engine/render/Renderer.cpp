@@ -74,6 +74,19 @@ std::unique_ptr<Renderer> Renderer::CreateNull(glm::ivec2 viewSize) {
     return std::unique_ptr<Renderer>(new Renderer(nullptr, viewSize));
 }
 
+void Renderer::ContextReplaced() {
+    if (!device || !window) return;
+    window->MakeCurrent();
+    device->Abandon();
+    device = std::make_unique<GlDevice>(window->IsGles() ? Shader::Dialect::Gles30 : Shader::Dialect::Gl33,
+                                        library, globals);
+    shadersPending = true;
+    lastShader = nullptr;
+    lastMaterial = nullptr;
+    for (OverlayStage* stage : overlayStages)
+        stage->ContextReplaced();
+}
+
 void Renderer::AddOverlayStage(OverlayStage& stage) {
     if (std::find(overlayStages.begin(), overlayStages.end(), &stage) == overlayStages.end())
         overlayStages.push_back(&stage);

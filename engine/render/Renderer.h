@@ -89,6 +89,12 @@ public:
     bool RenderToImage(Engine& engine, Camera& camera, const SceneObject& root, glm::ivec2 size,
                        PixelImage& out);
 
+    // The window's context was replaced (Window::RecreateContext): every GPU copy of the old one is gone.
+    // The device is made again, the shaders are rebuilt over the next frames (or at once by BuildAllShaders),
+    // meshes and textures, the font atlas among them, are uploaded again from their CPU copies on first
+    // draw, and the overlay stages make their buffers again. Nothing for the headless renderer.
+    void ContextReplaced();
+
     // Builds every shader of the library for this context; returns the names that failed (always empty
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();

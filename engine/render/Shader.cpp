@@ -53,6 +53,14 @@ Shader::~Shader() {
     if (program) glDeleteProgram(program);
 }
 
+void Shader::Abandon() {
+    program = 0;
+    uniforms.clear();
+    common = {};
+    instancedModel = false;
+    sourceVersion = globalsVersion = cameraSerial = 0;
+}
+
 std::string Shader::Prefix(Dialect dialect) {
     if (dialect == Dialect::Gles30) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     return "#version 330 core\n";

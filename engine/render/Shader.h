@@ -37,6 +37,8 @@ public:
     // Compiles and links; on failure logs "Shader '<name>' ..." with the driver log and returns false.
     bool Build(const ShaderSource& source, Dialect dialect);
     bool IsValid() const { return program != 0; }
+    // Forgets the program without deleting it: its context is gone, and with it the program.
+    void Abandon();
     const std::string& Name() const { return name; }
     unsigned Program() const { return program; }
 

@@ -6,8 +6,8 @@ namespace engine {
 
 Texture::Texture(PixelImage image, std::string name) : name(std::move(name)), image(std::move(image)) {}
 
-std::shared_ptr<Texture> Texture::Load(const std::string& path) {
-    std::optional<PixelImage> image = PixelImage::Load(path);
+std::shared_ptr<Texture> Texture::Load(const std::string& path, const FileSource& source) {
+    std::optional<PixelImage> image = PixelImage::Load(path, source);
     if (!image) return nullptr;
     return std::make_shared<Texture>(std::move(*image), path);
 }

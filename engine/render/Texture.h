@@ -19,7 +19,8 @@ public:
 
     explicit Texture(PixelImage image, std::string name = "");
     // A texture from an image file, or null (logged) when it cannot be read.
-    static std::shared_ptr<Texture> Load(const std::string& path);
+    static std::shared_ptr<Texture> Load(const std::string& path,
+                                         const FileSource& source = FileSource::Platform());
     // A 1x1 texture of one colour (components 0..1).
     static std::shared_ptr<Texture> Solid(glm::vec4 color, std::string name = "");
 

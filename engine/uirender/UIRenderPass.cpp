@@ -165,6 +165,11 @@ void UIRenderPass::Shutdown(Engine&) {
     renderer = nullptr;
 }
 
+void UIRenderPass::ContextReplaced() {
+    vao = vbo = ibo = 0;
+    vertexCapacity = indexCapacity = 0;
+}
+
 void UIRenderPass::CreateBuffers(GlDevice& device) {
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);

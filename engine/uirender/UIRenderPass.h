@@ -61,6 +61,7 @@ public:
     static ShaderSource CanvasShader();
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
+    void ContextReplaced() override;
     void Shutdown(Engine& engine) override;
 
 private:

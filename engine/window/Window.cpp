@@ -11,8 +11,30 @@
 namespace engine {
 
 namespace {
-constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+
+// Context attributes are SDL's global settings: they are set again before every context is made.
+void SetContextAttributes(const WindowSettings& settings) {
+    SDL_GL_ResetAttributes();
+    if (settings.gles) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
+
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
+
+} // namespace
 
 PixelRect Window::Letterbox(glm::ivec2 area, float aspect) {
     PixelRect r{0, 0, area.x, area.y};
@@ -50,22 +72,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
     }
     w->videoStarted = true;
 
-    SDL_GL_ResetAttributes();
-    if (settings.gles) {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    } else {
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SetContextAttributes(settings);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -78,32 +85,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings) {
                                SDL_GetError()));
         return nullptr;
     }
-    w->context = SDL_GL_CreateContext(w->window);
-    if (!w->context) {
-        Log::Error(fmt::format("Window: no {} context: {}", settings.gles ? "GLES 3.0" : "GL 3.3 core",
-                               SDL_GetError()));
-        return nullptr;
-    }
-    SDL_GL_MakeCurrent(w->window, w->context);
-
-    // Drivers hand back the highest compatible version, so compare numbers, never strings.
-    const int version = gl::ContextVersion();
-    const bool desktop = gl::IsDesktopContext();
-    const bool enough = settings.gles ? (!desktop && version >= 30) : (desktop && version >= 33);
-    const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    w->glVersion = versionText ? versionText : "";
-    w->glRenderer = rendererText ? rendererText : "";
-    if (!enough) {
-        Log::Error(fmt::format("Window: the context is '{}', but {} is needed", w->glVersion,
-                               settings.gles ? "GLES 3.0" : "GL 3.3 core"));
-        return nullptr;
-    }
-
-    // GLX under Xvfb refuses any swap interval; that only means swaps are not throttled.
-    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
-        Log::Info(fmt::format("Window: vsync unavailable ({})", SDL_GetError()));
-    w->vsyncActive = SDL_GL_GetSwapInterval() != 0;
+    if (!w->CreateContext()) return nullptr;
     w->RefreshSizes();
     Log::Info(fmt::format("Window: {}x{} (drawable {}x{}), {} on {}", w->size.x, w->size.y, w->drawableSize.x,
                           w->drawableSize.y, w->glVersion, w->glRenderer));
@@ -118,6 +100,46 @@ Window::~Window() {
         // The last user of SDL also releases its global state (hints, the GL library).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
+}
+
+bool Window::CreateContext() {
+    context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(fmt::format("Window: no {} context: {}", settings.gles ? "GLES 3.0" : "GL 3.3 core",
+                               SDL_GetError()));
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+
+    // Drivers hand back the highest compatible version, so compare numbers, never strings.
+    const int version = gl::ContextVersion();
+    const bool desktop = gl::IsDesktopContext();
+    const bool enough = settings.gles ? (!desktop && version >= 30) : (desktop && version >= 33);
+    const char* versionText = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* rendererText = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    glVersion = versionText ? versionText : "";
+    glRenderer = rendererText ? rendererText : "";
+    if (!enough) {
+        Log::Error(fmt::format("Window: the context is '{}', but {} is needed", glVersion,
+                               settings.gles ? "GLES 3.0" : "GL 3.3 core"));
+        return false;
+    }
+
+    // GLX under Xvfb refuses any swap interval; that only means swaps are not throttled.
+    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync)
+        Log::Info(fmt::format("Window: vsync unavailable ({})", SDL_GetError()));
+    vsyncActive = SDL_GL_GetSwapInterval() != 0;
+    return true;
+}
+
+bool Window::RecreateContext() {
+    SDL_GL_MakeCurrent(window, nullptr);
+    if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    context = nullptr;
+    SetContextAttributes(settings);
+    if (!CreateContext()) return false;
+    Log::Info(fmt::format("Window: a new {} context on {}", glVersion, glRenderer));
+    return true;
 }
 
 void Window::Swap() {

@@ -59,6 +59,10 @@ public:
     // Shows the frame drawn since the last swap.
     void Swap();
     void MakeCurrent();
+    // Drops the GL context and makes a new one, current, as a phone may hand the app back a fresh context
+    // when it returns: every GL object of the old context is gone with it (Renderer::ContextReplaced makes
+    // them again). False, with no context at all, when the new one cannot be made.
+    bool RecreateContext();
 
     glm::ivec2 Size() const { return size; }
     glm::ivec2 DrawableSize() const { return drawableSize; }
@@ -85,6 +89,8 @@ private:
     explicit Window(const WindowSettings& settings) : settings(settings) {}
     void Translate(const SDL_Event& event);
     void RefreshSizes();
+    // The context of the settings, current, with the swap interval set; false (logged) when none is made.
+    bool CreateContext();
     void UpdatePause(bool wasPaused);
     void FillPointer(WindowEvent& event, float windowX, float windowY) const;
 

@@ -36,7 +36,8 @@ std::string BoatVisualData::ToString() const {
 
 std::optional<BoatVisualData> BoatVisualData::Parse(std::string_view text, std::string_view name,
                                                     std::string_view shown, engine::ModelLibrary* models,
-                                                    const std::filesystem::path& folder) {
+                                                    const std::filesystem::path& folder,
+                                                    const engine::FileSource& source) {
     engine::DataReader reader{std::string(shown)};
     const engine::DataReader::Outcome outcome(reader, "the skin is left out");
     const std::optional<nlohmann::json> root = reader.Parse(text);
@@ -66,7 +67,7 @@ std::optional<BoatVisualData> BoatVisualData::Parse(std::string_view text, std::
             reader.Error("texture", fmt::format("'{}' is not a file name of the skins folder", textureFile));
             return std::nullopt;
         }
-        data.texture = engine::Texture::Load((folder / textureFile).string());
+        data.texture = engine::Texture::Load((folder / textureFile).string(), source);
         if (!data.texture) {
             reader.Error("texture", fmt::format("cannot read the image '{}'", textureFile));
             return std::nullopt;
@@ -120,32 +121,33 @@ std::optional<BoatVisualData> BoatVisualData::Parse(std::string_view text, std::
 }
 
 std::optional<BoatVisualData> BoatVisualData::Load(const std::filesystem::path& file, std::string_view shown,
-                                                   engine::ModelLibrary* models) {
+                                                   engine::ModelLibrary* models,
+                                                   const engine::FileSource& source) {
     engine::DataReader reader{std::string(shown)};
     const engine::DataReader::Outcome outcome(reader, "the skin is left out");
     // ReadFile checks size and readability and reports with the file's name; its text is parsed again by
     // Parse, which keeps one path for files and for texts.
-    const std::optional<nlohmann::json> root = reader.ReadFile(file);
+    const std::optional<nlohmann::json> root = reader.ReadFile(file, source);
     if (!root) return std::nullopt;
-    return Parse(root->dump(), file.stem().string(), shown, models, file.parent_path());
+    return Parse(root->dump(), file.stem().string(), shown, models, file.parent_path(), source);
 }
 
 std::vector<std::shared_ptr<BoatVisualData>> BoatVisualData::LoadFolder(const std::filesystem::path& folder,
-                                                                        engine::ModelLibrary* models) {
+                                                                        engine::ModelLibrary* models,
+                                                                        const engine::FileSource& source) {
     std::vector<std::shared_ptr<BoatVisualData>> skins;
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".json" && it->is_regular_file(error)) files.push_back(it->path());
-    if (error) {
-        engine::Log::Error(fmt::format("{}: cannot list the boat skins ({}); the boat keeps its own model",
-                                       folder.string(), error.message()));
+    const std::optional<std::vector<std::string>> names = source.List(folder.string());
+    if (!names) {
+        engine::Log::Error(
+            fmt::format("{}: cannot list the boat skins (no such folder); the boat keeps its own model",
+                        folder.string()));
         return skins;
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        const std::string shown = (folder.filename() / file.filename()).generic_string();
-        if (std::optional<BoatVisualData> skin = Load(file, shown, models))
+    for (const std::string& name : *names) {
+        const std::filesystem::path file = folder / name;
+        if (file.extension() != ".json") continue;
+        const std::string shown = (folder.filename() / name).generic_string();
+        if (std::optional<BoatVisualData> skin = Load(file, shown, models, source))
             skins.push_back(std::make_shared<BoatVisualData>(std::move(*skin)));
     }
     return skins;

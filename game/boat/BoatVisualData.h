@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/core/Template.h"
+#include "engine/data/FileSource.h"
 
 #include <filesystem>
 #include <glm/glm.hpp>
@@ -57,14 +58,17 @@ public:
 
     // The skin of one file; nothing (after one error naming the file and member) when it is broken. The
     // model comes from `models`; with none, only the model's name is kept.
-    static std::optional<BoatVisualData> Load(const std::filesystem::path& file, std::string_view shown,
-                                              engine::ModelLibrary* models);
-    static std::optional<BoatVisualData> Parse(std::string_view text, std::string_view name,
-                                               std::string_view shown, engine::ModelLibrary* models,
-                                               const std::filesystem::path& folder = {});
+    static std::optional<BoatVisualData>
+    Load(const std::filesystem::path& file, std::string_view shown, engine::ModelLibrary* models,
+         const engine::FileSource& source = engine::FileSource::Platform());
+    static std::optional<BoatVisualData>
+    Parse(std::string_view text, std::string_view name, std::string_view shown, engine::ModelLibrary* models,
+          const std::filesystem::path& folder = {},
+          const engine::FileSource& source = engine::FileSource::Platform());
     // Every "*.json" skin of the folder, sorted by name; broken ones are reported and left out.
-    static std::vector<std::shared_ptr<BoatVisualData>> LoadFolder(const std::filesystem::path& folder,
-                                                                   engine::ModelLibrary* models);
+    static std::vector<std::shared_ptr<BoatVisualData>>
+    LoadFolder(const std::filesystem::path& folder, engine::ModelLibrary* models,
+               const engine::FileSource& source = engine::FileSource::Platform());
 };
 
 } // namespace game

@@ -31,7 +31,8 @@ struct LaunchOptions {
     bool autoplayShop = false;                // the bot buys unlocks whenever it can afford one
     std::string recordFile;                   // JSON lines of finger events with their frame numbers
     std::string replayFile;
-    std::string showAdPlace; // developer aid: a placement whose ad is requested as the game scene opens
+    std::string showAdPlace;    // developer aid: a placement whose ad is requested as the game scene opens
+    long long newContextAt = 0; // developer aid: the frame before which the GL context is replaced; 0: never
 };
 
 } // namespace game

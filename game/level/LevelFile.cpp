@@ -353,9 +353,10 @@ std::optional<LevelFile> LevelFile::FromJson(const nlohmann::json& root, std::st
     return Read(reader, root);
 }
 
-std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& file, std::string_view shown) {
+std::optional<LevelFile> LevelFile::Load(const std::filesystem::path& file, std::string_view shown,
+                                         const engine::FileSource& source) {
     engine::DataReader reader{std::string(shown)};
-    const std::optional<nlohmann::json> root = reader.ReadFile(file);
+    const std::optional<nlohmann::json> root = reader.ReadFile(file, source);
     if (!root) return std::nullopt;
     return Read(reader, *root);
 }

@@ -38,6 +38,7 @@
 #pragma once
 
 #include "engine/core/Template.h"
+#include "engine/data/FileSource.h"
 #include "game/level/EnvironmentModule.h"
 #include "game/level/ObstacleParams.h"
 #include "game/level/RiverMeshes.h"
@@ -104,7 +105,8 @@ public:
     nlohmann::ordered_json ToJson() const;
     // The level, or nothing after one error "shown: field: problem" on the first problem found.
     static std::optional<LevelFile> FromJson(const nlohmann::json& root, std::string_view shown);
-    static std::optional<LevelFile> Load(const std::filesystem::path& file, std::string_view shown);
+    static std::optional<LevelFile> Load(const std::filesystem::path& file, std::string_view shown,
+                                         const engine::FileSource& source = engine::FileSource::Platform());
     bool Save(const std::filesystem::path& file, std::string_view shown) const;
 
     // The template of the level; `source` is recorded on the root's LevelSource.

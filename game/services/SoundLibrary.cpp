@@ -55,7 +55,8 @@ bool SafeClipPath(const std::filesystem::path& path) {
 
 } // namespace
 
-SoundLibrary::SoundLibrary(std::filesystem::path dataFolder) : folder(std::move(dataFolder) / FOLDER) {}
+SoundLibrary::SoundLibrary(std::filesystem::path dataFolder, const engine::FileSource& files)
+    : folder(std::move(dataFolder) / FOLDER), source(&files) {}
 
 bool SoundLibrary::IsValidName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
@@ -73,7 +74,7 @@ SoundEffect* SoundLibrary::Find(std::string_view name) {
                         name));
     } else {
         const std::string file = std::string(name) + ".json";
-        effect = Load(folder / file, std::string(FOLDER) + "/" + file, folder);
+        effect = Load(folder / file, std::string(FOLDER) + "/" + file, folder, *source);
     }
     SoundEffect* result = effect.get();
     effects.emplace(std::string(name), std::move(effect));
@@ -82,19 +83,20 @@ SoundEffect* SoundLibrary::Find(std::string_view name) {
 
 std::vector<std::string> SoundLibrary::Names() const {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
-        if (entry.path().extension() == ".json" && IsValidName(entry.path().stem().string()))
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    for (const std::string& file : source->List(folder.string()).value_or(std::vector<std::string>())) {
+        const std::filesystem::path path(file);
+        if (path.extension() == ".json" && IsValidName(path.stem().string()))
+            names.push_back(path.stem().string());
+    }
     return names;
 }
 
 std::unique_ptr<SoundEffect> SoundLibrary::Load(const std::filesystem::path& file, const std::string& label,
-                                                const std::filesystem::path& clipRoot) {
+                                                const std::filesystem::path& clipRoot,
+                                                const engine::FileSource& source) {
     DataReader reader(label);
     const DataReader::Outcome outcome(reader, "the sound plays nothing");
-    const std::optional<DataReader::Json> doc = reader.ReadFile(file);
+    const std::optional<DataReader::Json> doc = reader.ReadFile(file, source);
     if (!doc || !reader.IsObject(*doc)) return nullptr;
     const DataReader::Json& root = *doc;
     if (!reader.Version(root, VERSION, DataReader::Newer::ReadKnown)) return nullptr;
@@ -131,7 +133,7 @@ std::unique_ptr<SoundEffect> SoundLibrary::Load(const std::filesystem::path& fil
     }
     if (reader.Errors() > 0) return nullptr;
     for (const std::filesystem::path& path : clipFiles)
-        effect->clips.push_back(engine::SoundClip::Load(clipRoot / path));
+        effect->clips.push_back(engine::SoundClip::Load(clipRoot / path, source));
     return effect;
 }
 

@@ -8,6 +8,7 @@
 //      "sequentialResetTime": 1, "mixerAttach": "UI", "looping": false, "pitch": 1}
 #pragma once
 
+#include "engine/data/FileSource.h"
 #include "game/services/SoundEffect.h"
 
 #include <filesystem>
@@ -24,8 +25,9 @@ public:
     static constexpr const char* FOLDER = "sounds";
     static constexpr int VERSION = 1;
 
-    // `dataFolder` holds the folder "sounds".
-    explicit SoundLibrary(std::filesystem::path dataFolder);
+    // `dataFolder` holds the folder "sounds", read and listed through `source` (which outlives the library).
+    explicit SoundLibrary(std::filesystem::path dataFolder,
+                          const engine::FileSource& source = engine::FileSource::Platform());
 
     // The effect named `name` (a file name without ".json": lower-case letters, digits and underscores);
     // nullptr when there is none or it is broken (logged on the first ask only).
@@ -34,12 +36,14 @@ public:
     std::vector<std::string> Names() const;
 
     // Reads one effect file; `label` names it in the log. Clips are looked up in `clipRoot`.
-    static std::unique_ptr<SoundEffect> Load(const std::filesystem::path& file, const std::string& label,
-                                             const std::filesystem::path& clipRoot);
+    static std::unique_ptr<SoundEffect>
+    Load(const std::filesystem::path& file, const std::string& label, const std::filesystem::path& clipRoot,
+         const engine::FileSource& source = engine::FileSource::Platform());
     static bool IsValidName(std::string_view name);
 
 private:
     std::filesystem::path folder;
+    const engine::FileSource* source;
     std::map<std::string, std::unique_ptr<SoundEffect>, std::less<>> effects; // null: missing or broken
 };
 

@@ -99,6 +99,11 @@ CommandLineResult CommandLine::Parse(int argc, const char* const* argv) {
     cli.add_flag("--autoplay-shop", o.autoplayShop,
                  "With --autoplay: the bot buys a random unlock on the customize screen whenever it can "
                  "afford one, and its total adds the unlocks and prices");
+    cli.add_option("--new-context-at", o.newContextAt,
+                   "Developer aid: before frame N drop the GL context and carry on in a new one, as a phone "
+                   "may hand back on return (0: never)")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
     cli.add_option("--show-ad", o.showAdPlace,
                    "Developer aid: request the ad of this placement as the game scene opens")
         ->check(CLI::IsMember({ObrikApp::AD_INTERSTITIAL_LEVEL_COMPLETED,

@@ -10,6 +10,7 @@
 #include "engine/input/TouchInput.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DeviceInfo.h"
+#include "engine/platform/DeviceSafeArea.h"
 #include "engine/platform/PrefsFlusher.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/UserFolder.h"
@@ -21,6 +22,7 @@
 #include "engine/uirender/UIFontMetrics.h"
 #include "engine/uirender/UIRenderPass.h"
 #include "engine/uirender/UIScreenFollower.h"
+#include "engine/window/FrameTimer.h"
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 #include "game/campaign/LevelController.h"
@@ -158,8 +160,10 @@ void GameApp::InstallSystems() {
     engine::DeviceInfo::Install(*engine);
     // Headless runs have no system to hand an address to: it is logged instead.
     engine::UrlOpener::Install(*engine, window != nullptr);
-    engine::AudioDevice::Install(*engine, options.headless ? engine::AudioDevice::Output::None
-                                                           : engine::AudioDevice::Output::Default);
+    engine::AudioDevice& audio = engine::AudioDevice::Install(
+        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default);
+    // Nothing is heard from an app in the background; its sounds go on from where they were on return.
+    if (windowInput) audio.Follow(windowInput->OnPause, windowInput->OnResume);
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
@@ -170,8 +174,12 @@ void GameApp::InstallSystems() {
     // from --safe-area on a desktop.
     engine::PointerRouter& router = engine::PointerRouter::Install(*engine);
     engine::UIScreen& screen = router.Screen();
-    const engine::SafeAreaInsets device{static_cast<float>(options.safeAreaTop),
-                                        static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f};
+    engine::SafeAreaInsets device{static_cast<float>(options.safeAreaTop),
+                                  static_cast<float>(options.safeAreaBottom), 0.0f, 0.0f};
+    // A phone reports its own insets (a desktop reports none and keeps --safe-area's).
+    if (const std::optional<engine::DeviceInsets> phone = engine::DeviceSafeArea::Read())
+        device = {static_cast<float>(phone->top), static_cast<float>(phone->bottom),
+                  static_cast<float>(phone->left), static_cast<float>(phone->right)};
     screen.SetSafeAreaInsets(device);
     std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
@@ -286,22 +294,32 @@ int GameApp::Run() {
     return 0;
 }
 
+void GameApp::ReplaceContext() {
+    engine::Log::Info("[Lifecycle] The GL context is replaced; every GPU resource is made again");
+    if (!window->RecreateContext()) {
+        engine::Log::Error("[Lifecycle] No new GL context could be made; the game quits");
+        engine->Quit();
+        return;
+    }
+    renderer->ContextReplaced();
+}
+
 void GameApp::RunWindowed() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
+    engine::FrameTimer timer;
     for (long long frame = 1; !engine->QuitRequested();) {
         if (windowInput->Paused()) {
             // Paused in the background: no game time passes and nothing is drawn until the window returns.
             SDL_Delay(50);
             windowInput->Poll(*engine);
-            last = SDL_GetPerformanceCounter();
+            timer.Restart();
             continue;
         }
+        if (frame == options.newContextAt) ReplaceContext();
         if (frame == options.frames && !options.screenshotFile.empty())
             renderer->RequestScreenshot(options.screenshotFile);
         const Uint64 now = SDL_GetPerformanceCounter();
-        engine->Frame(static_cast<double>(now - last) / frequency);
-        last = now;
+        engine->Frame(timer.Lap());
         if (options.frames > 0 && frame >= options.frames) break;
         ++frame;
         // Hold the target frame rate ourselves: some drivers refuse vsync and some never throttle the swap.

@@ -67,6 +67,8 @@ private:
     engine::FolderLock saveDirLock;
     bool folderInUse = false;
     void RunWindowed();
+    // The window's context dropped and made again, and the renderer's GPU copies with it.
+    void ReplaceContext();
 
     // Declared before the engine so they outlive it: the engine's shutdown flushes into the store and
     // releases GPU objects while the window's context still exists.

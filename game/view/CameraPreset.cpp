@@ -122,30 +122,30 @@ bool CameraPreset::Save(const std::filesystem::path& file) const {
     return true;
 }
 
-std::optional<CameraPreset> CameraPreset::Load(const std::filesystem::path& file) {
+std::optional<CameraPreset> CameraPreset::Load(const std::filesystem::path& file,
+                                               const engine::FileSource& source) {
     engine::DataReader reader(file.string());
-    const std::optional<nlohmann::json> doc = reader.ReadFile(file);
+    const std::optional<nlohmann::json> doc = reader.ReadFile(file, source);
     if (!doc || !reader.IsObject(*doc)) return std::nullopt;
     CameraPreset preset = Read(reader, *doc);
     preset.name = file.stem().string();
     return preset;
 }
 
-std::vector<CameraPreset> CameraPreset::LoadFolder(const std::filesystem::path& folder) {
+std::vector<CameraPreset> CameraPreset::LoadFolder(const std::filesystem::path& folder,
+                                                   const engine::FileSource& source) {
     std::vector<CameraPreset> presets;
-    std::error_code error;
-    std::vector<std::filesystem::path> files;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().extension() == ".json" && it->is_regular_file(error)) files.push_back(it->path());
-    if (error) {
+    const std::optional<std::vector<std::string>> names = source.List(folder.string());
+    if (!names) {
         engine::Log::Error(
-            fmt::format("{}: cannot list the camera presets ({}); the rig keeps its own framing",
-                        folder.string(), error.message()));
+            fmt::format("{}: cannot list the camera presets (no such folder); the rig keeps its own framing",
+                        folder.string()));
         return presets;
     }
-    std::sort(files.begin(), files.end());
-    for (const auto& file : files)
-        if (std::optional<CameraPreset> preset = Load(file)) presets.push_back(std::move(*preset));
+    for (const std::string& name : *names)
+        if (std::filesystem::path(name).extension() == ".json")
+            if (std::optional<CameraPreset> preset = Load(folder / name, source))
+                presets.push_back(std::move(*preset));
     return presets;
 }
 

@@ -7,6 +7,8 @@
 // (catch-up rate).
 #pragma once
 
+#include "engine/data/FileSource.h"
+
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -59,10 +61,14 @@ public:
     bool Save(const std::filesystem::path& file) const;
     // Reads a preset file named after its preset. A file that cannot be opened or is not a JSON object
     // logs one error and gives nothing; field problems are logged and defaulted as in FromJson.
-    static std::optional<CameraPreset> Load(const std::filesystem::path& file);
+    static std::optional<CameraPreset>
+    Load(const std::filesystem::path& file,
+         const engine::FileSource& source = engine::FileSource::Platform());
     // Every *.json file of `folder` in file-name order (the order `camera_index` counts in); unreadable
     // files are left out. A missing folder logs one error and gives an empty list.
-    static std::vector<CameraPreset> LoadFolder(const std::filesystem::path& folder);
+    static std::vector<CameraPreset>
+    LoadFolder(const std::filesystem::path& folder,
+               const engine::FileSource& source = engine::FileSource::Platform());
 };
 
 } // namespace game

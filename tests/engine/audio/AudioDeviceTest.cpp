@@ -2,10 +2,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/window/Window.h"
+#include "engine/window/WindowInput.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/support/LogCapture.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,6 +122,72 @@ TEST(AudioDevice, ALostDeviceWarnsOnceAndTheGameGoesOnSilent) {
     rig.engine.RunFrames(31);
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_LE(RenderPeak(rig.device, 0.05), SILENT);
+}
+
+// The app going to the background and back, as the window reports it.
+void Send(engine::Engine& engine, engine::WindowInput& input, engine::WindowEventType type) {
+    engine::WindowEvent event;
+    event.type = type;
+    input.Handle(engine, event, engine::PixelRect{0, 0, 720, 1280});
+}
+
+TEST(AudioDevice, InTheBackgroundNothingIsHeardAndSoundsGoOnFromWhereTheyWere) {
+    Rig rig(AudioDevice::Output::Loopback);
+    engine::WindowInput input;
+    rig.device.Follow(input.OnPause, input.OnResume);
+    AudioSource& music = rig.Source();
+    AudioSource& late = rig.Source();
+    music.clip = audiotest::Tone(2.0);
+    music.loop = true;
+    late.clip = audiotest::Tone(2.0, 660.0);
+    music.Play();
+    EXPECT_GT(RenderPeak(rig.device, 0.1), 4000);
+
+    Send(rig.engine, input, engine::WindowEventType::Pause);
+    EXPECT_TRUE(rig.device.Paused());
+    const float heldAt = music.Time();
+    EXPECT_LE(RenderPeak(rig.device, 0.3), SILENT);
+    // A sound started while away waits for the return too.
+    late.Play();
+    rig.engine.RunFrames(2);
+    EXPECT_LE(RenderPeak(rig.device, 0.3), SILENT);
+    EXPECT_TRUE(music.IsPlaying()) << "a paused sound has not ended";
+    EXPECT_TRUE(late.IsPlaying());
+    EXPECT_FLOAT_EQ(music.Time(), heldAt);
+    EXPECT_FLOAT_EQ(late.Time(), 0.0f);
+
+    Send(rig.engine, input, engine::WindowEventType::Resume);
+    EXPECT_FALSE(rig.device.Paused());
+    EXPECT_GT(RenderPeak(rig.device, 0.1), 4000);
+    EXPECT_NEAR(music.Time(), heldAt + 0.1f + SETTLE_SECONDS, 0.01f);
+    EXPECT_NEAR(late.Time(), 0.1f + SETTLE_SECONDS, 0.01f);
+}
+
+// The playhead of `source` once it has moved past `from`, waiting at most a few seconds of real time.
+float TimeAfter(const AudioSource& source, float from) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source.Time() <= from && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return source.Time();
+}
+
+TEST(AudioDevice, APlaybackDeviceIsPausedWholeAndItsSoundsHoldTheirPlace) {
+    Rig rig(AudioDevice::Output::Default); // OpenAL Soft's null output in the tests, mixing in real time
+    if (!rig.device.Live()) GTEST_SKIP() << "no playback device";
+    AudioSource& source = rig.Source();
+    source.clip = audiotest::Tone(30.0);
+    source.Play();
+    ASSERT_GT(TimeAfter(source, 0.0f), 0.0f) << "the device mixes";
+
+    rig.device.Pause();
+    const float heldAt = source.Time();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FLOAT_EQ(source.Time(), heldAt) << "no time passes for a sound while the app is away";
+    EXPECT_TRUE(source.IsPlaying());
+
+    rig.device.Resume();
+    EXPECT_GT(TimeAfter(source, heldAt), heldAt);
+    EXPECT_LT(source.Time(), heldAt + 5.0f);
 }
 
 TEST(AudioDevice, ASourceWithNoClipPlaysNothing) {

@@ -1,5 +1,6 @@
 // The file layer of the shipped data, over both of its sources: the platform's files (a folder here) and an
 // in-memory archive, which read the same way (SDL's streams) and answer the same.
+#include "engine/data/DataIndex.h"
 #include "engine/data/DataReader.h"
 #include "engine/data/MemoryArchive.h"
 #include "engine/data/PlatformFiles.h"
@@ -11,8 +12,10 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using engine::FileRead;
 using engine::FileSource;
@@ -37,6 +40,13 @@ struct Sources {
         Add("empty.json", "");
         Add("big.bin", std::string(LIMIT + 1, 'x'));
         std::filesystem::create_directories(dir / "levels/sub");
+    }
+    // The index a package's assets are listed by: only the index is there, none of the files it names.
+    static void WriteIndex(const TempDir& at, const std::vector<std::string>& files) {
+        std::string text = "{\"version\": 1, \"files\": [";
+        for (std::size_t i = 0; i < files.size(); ++i)
+            text += (i ? ", \"" : "\"") + files[i] + "\"";
+        TempDir::WriteFile(at / engine::DataIndex::FILE_NAME, text + "]}");
     }
     void Add(const std::string& path, const std::string& bytes) {
         std::filesystem::create_directories((dir / path).parent_path());
@@ -118,4 +128,73 @@ TEST(FileSource, TheDataReaderReadsThroughEitherSourceAndNamesWhatIsWrong) {
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "levels/none.json: file not found"), 1) << log.Dump();
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "levels/broken.json: not valid JSON"), 1) << log.Dump();
     }
+}
+
+TEST(FileSource, AFolderAnArchiveAndAnIndexListAFolderAlike) {
+    Sources sources;
+    sources.Add("levels/sub/deep.json", "{}");
+    TempDir indexed;
+    Sources::WriteIndex(indexed, {"levels/a.json", "empty.json", "big.bin", "levels/sub/deep.json"});
+    const engine::PlatformFiles byIndex = engine::PlatformFiles::ListedByIndex(indexed.Path().string());
+    using Names = std::optional<std::vector<std::string>>;
+    struct Case {
+        const char* folder;
+        Names names;
+    };
+    const Case cases[] = {
+        {"levels", std::vector<std::string>{"a.json"}}, // a subfolder is not a file of its folder
+        {"levels/", std::vector<std::string>{"a.json"}},
+        {"./levels/sub/../", std::vector<std::string>{"a.json"}},
+        {"levels/sub", std::vector<std::string>{"deep.json"}},
+        {"", std::vector<std::string>{"big.bin", "empty.json"}},
+        {"lev", std::nullopt}, // the start of a folder's name is not a folder
+        {"none", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.folder + "\"");
+        EXPECT_EQ(sources.archive.List(c.folder), c.names) << "archive";
+        EXPECT_EQ(sources.folder.List(sources.folderRoot + c.folder), c.names) << "folder";
+        EXPECT_EQ(byIndex.List(indexed.Path().string() + "/" + c.folder), c.names) << "index";
+    }
+    EXPECT_EQ(byIndex.List(sources.folderRoot + "levels"), std::nullopt)
+        << "a folder outside the index's root";
+}
+
+TEST(FileSource, ABrokenOrMissingIndexListsNothingAndNamesTheFile) {
+    struct Case {
+        const char* text; // nullptr: no index at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {nullptr, "index.json: file not found; no data folder can be listed"},
+        {"{\"version\": 1, \"files\": [", "index.json: not valid JSON"},
+        {"{\"version\": 2, \"files\": []}", "index.json: version"},
+        {"{\"version\": 1}", "index.json: files: missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        TempDir indexed;
+        if (c.text) TempDir::WriteFile(indexed / engine::DataIndex::FILE_NAME, c.text);
+        LogCapture log;
+        const auto byIndex = engine::PlatformFiles::ListedByIndex(indexed.Path().string());
+        EXPECT_EQ(byIndex.List(indexed.Path().string() + "/levels"), std::nullopt);
+        EXPECT_EQ(log.Count(engine::LogLevel::Error, c.logged), 1) << log.Dump();
+    }
+}
+
+TEST(DataIndex, AnEntryThatLeavesTheDataFolderIsLeftOutAndNamed) {
+    LogCapture log;
+    const auto index = engine::DataIndex::Parse(
+        R"({"version": 1, "files": ["levels/b.json", "../secret", "/etc/passwd", "levels/../x", "levels//c",
+            "levels\\d", 7, "", "levels/a.json", "levels/a.json"]})",
+        "index.json");
+    ASSERT_TRUE(index.has_value());
+    EXPECT_EQ(index->Files(), (std::vector<std::string>{"levels/a.json", "levels/b.json"}));
+    for (int item = 1; item <= 7; ++item)
+        EXPECT_EQ(
+            log.Count(engine::LogLevel::Error, "index.json: files[" + std::to_string(item) +
+                                                   "]: expected a relative path inside the data folder; "
+                                                   "the entry is left out"),
+            1)
+            << log.Dump();
 }

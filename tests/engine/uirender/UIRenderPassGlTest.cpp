@@ -21,6 +21,7 @@
 #include "engine/window/Window.h"
 #include "engine/window/WindowInput.h"
 #include "tests/engine/render/GlTestWindow.h"
+#include "tests/support/LogCapture.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -313,6 +314,51 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     const engine::PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 70, 64, RED)) << "the 3D quad beside the canvas";
     EXPECT_TRUE(PixelIs(image, 50, 64, BLUE)) << "the canvas over the 3D quad";
+}
+
+TEST_P(UIRenderGl, AFreshContextDrawsTheSamePictureOnceEveryGpuCopyIsMadeAgain) {
+    // Something of each kind the GPU holds: a mesh and its shader, a texture, the canvas's buffers and
+    // shader, and the font atlas.
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetColor({1, 0, 0, 1});
+    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    quad.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+    quad.transform.localPosition = {0, 0, 5};
+    engine::PixelImage texels(2, 2);
+    texels.Set(0, 0, RED);
+    texels.Set(1, 0, GREEN);
+    texels.Set(0, 1, BLUE);
+    texels.Set(1, 1, WHITE);
+    pass->Sprites().AddSprite("quads", std::make_shared<engine::Texture>(std::move(texels)));
+    ImageBox(Root(), "Quads", {0, 64}, {48, 48}, {1, 1, 1, 1}).sprite = "quads";
+    std::shared_ptr<engine::Font> font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
+                                                            engine::UIFontMetrics::DEFAULT_FONT_FILE);
+    ASSERT_NE(font, nullptr);
+    pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
+    auto& text = Box(Root(), "Label", {0, 0}, {128, 48}).Object().AddComponent<engine::Text>();
+    text.text = "RIVER";
+    text.fontSize = 30.0f;
+
+    const engine::PixelImage before = Draw();
+    ASSERT_GT(CountPixels(before, RED), 100) << "the 3D quad is drawn";
+    ASSERT_GT(CountPixels(before, WHITE, 8, 0, 0, 128, 48), 50) << "the text is drawn";
+    ASSERT_TRUE(PixelIs(before, 12, 76, RED)) << "the sprite is drawn";
+
+    testsupport::LogCapture log;
+    ASSERT_TRUE(window->RecreateContext());
+    renderer->ContextReplaced();
+    const engine::PixelImage after = Draw();
+    ASSERT_EQ(after.Width(), before.Width());
+    ASSERT_EQ(after.Height(), before.Height());
+    int differing = 0;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x)
+            differing += after.At(x, y) != before.At(x, y);
+    EXPECT_EQ(differing, 0) << "the picture in the new context is the one drawn in the old";
+    EXPECT_TRUE(renderer->BuildAllShaders().empty());
+    EXPECT_EQ(Draw().Data(), before.Data()) << "and it stays the same on later frames";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
 }
 
 TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {

@@ -30,17 +30,22 @@ public class RiverSweepActivity extends SDLActivity {
                 | View.SYSTEM_UI_FLAG_LAYOUT_STABLE);
     }
 
-    /** Called from native code: a short pulse of the given strength (0 light, 1 medium, 2 heavy). */
+    /** A short pulse of the given strength (0 light, 1 medium, 2 heavy). */
     public static void performHaptic(final int strength) {
+        performHaptic(strength >= 2 ? HapticFeedbackConstants.LONG_PRESS
+                : strength == 1 ? HapticFeedbackConstants.VIRTUAL_KEY
+                                : HapticFeedbackConstants.KEYBOARD_TAP,
+                HapticFeedbackConstants.FLAG_IGNORE_GLOBAL_SETTING);
+    }
+
+    /**
+     * Called from native code, on SDL's thread: the system's haptic feedback of the given constant and flags
+     * on the game's view, performed on the UI thread, the only thread that may touch a view.
+     */
+    public static void performHaptic(final int constant, final int flags) {
         final SDLActivity activity = (SDLActivity) getContext();
         if (activity == null) return;
-        activity.runOnUiThread(() -> {
-            final View view = activity.getWindow().getDecorView();
-            final int constant = strength >= 2 ? HapticFeedbackConstants.LONG_PRESS
-                    : strength == 1 ? HapticFeedbackConstants.VIRTUAL_KEY
-                                    : HapticFeedbackConstants.KEYBOARD_TAP;
-            view.performHapticFeedback(constant, HapticFeedbackConstants.FLAG_IGNORE_GLOBAL_SETTING);
-        });
+        activity.runOnUiThread(() -> activity.getWindow().getDecorView().performHapticFeedback(constant, flags));
     }
 
     /** Called from native code: the safe-area insets in pixels, {top, bottom, left, right}. */
