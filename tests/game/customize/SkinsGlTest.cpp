@@ -18,6 +18,7 @@
 #include "game/customize/UnlockSystem.h"
 #include "game/startup/GameApp.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -28,44 +29,7 @@
 
 namespace {
 
-const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
-
-struct WindowedGame {
-    explicit WindowedGame(const std::filesystem::path& saveDir) : app(Options(saveDir)) {}
-
-    static game::LaunchOptions Options(const std::filesystem::path& saveDir) {
-        game::LaunchOptions options;
-        options.saveDir = saveDir.string();
-        options.dataDir = DATA.string();
-        // A screenshot run: virtual clock and a fixed seed, so the pictures are the same on every run.
-        options.screenshotFile = (saveDir / "unused.png").string();
-        options.seed = 1;
-        return options;
-    }
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app.Frame();
-        }
-        return done();
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
-            app.Frame();
-    }
-    std::optional<engine::PixelImage> Shot(const std::string& file) {
-        app.GetEngine().GetSystem<engine::Renderer>()->RequestScreenshot(file);
-        app.Frame();
-        return engine::PixelImage::Load(file);
-    }
-    engine::Camera* MainCamera() {
-        for (engine::Camera* camera : app.GetEngine().FindAll<engine::Camera>())
-            if (camera->Object().tag == game::StaticHelper::MAIN_CAMERA_TAG) return camera;
-        return nullptr;
-    }
-
-    game::GameApp app;
-};
+using testsupport::WindowedGame;
 
 // `from` drawn onto `to` with its top-left corner at (x, y), blended by its alpha.
 void Paste(const engine::PixelImage& from, engine::PixelImage& to, int x, int y) {

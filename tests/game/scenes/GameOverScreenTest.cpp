@@ -17,6 +17,7 @@
 #include "game/ui/UIDirector.h"
 #include "game/ui/screens/GameOver.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -27,41 +28,7 @@
 
 namespace {
 
-const std::filesystem::path DATA = std::filesystem::path(RIVERSWEEP_SOURCE_DIR) / "data";
-
-struct WindowedGame {
-    explicit WindowedGame(const std::filesystem::path& saveDir) : app(Options(saveDir)) {}
-
-    static game::LaunchOptions Options(const std::filesystem::path& saveDir) {
-        game::LaunchOptions options;
-        options.saveDir = saveDir.string();
-        options.dataDir = DATA.string();
-        // A screenshot run: the clock is virtual and the seed fixed, so the captured frames are the same on
-        // every run and every machine.
-        options.screenshotFile = (saveDir / "unused.png").string();
-        options.seed = 1;
-        return options;
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int maxFrames) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            app.Frame();
-        }
-        return done();
-    }
-    void Seconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
-            app.Frame();
-    }
-    std::optional<engine::PixelImage> Shot(const std::string& file) {
-        app.GetEngine().GetSystem<engine::Renderer>()->RequestScreenshot(file);
-        app.Frame();
-        return engine::PixelImage::Load(file);
-    }
-
-    game::GameApp app;
-};
+using testsupport::WindowedGame;
 
 // A pixel of a button of the panel, as drawn: on its middle line, just inside its right end, clear of its
 // label and its rounded corners.
