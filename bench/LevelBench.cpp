@@ -20,6 +20,8 @@
 #include "tests/support/StdoutCapture.h"
 #include "tests/support/TempDir.h"
 
+#include "bench/support/RecordedTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
@@ -145,36 +147,16 @@ void BM_AutoplaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplaySpeed)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class LoadReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintSummary() const {
-        const auto load = times.find("BM_LevelLoad");
-        const auto frame = times.find("BM_GameFrame");
-        if (load != times.end() && frame != times.end() && frame->second > 0.0)
-            std::printf(
-                "longest level load %.1f us = %.1f game frames (%.1f us each) = %.1f%% of a 16.7 ms frame\n",
-                load->second, load->second / frame->second, frame->second, load->second / 166.67);
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    LoadReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithTimes(argc, argv, [](const benchsupport::RecordedTimes& times) {
+        const double load = times.Time("BM_LevelLoad");
+        const double frame = times.Time("BM_GameFrame");
+        if (load > 0.0 && frame > 0.0)
+            std::printf(
+                "longest level load %.1f us = %.1f game frames (%.1f us each) = %.1f%% of a 16.7 ms frame\n",
+                load, load / frame, frame, load / 166.67);
+    });
 }

@@ -7,6 +7,7 @@
 //   BM_BusyFrame     the baseline: one headless frame of the same level with the boat driving
 // The summary prints the application against the frame, both measured in this run. The game applies a preset
 // once per level load, behind the black of the level transition.
+#include "bench/support/RecordedTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -122,37 +123,17 @@ void BM_BusyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 
-class ApplyReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintSummary() const {
-        const auto apply = times.find("BM_ApplyPreset");
-        const auto frame = times.find("BM_BusyFrame");
-        if (apply != times.end() && frame != times.end() && frame->second > 0.0)
-            std::printf(
-                "preset application %.1f us = %.2f frames of the busiest level (%.1f us each) = %.1f%% of "
-                "a 16.7 ms frame\n",
-                apply->second, apply->second / frame->second, frame->second, apply->second / 166.67);
-    }
-
-private:
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ApplyReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintSummary();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::RunWithTimes(argc, argv, [](const benchsupport::RecordedTimes& times) {
+        const double apply = times.Time("BM_ApplyPreset");
+        const double frame = times.Time("BM_BusyFrame");
+        if (apply > 0.0 && frame > 0.0)
+            std::printf(
+                "preset application %.1f us = %.2f frames of the busiest level (%.1f us each) = %.1f%% of "
+                "a 16.7 ms frame\n",
+                apply, apply / frame, frame, apply / 166.67);
+    });
 }
