@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fmt/format.h>
 #include <optional>
+#include <span>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #define STB_VORBIS_NO_STDIO
@@ -30,6 +32,55 @@ std::uint32_t Le32(const unsigned char* p) {
 
 std::uint16_t Le16(const unsigned char* p) {
     return static_cast<std::uint16_t>(p[0] | p[1] << 8u);
+}
+
+// The second packet of an Ogg stream (a Vorbis stream's comment header), gathered across pages; nothing when
+// the pages end before it does.
+std::optional<std::vector<unsigned char>> SecondPacket(std::span<const unsigned char> bytes) {
+    constexpr std::size_t HEADER = 27;
+    std::vector<unsigned char> packet;
+    int packets = 0;
+    std::size_t at = 0;
+    while (at + HEADER <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
+        const std::size_t segments = bytes[at + 26];
+        std::size_t data = at + HEADER + segments;
+        if (data > bytes.size()) return std::nullopt;
+        for (std::size_t s = 0; s < segments; ++s) {
+            const std::size_t length = bytes[at + HEADER + s];
+            if (data + length > bytes.size()) return std::nullopt;
+            if (packets == 1)
+                packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(data),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(data + length));
+            data += length;
+            if (length < 255 && ++packets == 2) return packet;
+        }
+        at = data;
+    }
+    return std::nullopt;
+}
+
+// Whether the comment header's lengths stay inside it. The decoder trusts them and reads past the packet's
+// end byte by byte, which on a damaged file takes minutes.
+bool CommentsFit(std::span<const unsigned char> bytes) {
+    const std::optional<std::vector<unsigned char>> packet = SecondPacket(bytes);
+    if (!packet) return false;
+    std::size_t at = 7; // the packet type and "vorbis"
+    auto skipCounted = [&packet, &at]() {
+        if (at + 4 > packet->size()) return false;
+        const std::uint32_t length = Le32(packet->data() + at);
+        at += 4;
+        if (length > packet->size() - at) return false;
+        at += length;
+        return true;
+    };
+    if (!skipCounted()) return false; // the vendor
+    if (at + 4 > packet->size()) return false;
+    const std::uint32_t comments = Le32(packet->data() + at);
+    at += 4;
+    if (comments > (packet->size() - at) / 4) return false;
+    for (std::uint32_t i = 0; i < comments; ++i)
+        if (!skipCounted()) return false;
+    return true;
 }
 
 bool Plausible(int channels, int sampleRate) {
@@ -64,6 +115,10 @@ std::shared_ptr<const SoundClip> SoundClip::Load(const std::filesystem::path& pa
 
 std::shared_ptr<const SoundClip> SoundClip::DecodeOgg(std::span<const unsigned char> bytes,
                                                       const std::string& name) {
+    if (!CommentsFit(bytes)) {
+        Refuse(name, "not a readable Ogg Vorbis stream (its comment header is damaged or missing)");
+        return nullptr;
+    }
     int error = 0;
     stb_vorbis* vorbis =
         stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);

@@ -1,5 +1,7 @@
 #include "tests/fuzz/FuzzLoaders.h"
 
+#include "engine/audio/SoundClip.h"
+#include "engine/data/DataIndex.h"
 #include "engine/data/DataReader.h"
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Prefs.h"
@@ -7,19 +9,31 @@
 #include "engine/render/ModelDescription.h"
 #include "engine/render/ModelPalette.h"
 #include "game/boat/BoatTuning.h"
+#include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
+#include "game/control/DebugUI.h"
 #include "game/control/GameController.h"
+#include "game/customize/UnlockPagesFile.h"
+#include "game/customize/UnlockSystem.h"
 #include "game/level/LevelFile.h"
 #include "game/level/LevelListFile.h"
+#include "game/level/SceneryRegistry.h"
 #include "game/level/TrashSettings.h"
 #include "game/services/ObrikGameConfig.h"
 #include "game/services/PersistentData.h"
+#include "game/services/SoundEffect.h"
+#include "game/services/SoundLibrary.h"
 #include "game/view/CameraPreset.h"
+#include "game/view/VisualController.h"
+#include "game/view/VisualPresetFile.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <system_error>
 #include <unistd.h>
 
@@ -191,6 +205,183 @@ Result Replay(std::string_view input) {
     return std::nullopt;
 }
 
+// The stored text of one key read by a component, beside another record that reading must leave alone.
+class StoredText {
+public:
+    StoredText(const char* key, std::string_view input) : key(key), text(input) {
+        game::PersistentData::SetStore(&store);
+        store.SetString(key, text);
+        store.SetString("OTHER", "{\"kept\": 1}");
+    }
+    ~StoredText() { game::PersistentData::SetStore(nullptr); }
+    StoredText(const StoredText&) = delete;
+    StoredText& operator=(const StoredText&) = delete;
+    bool OtherKept() const { return store.GetString("OTHER") == "{\"kept\": 1}"; }
+    engine::Prefs store;
+    const char* key;
+    std::string text;
+};
+
+Result DebugValues(std::string_view input) {
+    StoredText stored(game::DebugUI::VALUES_KEY, input);
+    game::DebugUI first;
+    first.LoadPrefs();
+    if (stored.store.GetString(stored.key) != stored.text) return "reading changed the stored text";
+    if (!stored.OtherKept()) return "reading changed another record";
+    game::PersistentData::SaveJsonData(first.values, stored.key);
+    game::DebugUI again;
+    again.LoadPrefs();
+    if (nlohmann::ordered_json(again.values) != nlohmann::ordered_json(first.values))
+        return "the saved values read back different";
+    return std::nullopt;
+}
+
+std::shared_ptr<game::BoatVisualData> Skin(const std::string& name) {
+    auto skin = std::make_shared<game::BoatVisualData>();
+    skin->name = name;
+    return skin;
+}
+
+// Three loaded skins; the first is the starter.
+std::vector<game::UnlockSystem::Item> Skins() {
+    return {Skin("tug"), Skin("canoe"), Skin("duck")};
+}
+
+// One of the unlock records; the other one holds a plain stored state.
+template <bool LIST> Result UnlockRecord(std::string_view input) {
+    StoredText stored(LIST ? game::UnlockSystem::KEY_UNLOCK_LIST : game::UnlockSystem::KEY_SELECTED_ITEM,
+                      input);
+    if (LIST)
+        stored.store.SetString(game::UnlockSystem::KEY_SELECTED_ITEM, "canoe");
+    else
+        stored.store.SetString(game::UnlockSystem::KEY_UNLOCK_LIST, "[\"tug\", \"canoe\"]");
+    const std::vector<game::UnlockSystem::Item> skins = Skins();
+    auto setUp = [&skins](game::UnlockSystem& system) {
+        system.starter = skins.front();
+        system.pages.push_back(
+            {.id = "Boats", .unlockType = game::UnlockSystem::UNLOCK_TYPE::Coins, .items = skins});
+        system.Setup();
+    };
+    game::UnlockSystem first;
+    setUp(first);
+    if (!stored.OtherKept()) return "reading changed another record";
+    if (!first.IsItemUnlocked("tug")) return "the starter is not unlocked";
+    if (!first.GetSelectedItem()) return "nothing is selected";
+    first.SaveUnlockData();
+    first.SaveSelectedData();
+    game::UnlockSystem again;
+    setUp(again);
+    if (again.unlockedItems != first.unlockedItems || again.selectedItem != first.selectedItem)
+        return "the saved unlock state reads back different";
+    return std::nullopt;
+}
+
+Result SkinFile(std::string_view input) {
+    Scratch scratch;
+    const fs::path file = scratch.Write("skins/tug.json", input);
+    const auto skin = game::BoatVisualData::Load(file, "skins/tug.json", nullptr);
+    if (!skin) return std::nullopt;
+    if (skin->name != "tug") return "the skin is not named after its file";
+    for (const glm::vec4& color : skin->colors)
+        for (int i = 0; i < 4; ++i)
+            if (!std::isfinite(color[i])) return "a colour is not a number";
+    return std::nullopt;
+}
+
+Result UnlockPages(std::string_view input) {
+    const std::vector<game::UnlockSystem::Item> skins = Skins();
+    game::UnlockSystem system;
+    system.pages.resize(2);
+    const bool read = game::UnlockPagesFile::Parse(input, "tuning/unlocks.json", skins, system);
+    auto known = [&skins](const game::UnlockSystem::Item& item) {
+        return std::find(skins.begin(), skins.end(), item) != skins.end();
+    };
+    if (read && !known(system.starter)) return "the starter is not a loaded skin";
+    for (const game::UnlockSystem::Page& page : system.pages) {
+        if (!std::all_of(page.items.begin(), page.items.end(), known)) return "a page holds an unknown skin";
+        for (const auto& list : page.earlyUnlockData.unlocks)
+            if (!std::all_of(list.items.begin(), list.items.end(), known))
+                return "an early unlock holds an unknown skin";
+    }
+    return std::nullopt;
+}
+
+Result VisualPreset(std::string_view input) {
+    Scratch scratch;
+    const fs::path file = scratch.Write("presets/meadow.json", input);
+    const auto preset =
+        game::VisualPresetFile::Load(file, "presets/meadow.json", game::SceneryRegistry::WithDefaultPieces());
+    (void)preset;
+    return std::nullopt;
+}
+
+// A preset every list may name.
+constexpr const char* LIST_PRESET = R"({"version": 1, "groundColor": "#74bf4e", "waterColor": "#2040f0",
+  "dirtWaterColor": "#556644", "shadowColor": "#101010", "sandColor": "#eeddcc", "foliageColor": "#00ff00",
+  "rockColor": "#888888", "skyTopColor": "#0000ff", "skyBottomColor": "#ffffff", "obstaclesTint": "#ffffff",
+  "trashTint": "#ffffff", "scenery": {}})";
+
+Result VisualPresetList(std::string_view input) {
+    Scratch scratch;
+    scratch.Write(game::VisualPresetFile::LIST_FILE, input);
+    scratch.Write("presets/meadow.json", LIST_PRESET);
+    scratch.Write("outside.json", LIST_PRESET);
+    const auto presets =
+        game::VisualPresetFile::LoadList(scratch.path, game::SceneryRegistry::WithDefaultPieces());
+    const nlohmann::json list = nlohmann::json::parse(input, nullptr, false, true);
+    const std::size_t named = list.is_object() && list.contains("presets") && list["presets"].is_array()
+                                  ? list["presets"].size()
+                                  : 0;
+    if (presets.size() > named) return "more presets than the list names";
+    return std::nullopt;
+}
+
+Result SoundEffectFile(std::string_view input) {
+    Scratch scratch;
+    const fs::path file = scratch.Write("sounds/click.json", input);
+    scratch.Write("secret.wav", "RIFF");
+    const auto effect = game::SoundLibrary::Load(file, "sounds/click.json", scratch.path / "sounds");
+    if (!effect) return std::nullopt;
+    if (!(effect->volume >= 0.0f && effect->volume <= 1.0f)) return "the volume is out of range";
+    if (!(effect->pitch >= game::SoundEffect::MIN_PITCH && effect->pitch <= game::SoundEffect::MAX_PITCH))
+        return "the pitch is out of range";
+    if (effect->maxConcurrentSounds < 0) return "a negative limit of sounds";
+    return std::nullopt;
+}
+
+Result CheckClip(const std::shared_ptr<const engine::SoundClip>& clip) {
+    if (!clip) return std::nullopt;
+    if (clip->Channels() < 1 || clip->SampleRate() < 1) return "a clip without channels or rate";
+    if (clip->Samples().size() % static_cast<std::size_t>(clip->Channels()) != 0)
+        return "the samples do not fill whole frames";
+    if (clip->Duration() > engine::SoundClip::MAX_SECONDS) return "a clip longer than a game sound";
+    return std::nullopt;
+}
+
+Result SoundClipBytes(std::string_view input) {
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(input.data()),
+                                               input.size());
+    if (Result wav = CheckClip(engine::SoundClip::DecodeWav(bytes, "clip.wav"))) return wav;
+    return CheckClip(engine::SoundClip::DecodeOgg(bytes, "clip.ogg"));
+}
+
+Result Index(std::string_view input) {
+    const auto index = engine::DataIndex::Parse(input, "index.json");
+    if (!index) return std::nullopt;
+    const std::vector<std::string>& files = index->Files();
+    if (!std::is_sorted(files.begin(), files.end())) return "the files are not sorted";
+    for (const std::string& file : files) {
+        const fs::path path(file);
+        if (path.is_absolute() || file.empty()) return "an entry outside the data folder";
+        for (const fs::path& part : path)
+            if (part == "..") return "an entry outside the data folder";
+        const auto listed = index->List(path.parent_path().generic_string());
+        if (!listed || std::find(listed->begin(), listed->end(), path.filename().string()) == listed->end())
+            return "a file is missing from its folder's listing";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::vector<FuzzLoader>& FuzzLoaders() {
@@ -207,6 +398,17 @@ const std::vector<FuzzLoader>& FuzzLoaders() {
         {"tuning_boat", TuningFile<game::BoatTuning>},
         {"tuning_trash", TuningFile<game::TrashSettings>},
         {"replay", Replay},
+        {"record_debugui", DebugValues},
+        {"record_visual", StoredRecord<game::VisualController::Data>},
+        {"record_unlock_list", UnlockRecord<true>},
+        {"record_unlock_selected", UnlockRecord<false>},
+        {"skin", SkinFile},
+        {"unlock_pages", UnlockPages},
+        {"visual_preset", VisualPreset},
+        {"visual_preset_list", VisualPresetList},
+        {"sound_effect", SoundEffectFile},
+        {"sound_clip", SoundClipBytes},
+        {"data_index", Index},
     };
     return loaders;
 }
