@@ -9,7 +9,14 @@
 #include <new>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer owns malloc and its family itself; only operator new is counted there. GCC says so with
+// __SANITIZE_ADDRESS__, Clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RIVERSWEEP_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(RIVERSWEEP_UNDER_ASAN)
 #define RIVERSWEEP_COUNT_MALLOC 0
 #else
 #define RIVERSWEEP_COUNT_MALLOC 1
