@@ -96,6 +96,18 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// A temporary only matters until its rename; one still there belongs to a write that was cut short.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp-";
+    std::error_code error;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) {
+            std::error_code ignored;
+            std::filesystem::remove(it->path(), ignored);
+        }
+}
+
 bool IsPowerOfTwo(int v) {
     return v > 0 && (v & (v - 1)) == 0;
 }
@@ -264,6 +276,7 @@ bool FontAtlasCache::Write(const std::filesystem::path& file, std::string_view f
     w.bytes += alpha;
     w.Put(Hash(w.bytes));
 
+    RemoveStaleTemporaries(file);
     // One temporary per process, so two runs sharing a folder never write into each other's.
     std::filesystem::path temporary = file;
     temporary += fmt::format(".tmp-{}", static_cast<long>(::getpid()));

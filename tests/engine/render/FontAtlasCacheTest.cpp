@@ -97,6 +97,8 @@ std::shared_ptr<Font> FontAtlasCacheTest::fresh;
 } // namespace
 
 TEST_F(FontAtlasCacheTest, TheFirstStartBakesAndKeepsTheAtlasAndLaterStartsReadItBackEqual) {
+    // Left by a start that was killed while writing the cache.
+    TempDir::WriteFile(dir / "font-atlas.bin.tmp-999999", "half a cache");
     const std::shared_ptr<Font> freshDefault = Font::Load(FONT_PATH);
     ASSERT_NE(freshDefault, nullptr);
     LogCapture log;
@@ -104,7 +106,7 @@ TEST_F(FontAtlasCacheTest, TheFirstStartBakesAndKeepsTheAtlasAndLaterStartsReadI
     ASSERT_NE(baked, nullptr);
     EXPECT_TRUE(log.Contains("atlas baked and kept in " + cache.string())) << log.Dump();
     EXPECT_EQ(log.Count(LogLevel::Warning), 0) << "a missing cache is no fault: " << log.Dump();
-    EXPECT_EQ(FilesIn(dir.Path()), 1) << "no temporary is left beside the cache";
+    EXPECT_EQ(FilesIn(dir.Path()), 1) << "no temporary, old or new, is left beside the cache";
     const std::string written = TempDir::ReadFile(cache);
 
     log.Clear();
