@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/FontAtlasCache.h"
 #include "engine/render/Texture.h"
 
 // stb_rect_pack must come first: without it stb_truetype declares its own stand-in packer types.
@@ -31,7 +32,7 @@ struct Font::Face {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, const FontBakeSettings& settings,
-                                 const FileSource& source) {
+                                 const FileSource& source, const std::filesystem::path& cacheFile) {
     const FileRead read = source.Read(path, MAX_FONT_FILE_BYTES);
     if (!read.Ok()) {
         Log::Error(
@@ -39,11 +40,35 @@ std::shared_ptr<Font> Font::Load(const std::string& path, const FontBakeSettings
         return nullptr;
     }
     std::vector<unsigned char> bytes(read.bytes.begin(), read.bytes.end());
-    return FromMemory(std::move(bytes), path, settings);
+    if (cacheFile.empty()) return FromMemory(std::move(bytes), path, settings);
+
+    std::shared_ptr<Font> font = Open(std::move(bytes), path);
+    if (!font) return nullptr;
+    const FontAtlasCache::ReadResult cached = FontAtlasCache::Read(cacheFile, read.bytes, settings, *font);
+    if (cached.status == FontAtlasCache::ReadResult::Status::Loaded) {
+        Log::Info(fmt::format("Font '{}': atlas read from {}", path, cacheFile.string()));
+        return font;
+    }
+    if (cached.status == FontAtlasCache::ReadResult::Status::Rejected)
+        Log::Warning(
+            fmt::format("Font atlas cache {}: {}; baking the font again", cacheFile.string(), cached.reason));
+    if (!font->Bake(settings)) return nullptr;
+    std::string failure;
+    if (FontAtlasCache::Write(cacheFile, read.bytes, settings, *font, failure))
+        Log::Info(fmt::format("Font '{}': atlas baked and kept in {}", path, cacheFile.string()));
+    else
+        Log::Info(fmt::format("Font '{}': atlas baked, not kept ({})", path, failure));
+    return font;
 }
 
 std::shared_ptr<Font> Font::FromMemory(std::vector<unsigned char> bytes, std::string fontName,
                                        const FontBakeSettings& settings) {
+    std::shared_ptr<Font> font = Open(std::move(bytes), std::move(fontName));
+    if (!font || !font->Bake(settings)) return nullptr;
+    return font;
+}
+
+std::shared_ptr<Font> Font::Open(std::vector<unsigned char> bytes, std::string fontName) {
     std::shared_ptr<Font> font(new Font());
     font->name = std::move(fontName);
     font->data = std::move(bytes);
@@ -53,7 +78,6 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<unsigned char> bytes, std::st
         Log::Error(fmt::format("Font '{}': not a TrueType or OpenType font", font->name));
         return nullptr;
     }
-    if (!font->Bake(settings)) return nullptr;
     return font;
 }
 

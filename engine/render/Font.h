@@ -3,13 +3,16 @@
 // size with crisp edges (the UI canvas shader reads the distance with a one-pixel soft edge) and outlines
 // come for free up to the padding. Also the font's metrics (advances, pair kerning, line metrics in em
 // units), so layout needs no GL. Loading is CPU only; the atlas is an ordinary Texture the renderer uploads
-// on first use. Peers: UIFontMetrics measures the UI's text with it and hands out its atlas.
+// on first use. Baking takes most of a start's CPU, so Load can keep the result in a cache file
+// (FontAtlasCache) and read it back on later starts. Peers: UIFontMetrics measures the UI's text with it and
+// hands out its atlas.
 #pragma once
 
 #include "engine/data/FileSource.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -45,8 +48,12 @@ public:
     // Font files are a few hundred kilobytes; one this large is not a font of ours.
     static constexpr std::uintmax_t MAX_FONT_FILE_BYTES = 32u * 1024u * 1024u;
 
+    // With a `cacheFile`, the atlas is read from it when it was baked from these bytes with these settings;
+    // otherwise it is baked and the file written for the next start. A missing cache is baked quietly, a
+    // damaged or outdated one with a warning, and one that cannot be written just means no cache (logged).
     static std::shared_ptr<Font> Load(const std::string& path, const FontBakeSettings& settings = {},
-                                      const FileSource& source = FileSource::Platform());
+                                      const FileSource& source = FileSource::Platform(),
+                                      const std::filesystem::path& cacheFile = {});
     static std::shared_ptr<Font> FromMemory(std::vector<unsigned char> data, std::string name,
                                             const FontBakeSettings& settings = {});
     ~Font();
@@ -83,7 +90,9 @@ public:
     bool HasGlyph(char32_t codepoint) const { return Index(codepoint) >= 0; }
 
 private:
+    friend class FontAtlasCache;
     Font() = default;
+    static std::shared_ptr<Font> Open(std::vector<unsigned char> bytes, std::string fontName);
     bool Bake(const FontBakeSettings& settings);
     int Index(char32_t codepoint) const;
 

@@ -48,6 +48,8 @@ namespace game {
 
 namespace {
 constexpr const char* PREFS_FILE = "prefs.json";
+// The shipped font's baked atlas, kept so later starts need not bake it again.
+constexpr const char* FONT_ATLAS_FILE = "font-atlas.bin";
 } // namespace
 
 GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
@@ -193,7 +195,10 @@ void GameApp::InstallSystems() {
         engine::UIRenderPass& pass = engine::UIRenderPass::Install(*engine, router, *created);
         const std::filesystem::path fontFile =
             std::filesystem::path(options.dataDir) / engine::UIFontMetrics::DEFAULT_FONT_FILE;
-        if (auto font = engine::Font::Load(fontFile.string()))
+        // Without a save folder the atlas is baked on every start.
+        const std::filesystem::path atlasCache =
+            saveDir.empty() ? std::filesystem::path() : saveDir / FONT_ATLAS_FILE;
+        if (auto font = engine::Font::Load(fontFile.string(), {}, engine::FileSource::Platform(), atlasCache))
             pass.Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, std::move(font));
     } else {
         screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});

@@ -6,8 +6,10 @@
 #include "engine/input/InputRecording.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/AnimationLibrary.h"
+#include "engine/render/Font.h"
 #include "engine/render/ModelDescription.h"
 #include "engine/render/ModelPalette.h"
+#include "engine/render/Texture.h"
 #include "game/boat/BoatTuning.h"
 #include "game/boat/BoatVisualData.h"
 #include "game/campaign/LevelController.h"
@@ -382,6 +384,51 @@ Result Index(std::string_view input) {
     return std::nullopt;
 }
 
+// The shipped font with a quick bake of three letters, so each input costs little.
+engine::FontBakeSettings FuzzFontSettings() {
+    engine::FontBakeSettings settings;
+    settings.bakeSize = 12.0f;
+    settings.padding = 2;
+    settings.ranges = {{U'A', U'C'}};
+    settings.atlasWidth = 64;
+    return settings;
+}
+
+// A cache that is not used is baked again and rewritten; either way the font is the fresh bake's and the
+// file afterwards is the cache a fresh bake writes.
+Result FontAtlas(std::string_view input) {
+    static const std::string FONT = std::string(RIVERSWEEP_SOURCE_DIR) + "/data/fonts/Quicksand-Bold.ttf";
+    static const engine::FontBakeSettings SETTINGS = FuzzFontSettings();
+    static const std::shared_ptr<engine::Font> fresh = engine::Font::Load(FONT, SETTINGS);
+    static const std::string reference = [] {
+        Scratch scratch;
+        const fs::path file = scratch.path / "font-atlas.bin";
+        engine::Font::Load(FONT, SETTINGS, engine::FileSource::Platform(), file);
+        return Scratch::Read(file);
+    }();
+    if (!fresh || reference.empty()) return "the font does not bake";
+    Scratch scratch;
+    const fs::path file = scratch.Write("font-atlas.bin", input);
+    const std::shared_ptr<engine::Font> font =
+        engine::Font::Load(FONT, SETTINGS, engine::FileSource::Platform(), file);
+    if (!font) return "the font does not load";
+    if (font->Atlas()->Image().Data() != fresh->Atlas()->Image().Data()) return "the atlas pixels differ";
+    for (char32_t c = U'A'; c <= U'C'; ++c) {
+        const engine::Font::Glyph& a = *font->FindGlyph(c);
+        const engine::Font::Glyph& b = *fresh->FindGlyph(c);
+        if (a.uvMin != b.uvMin || a.uvMax != b.uvMax || a.offset != b.offset || a.size != b.size ||
+            a.advance != b.advance)
+            return "a glyph differs";
+        for (char32_t d = U'A'; d <= U'C'; ++d)
+            if (font->Kerning(c, d) != fresh->Kerning(c, d)) return "the kerning differs";
+    }
+    if (font->Ascent() != fresh->Ascent() || font->Descent() != fresh->Descent() ||
+        font->LineGap() != fresh->LineGap() || font->KerningPairs() != fresh->KerningPairs())
+        return "the line metrics differ";
+    if (Scratch::Read(file) != reference) return "the cache left behind is not a fresh bake's";
+    return std::nullopt;
+}
+
 } // namespace
 
 const std::vector<FuzzLoader>& FuzzLoaders() {
@@ -409,6 +456,7 @@ const std::vector<FuzzLoader>& FuzzLoaders() {
         {"sound_effect", SoundEffectFile},
         {"sound_clip", SoundClipBytes},
         {"data_index", Index},
+        {"font_atlas", FontAtlas},
     };
     return loaders;
 }

@@ -22,9 +22,11 @@
 #include "engine/window/WindowInput.h"
 #include "tests/engine/render/GlTestWindow.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -281,6 +283,38 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
     const engine::PixelImage faint = Draw();
     EXPECT_GT(CountPixels(faint, {64, 64, 64, 255}, 6, 0, 0, 128, 64), 100) << "half the grey under the rim";
     EXPECT_EQ(CountPixels(faint, {30, 30, 30, 255}, 25, 0, 0, 128, 64), 0) << "nowhere darker than that";
+}
+
+TEST_P(UIRenderGl, TextFromACachedAtlasIsDrawnExactlyAsFromAFreshBake) {
+    const std::string fontFile =
+        std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + engine::UIFontMetrics::DEFAULT_FONT_FILE;
+    testsupport::TempDir dir;
+    const std::filesystem::path cache = dir / "font-atlas.bin";
+    ASSERT_NE(engine::Font::Load(fontFile, {}, engine::FileSource::Platform(), cache), nullptr);
+    testsupport::LogCapture log;
+    std::shared_ptr<engine::Font> cached =
+        engine::Font::Load(fontFile, {}, engine::FileSource::Platform(), cache);
+    ASSERT_NE(cached, nullptr);
+    ASSERT_TRUE(log.Contains("atlas read from")) << log.Dump();
+    std::shared_ptr<engine::Font> fresh = engine::Font::Load(fontFile);
+    ASSERT_NE(fresh, nullptr);
+
+    auto& text = Box(Root(), "Label", {0, 0}, {128, 128}).Object().AddComponent<engine::Text>();
+    text.text = "AVo Wé 1,2\n€ … ?g";
+    text.fontSize = 30.0f;
+    const auto drawWith = [&](const std::shared_ptr<engine::Font>& font, float outline) {
+        pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
+        text.outlineWidth = outline;
+        text.outlineColor = {0, 0, 0, 1};
+        return Draw();
+    };
+    for (const float outline : {0.0f, 2.0f}) {
+        SCOPED_TRACE(outline);
+        const engine::PixelImage baked = drawWith(fresh, outline);
+        const engine::PixelImage read = drawWith(cached, outline);
+        EXPECT_GT(CountPixels(baked, WHITE, 30, 0, 0, SIZE, SIZE), 200) << "the text is drawn";
+        EXPECT_TRUE(baked.Data() == read.Data()) << "the pictures differ";
+    }
 }
 
 TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexturedRuns) {
