@@ -8,6 +8,9 @@
 #include "engine/ui/UIRect.h"
 #include "game/services/Audio.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 namespace game {
@@ -23,7 +26,11 @@ void HeaderCurrency::SetCurrency(int currency, bool) {
 }
 
 void HeaderCurrency::AddAmount(int amount, bool) {
-    SetCurrency(lastAmount + amount, false);
+    // The shown count saturates like the stored balance: a coin landing on a full purse must not wrap it.
+    const long long sum = static_cast<long long>(lastAmount) + amount;
+    SetCurrency(static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max())),
+                false);
     Audio::PlayNamed(&Audio::coinCounter);
 }
 
