@@ -112,7 +112,8 @@ public:
     Shader* GetShader(std::string_view name);
     // Builds every shader of the library now; returns the names that failed.
     std::vector<std::string> BuildAll();
-    // Builds one shader of the library that is not built yet (or changed since); false when none is left.
+    // Builds one shader of the library that has no program (or whose source changed since); false when every
+    // shader has one.
     bool BuildNextShader();
 
     std::size_t MeshesOnGpu() const { return meshes.size(); }

@@ -98,8 +98,8 @@ public:
     // Builds every shader of the library for this context; returns the names that failed (always empty
     // for the headless renderer).
     std::vector<std::string> BuildAllShaders();
-    // Whether some shader of the library is not built yet. Each drawn frame builds one after it is drawn, so
-    // the first frames (the loading bar) build them all and no later frame waits for a compile.
+    // Whether some shader of the library has no program. Each drawn frame builds one after it is drawn, so
+    // the loading bar's frames build them all and a level's frames find every program there.
     bool ShadersPending() const { return shadersPending; }
 
     // Passes of other layers drawn after the cameras and before the cameras marked to draw over them, in the
