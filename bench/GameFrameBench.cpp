@@ -6,8 +6,9 @@
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
 // measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
 // the bot plays every level headless and the most draw calls of any frame are reported.
-//   game_frame_bench [WxH] [--headless N]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
-// With --headless only the headless runs are made, N frames each, which is what a profiler wants.
+//   game_frame_bench [WxH] [--headless N] [--level FILE]   (default 720x1280; taskset -c 0,1 for a phone)
+// With --headless only the headless runs are made, N frames each, which is what a profiler wants; --level
+// keeps one of the three levels (tutorial_01.json, main_10.json or main_24.json).
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -173,15 +174,19 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     glm::ivec2 size{720, 1280};
     int headlessFrames = 0;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless" && i + 1 < argc) {
             headlessFrames = std::atoi(argv[++i]);
             if (headlessFrames > 0) continue;
+        } else if (arg == "--level" && i + 1 < argc) {
+            only = argv[++i];
+            continue;
         } else if (std::sscanf(argv[i], "%dx%d", &size.x, &size.y) == 2) {
             continue;
         }
-        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES] [--level FILE]\n", argv[0]);
         return EXIT_FAILURE;
     }
     // The lightest level, a typical one and the busiest one (the longest river with the most trash).
@@ -192,6 +197,7 @@ int main(int argc, char** argv) {
     if (headlessFrames > 0) {
         double shortest = 0.0;
         for (const char* level : levels) {
+            if (!only.empty() && only != level) continue;
             const Figures logic = Run(true, level, size, warmup, headlessFrames);
             ok = ok && logic.ok;
             if (shortest <= 0.0) shortest = logic.median;
@@ -205,6 +211,7 @@ int main(int argc, char** argv) {
     std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
                 warmup);
     for (const char* level : levels) {
+        if (!only.empty() && only != level) continue;
         const Figures logic = Run(true, level, size, warmup, frames);
         const Figures screen = Run(false, level, size, warmup, frames);
         ok = ok && logic.ok && screen.ok;
@@ -215,6 +222,6 @@ int main(int argc, char** argv) {
             std::printf("  on screen: %.0f %% of a 60 Hz frame (median), %.1fx the headless frame\n",
                         100.0 * screen.median / FRAME_MS, screen.median / logic.median);
     }
-    AllLevelsPeak();
+    if (only.empty()) AllLevelsPeak();
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }
