@@ -36,6 +36,7 @@ struct Figures {
     bool ok = false;
     double median = 0.0, p95 = 0.0, worst = 0.0;
     int drawMedian = 0, drawMax = 0, culledMax = 0;
+    long long trianglesMax = 0;
     double programAllocs = 0.0, outsideAllocs = 0.0, frees = 0.0;
 };
 
@@ -106,6 +107,7 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
             draws.push_back(renderer->Stats().drawCalls);
             out.drawMax = std::max(out.drawMax, renderer->Stats().drawCalls);
             out.culledMax = std::max(out.culledMax, renderer->Stats().culled);
+            out.trianglesMax = std::max(out.trianglesMax, renderer->Stats().triangles);
         }
     }
     const testsupport::AllocationTally spent = testsupport::Allocations() - before;
@@ -121,10 +123,11 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
 }
 
 void Print(const char* what, const Figures& f) {
-    std::printf("  %-9s median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
-                "allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
-                what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.programAllocs,
-                f.outsideAllocs, f.frees);
+    std::printf(
+        "  %-9s median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
+        "triangles max %lld  allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
+        what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.trianglesMax, f.programAllocs,
+        f.outsideAllocs, f.frees);
 }
 
 // The bot through every level of both lists headless (the headless renderer counts draws as the GL one

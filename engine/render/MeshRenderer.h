@@ -22,6 +22,10 @@ public:
         : mesh(std::move(mesh)), shared(std::move(material)) {}
 
     std::shared_ptr<Mesh> mesh;
+    // A coarser twin of `mesh` (same place, size and colours, fewer triangles) that the renderer draws
+    // instead where the whole mesh covers only a few pixels on screen (RenderSettings::farMeshPixels);
+    // none draws `mesh` at every distance.
+    std::shared_ptr<Mesh> farMesh;
 
     const std::shared_ptr<Material>& SharedMaterial() const { return shared; }
     // Also drops a private copy made from the previous shared material.

@@ -98,22 +98,42 @@ BuiltNode BuildNode(const ModelNode& node, const std::string& model) {
     out.rotation = math::Euler(node.rotation);
     out.scale = node.scale;
     const std::string meshName = fmt::format("{}/{}", model, node.name);
+    // Each target's far twin, built beside it from the coarse parts; it is kept only where some part was
+    // really coarser.
+    std::vector<Mesh> far(1);
+    std::vector<bool> coarser(1, false);
     for (const ModelPart& part : node.parts) {
         const Mesh built = ModelBuilder::BuildPart(part);
+        const std::optional<ModelPart> coarse = ModelBuilder::Coarser(part);
+        std::size_t index = 0;
         std::shared_ptr<Mesh>* target = &out.mesh;
         if (!part.slot.empty()) {
             auto it = std::find_if(out.slotMeshes.begin(), out.slotMeshes.end(),
                                    [&](const auto& entry) { return entry.first == part.slot; });
             if (it == out.slotMeshes.end()) {
                 out.slotMeshes.emplace_back(part.slot, nullptr);
+                far.emplace_back();
+                coarser.push_back(false);
                 it = out.slotMeshes.end() - 1;
             }
             target = &it->second;
+            index = static_cast<std::size_t>(it - out.slotMeshes.begin()) + 1;
         }
         if (!*target)
             *target = std::make_shared<Mesh>(part.slot.empty() ? meshName : meshName + "/" + part.slot);
         (*target)->Append(built);
+        far[index].Append(coarse ? ModelBuilder::BuildPart(*coarse) : built);
+        coarser[index] = coarser[index] || coarse.has_value();
     }
+    auto twin = [&](std::size_t index, const std::shared_ptr<Mesh>& near) -> std::shared_ptr<Mesh> {
+        if (!near || !coarser[index]) return nullptr;
+        auto mesh = std::make_shared<Mesh>(std::move(far[index]));
+        mesh->name = near->name + "/far";
+        return mesh;
+    };
+    out.farMesh = twin(0, out.mesh);
+    for (std::size_t i = 0; i < out.slotMeshes.size(); ++i)
+        out.slotFarMeshes.push_back(twin(i + 1, out.slotMeshes[i].second));
     for (const ModelNode& child : node.children)
         out.children.push_back(BuildNode(child, model));
     return out;
@@ -125,9 +145,13 @@ void PopulateNodes(const std::vector<BuiltNode>& nodes, SceneObject& parent, Mod
         object.transform.localPosition = node.position;
         object.transform.localRotation = node.rotation;
         object.transform.localScale = node.scale;
-        if (node.mesh) object.AddComponent<MeshRenderer>(node.mesh, materials.Colored());
-        for (const auto& [slot, mesh] : node.slotMeshes)
-            object.AddComponent<MeshRenderer>(mesh, materials.Slot(slot));
+        if (node.mesh)
+            object.AddComponent<MeshRenderer>(node.mesh, materials.Colored()).farMesh = node.farMesh;
+        for (std::size_t i = 0; i < node.slotMeshes.size(); ++i) {
+            const auto& [slot, mesh] = node.slotMeshes[i];
+            object.AddComponent<MeshRenderer>(mesh, materials.Slot(slot)).farMesh =
+                i < node.slotFarMeshes.size() ? node.slotFarMeshes[i] : nullptr;
+        }
         PopulateNodes(node.children, object, materials);
     }
 }
@@ -155,6 +179,35 @@ Mesh ModelBuilder::BuildPart(const ModelPart& part) {
     }
     if (!part.uvAxis.empty()) WriteUvs(out, part.uvAxis);
     return out;
+}
+
+std::optional<ModelPart> ModelBuilder::Coarser(const ModelPart& part) {
+    // Four sides is where a round part stops reading as round, so nothing goes below it.
+    auto fewer = [](int sides) { return std::max(4, (sides + 1) / 2); };
+    ModelPart coarse = part;
+    switch (part.shape) {
+    case ModelShape::Cylinder:
+    case ModelShape::Cone:
+    case ModelShape::Lathe:
+        coarse.sides = fewer(part.sides);
+        if (coarse.sides >= part.sides) return std::nullopt;
+        return coarse;
+    case ModelShape::Ring:
+        coarse.sides = fewer(part.sides);
+        coarse.tubeSides = std::max(3, (part.tubeSides + 1) / 2);
+        if (coarse.sides >= part.sides && coarse.tubeSides >= part.tubeSides) return std::nullopt;
+        return coarse;
+    case ModelShape::Sphere:
+        if (part.detail <= 0) return std::nullopt;
+        coarse.detail = part.detail - 1;
+        return coarse;
+    case ModelShape::Box:
+    case ModelShape::Wedge:
+    case ModelShape::Prism:
+    case ModelShape::Extrude:
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::shared_ptr<const BuiltModel> ModelBuilder::Build(const ModelDescription& description) {

@@ -328,6 +328,16 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         return (camera.cullingMask & Layers::Mask(object.layer)) != 0;
     };
 
+    // How many pixels of the view one world unit at view depth 1 (perspective) or at any depth (orthographic)
+    // covers, for choosing far meshes.
+    const glm::mat4 cameraProjection = camera.ProjectionMatrix();
+    const bool perspective = cameraProjection[2][3] != 0.0f;
+    const float pixelsPerUnit = std::abs(cameraProjection[1][1]) * 0.5f * static_cast<float>(rect.height);
+    const float farPixels = settings.farMeshPixels;
+    auto onScreenRadius = [&](float radius, float depth) {
+        return perspective ? radius * pixelsPerUnit / std::max(depth, 1e-3f) : radius * pixelsPerUnit;
+    };
+
     opaque.clear();
     transparent.clear();
     int order = 0;
@@ -346,6 +356,10 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
             ++stats.culled;
             continue;
         }
+        item.mesh =
+            r->farMesh && onScreenRadius(bounds.radius, centre.z) < farPixels && MeshUsable(*r->farMesh)
+                ? &r->farMesh
+                : &r->mesh;
         item.shader = ShaderFor(*material);
         item.depth = centre.z;
         item.order = ++order;
@@ -385,8 +399,8 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
             return a.material->renderQueue < b.material->renderQueue;
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
-        const Mesh* ma = a.renderer ? a.renderer->mesh.get() : nullptr;
-        const Mesh* mb = b.renderer ? b.renderer->mesh.get() : nullptr;
+        const Mesh* ma = a.mesh ? a.mesh->get() : nullptr;
+        const Mesh* mb = b.mesh ? b.mesh->get() : nullptr;
         if (ma != mb) return ma < mb;
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
@@ -441,19 +455,19 @@ void Renderer::Submit(std::vector<DrawItem>& items, bool mergeCopies) {
         std::size_t end = i + 1;
         if (mergeCopies && Instances(item.shader))
             while (end < items.size() && items[end].renderer && items[end].material == item.material &&
-                   items[end].renderer->mesh == item.renderer->mesh)
+                   *items[end].mesh == *item.mesh)
                 ++end;
         const std::size_t copies = end - i;
-        stats.triangles +=
-            static_cast<long long>(item.renderer->mesh->TriangleCount()) * static_cast<long long>(copies);
+        const std::shared_ptr<Mesh>& mesh = *item.mesh;
+        stats.triangles += static_cast<long long>(mesh->TriangleCount()) * static_cast<long long>(copies);
         if (copies == 1) {
             ++stats.drawCalls;
-            if (device) device->Draw(item.renderer->mesh, item.model);
+            if (device) device->Draw(mesh, item.model);
         } else if (device) {
             instances.clear();
             for (std::size_t k = i; k < end; ++k)
                 instances.push_back({items[k].model, glm::inverseTranspose(glm::mat3(items[k].model))});
-            stats.drawCalls += device->DrawInstanced(item.renderer->mesh, instances);
+            stats.drawCalls += device->DrawInstanced(mesh, instances);
         } else {
             ++stats.drawCalls;
         }

@@ -51,6 +51,9 @@ struct RenderSettings {
     glm::vec4 backdropHorizon{0.0f, 0.0f, 0.0f, 1.0f};
     glm::vec4 backdropGround{0.0f, 0.0f, 0.0f, 1.0f};
     float backdropHorizonAt = 0.55f;
+    // A renderer with a far mesh draws it where its bounding sphere's radius is under this many pixels
+    // of the view's height on screen; at that size the missing sides cannot be told apart.
+    float farMeshPixels = 12.0f;
 };
 
 class Renderer : public EngineSystem {
@@ -125,6 +128,7 @@ private:
     // One draw: a mesh renderer, a particle system or a trail.
     struct DrawItem {
         MeshRenderer* renderer = nullptr;
+        const std::shared_ptr<Mesh>* mesh = nullptr; // the renderer's mesh or its far twin
         ParticleSystem* particles = nullptr;
         TrailRenderer* trail = nullptr;
         Material* material = nullptr;

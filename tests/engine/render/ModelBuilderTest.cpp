@@ -339,3 +339,60 @@ TEST(ModelBuilder, AnAxisWritesTextureCoordinatesAcrossThePart) {
     }
     EXPECT_TRUE(ModelBuilder::BuildPart(ParsePart(R"({"shape": "box", "size": [1, 1, 1]})")).Uvs().empty());
 }
+
+TEST(ModelBuilder, RoundPartsHaveACoarserTwinAndFlatOnesNone) {
+    struct Case {
+        const char* part;
+        int sides, tubeSides, detail; // of the twin; -1 when there is none
+    };
+    const Case cases[] = {
+        {R"({"shape": "cylinder", "radius": 1, "height": 1, "sides": 12})", 6, 6, 1},
+        {R"({"shape": "cone", "radius": 1, "height": 1, "sides": 7})", 4, 6, 1},
+        {R"({"shape": "cylinder", "radius": 1, "height": 1, "sides": 5})", 4, 6, 1},
+        {R"({"shape": "cylinder", "radius": 1, "height": 1, "sides": 4})", -1, -1, -1},
+        {R"({"shape": "ring", "radius": 1, "tube": 0.2, "sides": 14, "tubeSides": 6})", 7, 3, 1},
+        {R"({"shape": "ring", "radius": 1, "tube": 0.2, "sides": 4, "tubeSides": 6})", 4, 3, 1},
+        {R"({"shape": "sphere", "radius": 1, "detail": 2})", 8, 6, 1},
+        {R"({"shape": "sphere", "radius": 1, "detail": 0})", -1, -1, -1},
+        {R"({"shape": "box", "size": [1, 1, 1]})", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const ModelPart part = ParsePart(c.part);
+        const std::optional<ModelPart> coarse = ModelBuilder::Coarser(part);
+        ASSERT_EQ(coarse.has_value(), c.sides >= 0) << c.part;
+        if (!coarse) continue;
+        EXPECT_EQ(coarse->sides, c.sides) << c.part;
+        EXPECT_EQ(coarse->tubeSides, c.tubeSides) << c.part;
+        EXPECT_EQ(coarse->detail, c.detail) << c.part;
+        const Mesh near = ModelBuilder::BuildPart(part), far = ModelBuilder::BuildPart(*coarse);
+        EXPECT_LT(far.TriangleCount(), near.TriangleCount()) << c.part;
+        // The same size and place, so the swap at a distance does not show as a jump.
+        EXPECT_LT(glm::distance(far.BoundsMax(), near.BoundsMax()), 0.3f) << c.part;
+        EXPECT_LT(glm::distance(far.BoundsMin(), near.BoundsMin()), 0.3f) << c.part;
+    }
+}
+
+TEST_F(ModelBuilderScene, EachRendererGetsTheFarTwinOfItsMeshWhereThereIsOne) {
+    const auto model = ModelBuilder::Build(Parse(THREE_NODES));
+    // Plain (boxes only) and Tip have no twin; Mixed's spheres and Slotted's cone and cylinder do.
+    EXPECT_EQ(model->FindNode("Plain")->farMesh, nullptr);
+    const engine::BuiltNode* mixed = model->FindNode("Mixed");
+    ASSERT_NE(mixed->farMesh, nullptr);
+    ASSERT_EQ(mixed->slotFarMeshes.size(), 1u);
+    ASSERT_NE(mixed->slotFarMeshes[0], nullptr);
+    EXPECT_LT(mixed->slotFarMeshes[0]->TriangleCount(), mixed->slotMeshes[0].second->TriangleCount());
+    // The twin keeps the vertex colours: the fixed-colour sphere stays red.
+    for (const glm::vec4& c : mixed->farMesh->Colors())
+        EXPECT_EQ(c, glm::vec4(1, 0, 0, 1));
+
+    SceneObject& copy = ModelBuilder::Instantiate(*model, *holder, materials);
+    std::vector<MeshRenderer*> renderers;
+    copy.GetComponentsInChildren(renderers);
+    int twins = 0;
+    for (const MeshRenderer* r : renderers)
+        if (r->farMesh) {
+            ++twins;
+            EXPECT_LT(r->farMesh->TriangleCount(), r->mesh->TriangleCount()) << r->mesh->name;
+        }
+    EXPECT_EQ(twins, 4); // Mixed: fixed + Rock; Slotted: Foliage + Water
+}

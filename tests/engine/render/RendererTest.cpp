@@ -312,3 +312,45 @@ TEST_F(NullRendererTest, CullingFollowsTheWorldBend) {
         EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
     }
 }
+
+TEST_F(NullRendererTest, AFarMeshIsDrawnWhereTheRendererIsSmallOnScreen) {
+    // The 1-unit box's bounding sphere (radius ~0.87) under the default 60 degree view of a 1280 pixel
+    // high drawable: ~960 pixels / depth, so about 19 pixels at depth 50 and 8 at depth 120.
+    auto far = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, 4));
+    struct Case {
+        float depth;
+        bool withFarMesh;
+        long long triangles;
+    };
+    const Case cases[] = {
+        {10.0f, true, 12}, // near: the full mesh
+        {50.0f, true, 12}, // still over the threshold
+        {120.0f, true, static_cast<long long>(far->TriangleCount())},
+        {120.0f, false, 12}, // without a twin, the mesh at every distance
+    };
+    for (const Case& c : cases) {
+        Engine world{true};
+        Renderer& r = world.AddSystem(Renderer::CreateNull());
+        world.ActiveScene().CreateObject("Camera").AddComponent<Camera>();
+        SceneObject& o = world.ActiveScene().CreateObject("Object");
+        o.transform.localPosition = {0, 0, c.depth};
+        MeshRenderer& mr = o.AddComponent<MeshRenderer>(box, std::make_shared<Material>("Lit"));
+        if (c.withFarMesh) mr.farMesh = far;
+        world.Frame();
+        EXPECT_EQ(r.Stats().triangles, c.triangles) << "depth " << c.depth;
+        EXPECT_EQ(r.Stats().drawCalls, 1);
+    }
+}
+
+TEST_F(NullRendererTest, NearAndFarCopiesOfOneMeshDrawAsTwoGroups) {
+    auto material = std::make_shared<Material>("Lit");
+    auto far = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, 4));
+    for (float depth : {5.0f, 6.0f, 150.0f, 160.0f, 170.0f}) {
+        MeshRenderer& r = AddObject(material);
+        r.Object().transform.localPosition = {0, 0, depth};
+        r.farMesh = far;
+    }
+    engine.Frame();
+    EXPECT_EQ(renderer.Stats().drawCalls, 2);
+    EXPECT_EQ(renderer.Stats().triangles, 2 * 12 + 3 * static_cast<long long>(far->TriangleCount()));
+}
