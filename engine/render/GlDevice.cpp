@@ -320,7 +320,12 @@ void GlDevice::UploadProperty(const Shader& shader, const MaterialProperty& prop
 }
 
 bool GlDevice::BindMaterial(const Material& material) {
-    Shader* shader = Resolve(material.shader);
+    std::string_view shaderName = material.shader;
+    if (const ShaderSource* named = library.Find(shaderName); named && !named->untextured.empty()) {
+        const std::shared_ptr<Texture> texture = material.MainTexture();
+        if (!texture || texture->Image().Empty()) shaderName = named->untextured;
+    }
+    Shader* shader = Resolve(shaderName);
     if (!shader) return false;
     UseProgram(shader);
     if (shader->cameraSerial != cameraSerial) UploadCamera(*shader);

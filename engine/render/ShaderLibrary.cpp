@@ -118,26 +118,36 @@ void main() {
 }
 )";
 
-const std::string LIT_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + R"(
-uniform vec4 _Color;
+// The main texture's sample; the untextured twins of these shaders define UNTEXTURED and skip it.
+const std::string MAIN_TEXTURE = R"(
 uniform sampler2D _MainTex;
+#ifdef UNTEXTURED
+#define MainTexture(uv) vec4(1.0)
+#else
+#define MainTexture(uv) texture(_MainTex, uv)
+#endif
+)";
+
+const std::string LIT_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + MAIN_TEXTURE + R"(
+uniform vec4 _Color;
 
 void main() {
     vec3 n = FacingNormal();
-    vec4 base = _Color * vColor * texture(_MainTex, vUv);
+    vec4 base = _Color * vColor * MainTexture(vUv);
     fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
 }
 )";
 
-const std::string UNLIT_FRAGMENT = COMMON_FRAGMENT + SURFACE_INPUTS + R"(
+const std::string UNLIT_FRAGMENT = COMMON_FRAGMENT + SURFACE_INPUTS + MAIN_TEXTURE + R"(
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 
 void main() {
-    vec4 base = _Color * vColor * texture(_MainTex, vUv);
+    vec4 base = _Color * vColor * MainTexture(vUv);
     fragColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
 }
 )";
+
+const std::string UNTEXTURED_DEFINE = "#define UNTEXTURED\n";
 
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
 // _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
@@ -240,8 +250,13 @@ const std::string& ShaderLibrary::CommonFragment() {
 ShaderLibrary::ShaderLibrary() {
     const std::vector<MaterialProperty> surface = {VectorDefault("_Color", glm::vec4(1.0f)),
                                                    TextureDefault("_MainTex")};
-    Register({"Lit", LIT_VERTEX, LIT_FRAGMENT, surface});
-    Register({"Unlit", LIT_VERTEX, UNLIT_FRAGMENT, surface});
+    // Most surfaces have no texture, and a texture fetch per pixel is much of what a software rasteriser
+    // spends on these shaders: materials without one draw with the twin that skips it (same picture, as
+    // the missing texture is white).
+    Register({"Lit", LIT_VERTEX, LIT_FRAGMENT, surface, "Lit/Untextured"});
+    Register({"Lit/Untextured", LIT_VERTEX, UNTEXTURED_DEFINE + LIT_FRAGMENT, surface});
+    Register({"Unlit", LIT_VERTEX, UNLIT_FRAGMENT, surface, "Unlit/Untextured"});
+    Register({"Unlit/Untextured", LIT_VERTEX, UNTEXTURED_DEFINE + UNLIT_FRAGMENT, surface});
     Register({"Fill",
               LIT_VERTEX,
               FILL_FRAGMENT,

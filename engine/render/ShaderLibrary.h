@@ -1,6 +1,7 @@
 // The shaders a material can name: GLSL bodies without a version line (the GL device prefixes the one its
 // context needs) plus the default of every material property the shader reads, which a material that lacks
-// the property gets. Built in: "Lit" (flat lambert + ambient + fog), "Unlit", "Water" (moving surface lit by
+// the property gets. Built in: "Lit" (flat lambert + ambient + fog), "Unlit" (both with untextured twins),
+// "Water" (moving surface lit by
 // its own face normals), "Sky" (the background gradient), "Particle" (unlit vertex colour for particles and
 // trails) and "Fallback" (magenta, drawn in place of a shader that failed to build). Game code may register
 // more.
@@ -20,6 +21,9 @@ struct ShaderSource {
     std::string vertex;
     std::string fragment;
     std::vector<MaterialProperty> defaults;
+    // A shader drawing the same picture without sampling "_MainTex", used for materials that have no main
+    // texture (one with an empty image counts as none); empty when there is no such twin.
+    std::string untextured;
 };
 
 class ShaderLibrary {

@@ -39,6 +39,19 @@ std::shared_ptr<engine::Material> SharedMaterials::MakeDefault(std::string_view 
     else if (name == ROCK)
         color = {0.56f, 0.55f, 0.52f, 1.0f};
     material->SetColor(color);
+    // The river's layers fill most of the screen and stack: the swept track over the water, the water over
+    // the banks, the banks over the ground. Drawn after the rest of the opaque world and top layer first,
+    // each pixel is shaded once, the depth test turning away what lies under something already drawn.
+    int layer = 0;
+    if (name == WATER)
+        layer = 1;
+    else if (name == DIRT_WATER)
+        layer = 2;
+    else if (name == SAND)
+        layer = 3;
+    else if (name == GROUND)
+        layer = 4;
+    material->renderQueue = engine::Material::QUEUE_OPAQUE + layer;
     return material;
 }
 

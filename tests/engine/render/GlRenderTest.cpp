@@ -264,6 +264,33 @@ TEST_P(GlRender, TexturesAreSampledFromTheLowerLeftCorner) {
     EXPECT_TRUE(PixelIs(image, 74, 74, {255, 255, 0, 255}));
 }
 
+TEST_P(GlRender, AnUntexturedSurfaceLooksAsIfItsTextureWereWhite) {
+    // Untextured materials draw with a twin shader that skips the texture fetch; the picture must not
+    // change. In a row: a quad without a texture, one with a white one, one with a texture of no pixels;
+    // the lit shader's row above, the unlit one's below.
+    const glm::vec4 colour{0.8f, 0.4f, 0.2f, 1.0f};
+    engine::PixelImage white(1, 1);
+    white.Set(0, 0, {255, 255, 255, 255});
+    const std::pair<const char*, float> rows[] = {{"Lit", 0.8f}, {"Unlit", -0.8f}};
+    for (const auto& [shader, y] : rows) {
+        Add(ProceduralMesh::Quad(1, 1), {-1.5f, y, 5}, colour, shader);
+        Add(ProceduralMesh::Quad(1, 1), {0, y, 5}, colour, shader)
+            .DrawnMaterial()
+            ->SetMainTexture(std::make_shared<engine::Texture>(white));
+        Add(ProceduralMesh::Quad(1, 1), {1.5f, y, 5}, colour, shader)
+            .DrawnMaterial()
+            ->SetMainTexture(std::make_shared<engine::Texture>(engine::PixelImage{}));
+    }
+    const PixelImage image = Draw();
+    for (const int row : {64 - 18, 64 + 18}) {
+        SCOPED_TRACE(row);
+        const glm::u8vec4 textured = image.At(64, row);
+        EXPECT_FALSE(Near(textured, BACKGROUND, 4));
+        EXPECT_TRUE(PixelIs(image, 64 - 33, row, textured, 1));
+        EXPECT_TRUE(PixelIs(image, 64 + 33, row, textured, 1));
+    }
+}
+
 TEST_P(GlRender, WaterMovesWithTime) {
     cameraObject->transform.localPosition = {0, 3, 0};
     cameraObject->transform.LookAt({0, 0, 10});
