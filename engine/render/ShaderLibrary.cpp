@@ -128,25 +128,61 @@ uniform sampler2D _MainTex;
 #endif
 )";
 
-const std::string LIT_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + MAIN_TEXTURE + R"(
+// "Lit", "Unlit" and "Particle": everything but the texture is worked out per vertex, which on a software
+// rasteriser (and a phone's fill rate) is far cheaper than per pixel, and draws the same picture. The
+// meshes are flat shaded (each triangle's vertices carry its face normal), so the light is the same at
+// every point of a face; colours and light enter as products, which interpolate exactly; the fog factor
+// is interpolated before it is clamped, which is exact as it is affine in depth. LIT adds the one light,
+// worked out for both sides, as thin parts are seen from both and the fragment picks the side it sees.
+const std::string SURFACE_VERTEX = COMMON_VERTEX + R"(
 uniform vec4 _Color;
+uniform vec2 uFog; // start and end depth; no fog when end <= start
+#ifdef LIT
+uniform vec3 uLightDirection; // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#endif
+
+out vec4 vFront;
+out vec4 vBack;
+out vec2 vUv;
+out float vFog;
 
 void main() {
-    vec3 n = FacingNormal();
-    vec4 base = _Color * vColor * MainTexture(vUv);
-    fragColor = vec4(ApplyFog(LitColor(base.rgb, n), vDepth), base.a);
+    vec4 view = BendWorld(uView * (uModel * vec4(aPosition, 1.0)));
+    gl_Position = uProjection * view;
+    vec4 base = _Color * aColor;
+#ifdef LIT
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    float front = max(dot(n, -uLightDirection), 0.0);
+    float back = max(dot(n, uLightDirection), 0.0);
+    vFront = vec4(base.rgb * (uAmbient + uLightColor * front), base.a);
+    vBack = vec4(base.rgb * (uAmbient + uLightColor * back), base.a);
+#else
+    vFront = base;
+    vBack = base;
+#endif
+    vUv = aUv;
+    vFog = uFog.y <= uFog.x ? 0.0 : (view.z - uFog.x) / (uFog.y - uFog.x);
 }
 )";
 
-const std::string UNLIT_FRAGMENT = COMMON_FRAGMENT + SURFACE_INPUTS + MAIN_TEXTURE + R"(
-uniform vec4 _Color;
+const std::string SURFACE_FRAGMENT = MAIN_TEXTURE + R"(
+in vec4 vFront;
+in vec4 vBack;
+in vec2 vUv;
+in float vFog;
+out vec4 fragColor;
+
+uniform vec3 uFogColor;
 
 void main() {
-    vec4 base = _Color * vColor * MainTexture(vUv);
-    fragColor = vec4(ApplyFog(base.rgb, vDepth), base.a);
+    vec4 base = (gl_FrontFacing ? vFront : vBack) * MainTexture(vUv);
+    fragColor = vec4(mix(base.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
 }
 )";
 
+const std::string LIT_DEFINE = "#define LIT\n";
 const std::string UNTEXTURED_DEFINE = "#define UNTEXTURED\n";
 
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
@@ -253,10 +289,10 @@ ShaderLibrary::ShaderLibrary() {
     // Most surfaces have no texture, and a texture fetch per pixel is much of what a software rasteriser
     // spends on these shaders: materials without one draw with the twin that skips it (same picture, as
     // the missing texture is white).
-    Register({"Lit", LIT_VERTEX, LIT_FRAGMENT, surface, "Lit/Untextured"});
-    Register({"Lit/Untextured", LIT_VERTEX, UNTEXTURED_DEFINE + LIT_FRAGMENT, surface});
-    Register({"Unlit", LIT_VERTEX, UNLIT_FRAGMENT, surface, "Unlit/Untextured"});
-    Register({"Unlit/Untextured", LIT_VERTEX, UNTEXTURED_DEFINE + UNLIT_FRAGMENT, surface});
+    Register({"Lit", LIT_DEFINE + SURFACE_VERTEX, SURFACE_FRAGMENT, surface, "Lit/Untextured"});
+    Register({"Lit/Untextured", LIT_DEFINE + SURFACE_VERTEX, UNTEXTURED_DEFINE + SURFACE_FRAGMENT, surface});
+    Register({"Unlit", SURFACE_VERTEX, SURFACE_FRAGMENT, surface, "Unlit/Untextured"});
+    Register({"Unlit/Untextured", SURFACE_VERTEX, UNTEXTURED_DEFINE + SURFACE_FRAGMENT, surface});
     Register({"Fill",
               LIT_VERTEX,
               FILL_FRAGMENT,
@@ -264,7 +300,7 @@ ShaderLibrary::ShaderLibrary() {
                VectorDefault("_EmptyColor", glm::vec4(0.25f, 0.27f, 0.32f, 1.0f)),
                FloatDefault("_FillAmount", 1.0f)}});
     // Particles and trails: vertex colours times the material's colour and texture, unlit, with fog.
-    Register({PARTICLE, LIT_VERTEX, UNLIT_FRAGMENT, surface});
+    Register({PARTICLE, SURFACE_VERTEX, SURFACE_FRAGMENT, surface});
     Register({"Water",
               WATER_VERTEX,
               WATER_FRAGMENT,

@@ -159,6 +159,23 @@ TEST_P(GlRender, LitFacesAreShadedFlatByTheLight) {
     EXPECT_TRUE(PixelIs(image, 78, 70, right, 1));
 }
 
+TEST_P(GlRender, ADoubleSidedSurfaceIsLitOnTheSideSeen) {
+    SceneObject& sun = world->ActiveScene().CreateObject("Sun");
+    // Light travelling ahead, away from the camera: whatever faces the camera is lit.
+    sun.AddComponent<engine::DirectionalLight>().color = glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+    renderer->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1.0f};
+    MeshRenderer& front = Add(ProceduralMesh::Quad(1.5f, 1.5f), {-1.2f, 0, 6}, {1, 0, 0, 1}, "Lit");
+    MeshRenderer& back = Add(ProceduralMesh::Quad(1.5f, 1.5f), {1.2f, 0, 6}, {1, 0, 0, 1}, "Lit");
+    back.GetTransform().localRotation = engine::math::Euler(0, 180, 0);
+    for (MeshRenderer* r : {&front, &back})
+        r->DrawnMaterial()->doubleSided = true;
+    const PixelImage image = Draw();
+    const glm::u8vec4 seenFront = image.At(64 - 26, 64), seenBack = image.At(64 + 26, 64);
+    EXPECT_NEAR(seenFront.r, 178, 4) << "ambient 0.2 plus light 0.5";
+    EXPECT_TRUE(PixelIs(image, 64 + 26, 64, seenFront, 2))
+        << "the back, seen, takes the light as the front does: " << int(seenBack.r);
+}
+
 TEST_P(GlRender, TheSkyIsAGradientBehindOpaqueAndUnderTransparentSurfaces) {
     camera->clearMode = Camera::ClearMode::Sky;
     camera->skyTopColor = {0, 0, 1, 1};
