@@ -203,14 +203,19 @@ void main() {
 
 // The water has no texture coordinates: two crossing swells computed from the world position move the
 // surface, and the face normals come from the moved positions so the facets catch the light as they tilt.
+// The swell's brightening and the fog factor are affine in what the vertices carry, so they are worked out
+// per vertex and interpolated; only the facet's light needs the pixel.
 const std::string WATER_VERTEX = COMMON_VERTEX + R"(
 out vec3 vWorld;
-out float vDepth;
-out float vSwell;
+out vec3 vBase;
+out float vFog;
 
+uniform vec4 _Color;
+uniform float _Highlight;
 uniform float _WaveHeight;
 uniform float _WaveScale;
 uniform float _WaveSpeed;
+uniform vec2 uFog; // start and end depth; no fog when end <= start
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -220,26 +225,25 @@ void main() {
     vec4 view = BendWorld(uView * world);
     gl_Position = uProjection * view;
     vWorld = world.xyz;
-    vDepth = view.z;
-    vSwell = swell;
+    vBase = _Color.rgb * (1.0 + _Highlight * swell);
+    vFog = uFog.y <= uFog.x ? 0.0 : (view.z - uFog.x) / (uFog.y - uFog.x);
 }
 )";
 
-const std::string WATER_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + R"(
+const std::string WATER_FRAGMENT = LIGHTING_FRAGMENT + R"(
 in vec3 vWorld;
-in float vDepth;
-in float vSwell;
+in vec3 vBase;
+in float vFog;
 out vec4 fragColor;
 
 uniform vec4 _Color;
-uniform float _Highlight;
 uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
 
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    vec3 base = _Color.rgb * (1.0 + _Highlight * vSwell);
-    fragColor = vec4(ApplyFog(LitColor(base, n), vDepth), _Color.a);
+    fragColor = vec4(mix(LitColor(vBase, n), uFogColor, clamp(vFog, 0.0, 1.0)), _Color.a);
 }
 )";
 
