@@ -85,27 +85,32 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 
-void main() {
-    // Derivatives are taken here, outside every branch, where all four pixels of a quad still run together.
-    vec4 texel = texture(uTexture, vUv);
-    float unitsPerPixel = max(0.70710678 * length(vec2(length(dFdx(vLocal)), length(dFdy(vLocal)))), 1e-6);
-    float fieldPerPixel = length(vec2(dFdx(texel.a), dFdy(texel.a)));
+// How many of the shape's units one screen pixel spans.
+float UnitsPerPixel() {
+    return max(0.70710678 * length(vec2(length(dFdx(vLocal)), length(dFdy(vLocal)))), 1e-6);
+}
 
+void main() {
+    // Each quad pays only for what its shade and shape need: a solid, square quad (most panels) does no
+    // texture fetch and takes no derivative. Derivatives and implicit-lod fetches sit in branches on flat
+    // inputs, which every pixel of a primitive, and so of each 2x2 block, takes alike.
     int shade = int(vShade + 0.5);
     vec4 color = vColor;
     if (shade == 1) {
-        color *= texel;
+        color *= texture(uTexture, vUv);
     } else if (shade == 2) {
-        color.a *= texel.r;
+        color.a *= texture(uTexture, vUv).r;
     } else if (shade == 3) {
         // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
         // shape units, turned into distance by the ratio of the two derivatives.
+        float field = texture(uTexture, vUv).a;
+        float fieldPerPixel = length(vec2(dFdx(field), dFdy(field)));
         float w = max(0.7 * fieldPerPixel, 1e-4);
-        float edge = max(EDGE - vGrow * fieldPerPixel / unitsPerPixel, LOWEST_EDGE);
-        color.a *= smoothstep(edge - w, edge + w, texel.a);
+        float edge = vGrow != 0.0 ? max(EDGE - vGrow * fieldPerPixel / UnitsPerPixel(), LOWEST_EDGE) : EDGE;
+        color.a *= smoothstep(edge - w, edge + w, field);
     }
     if (vCornerRadius > 0.0) {
-        float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / unitsPerPixel;
+        float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / UnitsPerPixel();
         color.a *= clamp(0.5 - d, 0.0, 1.0);
     }
     if (vRadial.x > 0.5) {
@@ -114,7 +119,7 @@ void main() {
         float limit = vRadial.y * TAU;
         float swept = mod(vRadial.w > 0.0 ? vRadial.z - atan(vLocal.y, vLocal.x) : atan(vLocal.y, vLocal.x) - vRadial.z, TAU);
         if (swept > 0.5 * (limit + TAU)) swept -= TAU;
-        float radius = length(vLocal) / unitsPerPixel;
+        float radius = length(vLocal) / UnitsPerPixel();
         color.a *= clamp(min(swept, limit - swept) * radius + 0.5, 0.0, 1.0);
     }
     fragColor = color;
