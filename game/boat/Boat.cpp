@@ -9,6 +9,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/physics/KinematicBody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/TweenManager.h"
 #include "game/boat/BoatVisual.h"
 #include "game/core/StaticHelper.h"
@@ -16,6 +17,7 @@
 #include "game/level/FinishBin.h"
 #include "game/level/LevelLayout.h"
 #include "game/level/Obstacle.h"
+#include "game/level/PropTemplates.h"
 #include "game/path/BezierSpline.h"
 #include "game/services/Audio.h"
 #include "game/services/HapticFeedback.h"
@@ -34,7 +36,6 @@ constexpr float BIN_CLOSE_DELAY = 0.75f;   // real seconds after the lap
 constexpr float BAG_COUNT_DELAY = 0.75f;   // game seconds from a throw to the bin counting the bag
 constexpr float SWALLOW_TIME = 0.1f;
 // Seconds a swallow's puff lives: longer than its longest spark.
-constexpr float TRASH_POP_LIFETIME = 0.6f;
 constexpr float DROP_HEIGHT = 7.0f;
 constexpr float DROP_TIME = 1.0f;
 constexpr float SPLASH_DELAY = 0.14f; // real seconds after the drop starts
@@ -285,14 +286,11 @@ void Boat::SwallowTrash(engine::SceneObject& trash) {
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!tweens) return trash.Destroy();
     const glm::vec3 mouth = GetTransform().Position();
-    if (trashPopPrefab.IsValid()) {
-        // Under the effects container, so a respawn or an unload clears it with the other one-shot effects;
-        // it also clears itself once its sparks are gone (a tween tied to it dies with it).
-        engine::SceneObject* holder = StaticHelper::effects ? &StaticHelper::effects->Object() : nullptr;
-        engine::SceneObject& pop = trashPopPrefab.Instantiate(Object().GetScene(), holder);
-        pop.transform.SetPosition(trash.transform.Position() + pop.transform.localPosition);
-        engine::SceneObject* puff = &pop;
-        tweens->DelayedCall(TRASH_POP_LIFETIME, [puff] { puff->Destroy(); }).TieTo(pop);
+    if (engine::ParticleSystem* pop = TrashPopEmitter()) {
+        // The sparks live in the world, so moving the one emitter to each item leaves earlier puffs in place.
+        pop->GetTransform().SetPosition(trash.transform.Position() +
+                                        glm::vec3(0.0f, PropTemplates::TRASH_POP_HEIGHT, 0.0f));
+        pop->Emit(PropTemplates::TRASH_POP_PARTICLES);
     }
     tweens->Scale(trash.transform, 0.0f, SWALLOW_TIME).SetEase(engine::Ease::InQuad);
     engine::SceneObject* object = &trash;
@@ -300,6 +298,19 @@ void Boat::SwallowTrash(engine::SceneObject& trash) {
     tweens->Move(trash.transform, mouth, SWALLOW_TIME).SetEase(engine::Ease::InQuad).OnComplete([object] {
         object->Destroy();
     });
+}
+
+engine::ParticleSystem* Boat::TrashPopEmitter() {
+    if (!trashPopAlive || !*trashPopAlive) {
+        trashPop = nullptr;
+        if (!trashPopPrefab.IsValid()) return nullptr;
+        // Made on the first swallow and kept under the boat: swallowing is steady play, so each puff reuses
+        // it rather than making and destroying an object.
+        engine::SceneObject& made = trashPopPrefab.Instantiate(Object().GetScene(), &Object());
+        trashPop = made.GetComponent<engine::ParticleSystem>();
+        trashPopAlive = made.AliveFlag();
+    }
+    return trashPop;
 }
 
 void Boat::OnCollisionObstacle(engine::Collider& other) {
@@ -356,6 +367,8 @@ void Boat::Reset() {
     numBagsSpawned = 0;
     alive = true;
     lastHitObstacle = nullptr;
+    // A respawn or a new level starts with no puffs in the air, as with the other one-shot effects.
+    if (trashPop && trashPopAlive && *trashPopAlive) trashPop->Clear();
     if (boatVisual) boatVisual->Object().SetActive(true);
     OnReset.Raise();
 }

@@ -21,11 +21,13 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 namespace engine {
 class Collider;
 class DebugGraph;
 class KinematicBody;
+class ParticleSystem;
 class SceneObject;
 class Transform;
 } // namespace engine
@@ -157,8 +159,13 @@ private:
     void SpawnWaterSplash();
     // True while `lastHitObstacle` still names a live obstacle of the scene.
     bool LastHitObstacleAlive() const;
+    // The one emitter of every swallow's puff, made from `trashPopPrefab` on first use (again if something
+    // destroyed it); null without a prefab.
+    engine::ParticleSystem* TrashPopEmitter();
 
     engine::DebugGraph* debugGraph = nullptr;
+    engine::ParticleSystem* trashPop = nullptr;
+    std::shared_ptr<const bool> trashPopAlive;
     engine::TweenHandle respawnDrop;
 };
 

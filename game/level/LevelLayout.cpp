@@ -164,6 +164,9 @@ void LevelLayout::PlaceTrash(BezierSpline& spline, float fraction) {
     const glm::quat ownRotation = item.transform.localRotation;
     item.transform.SetPosition(position + ownPosition);
     item.transform.SetRotation(ownRotation * spin);
+    // The swallow tweens the item, and a tween holds its object's alive flag: made now, with the level,
+    // rather than in the middle of play.
+    static_cast<void>(item.AliveFlag());
 }
 
 void LevelLayout::OnBoatUpdatedDriving(const BoatPlace& boat) {

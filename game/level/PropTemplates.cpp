@@ -214,8 +214,11 @@ engine::Template PropTemplates::TrashEnterEffect() {
 
 engine::Template PropTemplates::TrashPopEffect() {
     return engine::Template("TrashPop", [](engine::SceneObject& root) {
-        root.transform.localPosition = {0.0f, 0.2f, 0.0f};
-        engine::ParticleSystem& pop = Burst(root, 10, 0.5f);
+        engine::ParticleSystem& pop = Burst(root, TRASH_POP_PARTICLES, 0.5f);
+        // One emitter serves every swallow (Emit per puff): nothing of its own, room for a few puffs at once.
+        pop.playOnActivate = false;
+        pop.bursts.clear();
+        pop.maxParticles = 4 * TRASH_POP_PARTICLES;
         pop.shape.shape = engine::ParticleSystem::Shape::Sphere;
         pop.shape.radius = 0.12f;
         pop.startLifetime = {0.2f, 0.4f};

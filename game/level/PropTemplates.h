@@ -70,8 +70,12 @@ public:
     static engine::Template ConfettiEffect();
     // The puff of a bag dropping into the bin, a little above the bin's origin.
     static engine::Template TrashEnterEffect();
-    // A quick bright puff where the boat swallows an item of trash.
+    // The emitter of the quick bright puffs where the boat swallows trash: made once, it emits nothing by
+    // itself; each Emit(TRASH_POP_PARTICLES) at the swallowed item's place is one puff.
     static engine::Template TrashPopEffect();
+    // Sparks of one puff, and how high above the water it starts.
+    static constexpr int TRASH_POP_PARTICLES = 10;
+    static constexpr float TRASH_POP_HEIGHT = 0.2f;
 };
 
 } // namespace game

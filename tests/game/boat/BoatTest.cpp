@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/debug/DebugGraph.h"
 #include "engine/math/SpaceMath.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/boat/BoatVisual.h"
 #include "game/campaign/LevelController.h"
 #include "game/level/Effects.h"
@@ -386,24 +387,30 @@ TEST(Boat, SwallowedTrashShrinksIntoTheBoatOverATenthOfASecond) {
     EXPECT_LE(frames, 7);
 }
 
-TEST(Boat, EachSwallowPopsAPuffThatClearsItself) {
+TEST(Boat, EachSwallowPopsAPuffFromOneEmitterThatIsKept) {
     BoatGame game(FixtureLevel::Straight(40.0f), true);
     game.boat->trashPopPrefab = game::PropTemplates::TrashPopEffect();
     game.boat->maxSpeed = 2.0f;
     game.boat->acceleration = 50.0f;
     game.boat->accelerating = true;
-    ASSERT_NE(game.world.effects, nullptr);
-    const auto puffs = [&] {
-        int count = 0;
-        for (const engine::SceneObject* child : game.world.effects->Object().Children())
-            if (!child->IsDestroyed() && child->name == "TrashPop") ++count;
-        return count;
+    const auto emitters = [&] {
+        std::vector<engine::ParticleSystem*> found;
+        for (engine::SceneObject* child : game.boat->Object().Children())
+            if (!child->IsDestroyed() && child->name == "TrashPop")
+                if (auto* p = child->GetComponent<engine::ParticleSystem>()) found.push_back(p);
+        return found;
     };
-    ASSERT_TRUE(game.world.RunUntil([&] { return puffs() > 0; }, 120)) << "a puff where the item was";
+    const auto sparks = [&] { return emitters().empty() ? 0 : emitters()[0]->ParticleCount(); };
+    const int itemsAtStart = game.world.LiveTrashCount();
+    ASSERT_TRUE(game.world.RunUntil([&] { return sparks() > 0; }, 120)) << "a puff where the item was";
+    // Further swallows reuse the emitter rather than making objects: swallowing is steady play.
+    ASSERT_TRUE(game.world.RunUntil([&] { return game.world.LiveTrashCount() + 3 <= itemsAtStart; }, 600));
+    EXPECT_EQ(emitters().size(), 1u);
     game.boat->accelerating = false;
     game.boat->currentSpeed = 0.0f;
-    game.world.Frames(45); // past the puff's 0.6 s
-    EXPECT_EQ(puffs(), 0);
+    game.world.Frames(45); // past the sparks' longest life
+    EXPECT_EQ(sparks(), 0);
+    EXPECT_EQ(emitters().size(), 1u) << "kept for the next swallow";
 }
 
 TEST(Boat, ObstaclesPastTheFinishLineAreIgnored) {
