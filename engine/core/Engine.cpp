@@ -241,13 +241,17 @@ void Engine::FlushDestroyed() {
         std::erase_if(list.members, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingFirstFrame, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingCreation, [](Component* c) { return c->destroyed; });
-    // Components destroyed on their own, on objects that live on.
-    for (Component* c : notified) {
-        SceneObject* owner = c->owner;
-        if (!owner->destroyed)
-            std::erase_if(owner->components,
-                          [](const std::unique_ptr<Component>& p) { return p->destroyed; });
-    }
+    // Components destroyed on their own, on objects that live on. The owners are gathered first: erasing
+    // frees every destroyed component of an object at once, and a later one of the same object must not be
+    // read after that.
+    flushOwners.clear();
+    for (Component* c : notified)
+        if (!c->owner->destroyed &&
+            std::find(flushOwners.begin(), flushOwners.end(), c->owner) == flushOwners.end())
+            flushOwners.push_back(c->owner);
+    for (SceneObject* owner : flushOwners)
+        std::erase_if(owner->components, [](const std::unique_ptr<Component>& p) { return p->destroyed; });
+    flushOwners.clear();
     for (auto& object : objects)
         if (object->destroyed && (!object->parent || !object->parent->destroyed))
             object->DetachFromParentList();

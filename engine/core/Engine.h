@@ -152,6 +152,7 @@ private:
     // FlushDestroyed's working lists, kept so that a frame that destroys something allocates nothing.
     std::vector<Component*> flushNotified;
     std::vector<Component*> flushDying;
+    std::vector<SceneObject*> flushOwners;
     bool flushing = false;
     // ActivationChanged's snapshots, one per call in progress; a deque so that a deeper call adding one never
     // moves the snapshot a shallower call is walking.

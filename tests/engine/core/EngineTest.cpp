@@ -330,3 +330,24 @@ TEST_F(EngineTest, TrackedComponentsMatchTheFullSearch) {
     same("scene reloaded");
     EXPECT_EQ(tracked.size(), 4u);
 }
+
+// Several components of one living object destroyed in the same frame all go, and their object keeps the
+// rest.
+TEST_F(EngineTest, SeveralComponentsOfOneObjectDestroyedTogetherAllGo) {
+    SceneObject& holder = engine.ActiveScene().CreateObject("holder");
+    Recorder& first = holder.AddComponent<Recorder>("first");
+    Recorder& kept = holder.AddComponent<Recorder>("kept");
+    Recorder& second = holder.AddComponent<Recorder>("second");
+    Recorder& third = holder.AddComponent<Recorder>("third");
+    engine.Frame();
+    first.Destroy();
+    second.Destroy();
+    third.Destroy();
+    engine.Frame();
+    ASSERT_EQ(holder.Components().size(), 1u);
+    EXPECT_EQ(holder.Components()[0].get(), &kept);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first.destroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "second.destroy"), 1);
+    engine.Frame();
+    EXPECT_EQ(kept.frames, 3);
+}
