@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
 
@@ -28,12 +29,16 @@ template <typename T> bool SameBits(const T& a, const T& b) {
 } // namespace
 
 const Transform::WorldCache& Transform::World() const {
+    const std::uint64_t pass = owner.GetEngine().TransformReadPass();
+    if (pass != 0 && world.checkedPass == pass && world.valid) return world;
     const Transform* parent = Parent();
     const WorldCache* above = parent ? &parent->World() : nullptr;
     if (world.valid && world.parent == parent && (!parent || world.parentStamp == parent->stamp) &&
         SameBits(world.position, localPosition) && SameBits(world.rotation, localRotation) &&
-        SameBits(world.scale, localScale))
+        SameBits(world.scale, localScale)) {
+        world.checkedPass = pass;
         return world;
+    }
     world.position = localPosition;
     world.rotation = localRotation;
     world.scale = localScale;
@@ -42,6 +47,7 @@ const Transform::WorldCache& Transform::World() const {
     world.localToWorld = above ? above->localToWorld * LocalMatrix() : LocalMatrix();
     world.worldRotation = above ? above->worldRotation * localRotation : localRotation;
     world.valid = true;
+    world.checkedPass = pass;
     ++stamp;
     return world;
 }

@@ -2,7 +2,9 @@
 // The local fields are plain members. The world matrix and rotation are cached: each transform remembers
 // the local values and the parent (and the parent's cache stamp) it last built them from, and rebuilds only
 // when one of those differs, so an object that did not move costs a comparison up its chain, not a chain of
-// matrix products. The results are bit for bit what building them afresh gives, and always current.
+// matrix products. The results are bit for bit what building them afresh gives, and always current. While the
+// engine has a transform read stretch open (Engine::TransformReads) a transform that was checked once in it
+// is taken as current without comparing again, so objects sharing ancestors do not compare them again each.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -66,6 +68,12 @@ public:
     void InvalidateWorld() { world.valid = false; }
     // Changes whenever this transform's cached world values are rebuilt.
     std::uint64_t WorldStamp() const { return stamp; }
+    // The same after bringing the cached values up to date: equal to an earlier answer exactly when nothing
+    // on the chain up to the root changed in between.
+    std::uint64_t CheckedWorldStamp() const {
+        World();
+        return stamp;
+    }
 
 private:
     struct WorldCache {
@@ -76,6 +84,7 @@ private:
         std::uint64_t parentStamp = 0;
         glm::mat4 localToWorld{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t checkedPass = 0; // the read stretch in which the values were last found current
         bool valid = false;
     };
     // The world values, rebuilt first if this transform or one above it changed.
