@@ -152,7 +152,9 @@ private:
     void DestroyScene(Scene& scene);
     void RunFirstFrames();
     template <typename F> void Invoke(Component& component, const char* hook, F&& call);
-    template <typename F> void ForEachRunning(const char* hook, F&& call);
+    template <typename F>
+    void ForEachRunning(std::vector<Component*>& list, std::uint8_t hookBit, const char* hook, F&& call);
+    void CompactRunners();
 
     Clock clock;
     Layers layers;
@@ -162,6 +164,12 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components; // creation order; null slots are compacted at the end of the frame
+    // The components whose OnPhysicsStep, OnFrame and OnLateFrame may do something, in creation order: each
+    // leaves its list (its slot nulled, compacted at the end of the frame) once its hook is found empty.
+    std::vector<Component*> physicsStepRunners;
+    std::vector<Component*> frameRunners;
+    std::vector<Component*> lateFrameRunners;
+    bool runnersNeedCompaction = false;
     std::vector<Component*> pendingCreation;
     std::vector<Component*> pendingFirstFrame;
     // The lists FindTrackedInto reads: every registered component of the type, in creation order.
