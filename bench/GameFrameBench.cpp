@@ -6,8 +6,10 @@
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
 // measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
 // the bot plays every level headless and the most draw calls of any frame are reported.
-//   game_frame_bench [WxH] [--headless N]   (default 720x1280; use taskset -c 0,1 for a two-core phone)
-// With --headless only the headless runs are made, N frames each, which is what a profiler wants.
+//   game_frame_bench [WxH] [--headless N] [--level FILE]   (default 720x1280; taskset -c 0,1 for a two-core
+//   phone)
+// With --headless only the headless runs are made, N frames each, which is what a profiler wants; --level
+// runs only the level whose file ends in FILE.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -173,29 +175,34 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     glm::ivec2 size{720, 1280};
     int headlessFrames = 0;
+    std::string onlyLevel;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless" && i + 1 < argc) {
             headlessFrames = std::atoi(argv[++i]);
             if (headlessFrames > 0) continue;
+        } else if (arg == "--level" && i + 1 < argc) {
+            onlyLevel = argv[++i];
+            continue;
         } else if (std::sscanf(argv[i], "%dx%d", &size.x, &size.y) == 2) {
             continue;
         }
-        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES] [--level FILE]\n", argv[0]);
         return EXIT_FAILURE;
     }
     // The lightest level, a typical one and the busiest one (the longest river with the most trash).
-    const char* levels[] = {"tutorial_01.json", "main_10.json", "main_24.json"};
+    std::vector<std::string> levels = {"tutorial_01.json", "main_10.json", "main_24.json"};
+    if (!onlyLevel.empty()) levels = {onlyLevel};
     const int warmup = 300, frames = 300;
     constexpr double FRAME_MS = 1000.0 / 60.0;
     bool ok = true;
     if (headlessFrames > 0) {
         double shortest = 0.0;
-        for (const char* level : levels) {
+        for (const std::string& level : levels) {
             const Figures logic = Run(true, level, size, warmup, headlessFrames);
             ok = ok && logic.ok;
             if (shortest <= 0.0) shortest = logic.median;
-            std::printf("%s\n", level);
+            std::printf("%s\n", level.c_str());
             Print("headless", logic);
             if (shortest > 0.0)
                 std::printf("  %.2fx the first level's headless frame\n", logic.median / shortest);
@@ -204,11 +211,11 @@ int main(int argc, char** argv) {
     }
     std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
                 warmup);
-    for (const char* level : levels) {
+    for (const std::string& level : levels) {
         const Figures logic = Run(true, level, size, warmup, frames);
         const Figures screen = Run(false, level, size, warmup, frames);
         ok = ok && logic.ok && screen.ok;
-        std::printf("%s\n", level);
+        std::printf("%s\n", level.c_str());
         Print("headless", logic);
         Print("on screen", screen);
         if (logic.median > 0.0)
