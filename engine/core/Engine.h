@@ -84,6 +84,7 @@ public:
     };
     // The open read stretch's number, or 0 when none is open.
     std::uint64_t TransformReadPass() const { return transformReadPass; }
+    const std::uint64_t& TransformReadPassRef() const { return transformReadPass; }
 
     // One frame: see Frame() in Engine.cpp for the order of steps. `realDelta` is ignored by a virtual clock.
     void Frame(double realDelta = Clock::VIRTUAL_FRAME);

@@ -1,6 +1,5 @@
 #include "engine/core/Transform.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/SpaceMath.h"
 
@@ -28,15 +27,15 @@ template <typename T> bool SameBits(const T& a, const T& b) {
 }
 } // namespace
 
-const Transform::WorldCache& Transform::World() const {
-    const std::uint64_t pass = owner.GetEngine().TransformReadPass();
-    if (pass != 0 && world.checkedPass == pass && world.valid) return world;
-    const Transform* parent = Parent();
+const Transform::WorldCache& Transform::Refresh(std::uint64_t pass) const {
+    // A new parent always comes with InvalidateWorld (SceneObject::SetParent), so the parent a valid cache
+    // was built under is the object's parent, and the object itself need not be read.
+    const Transform* parent = world.valid ? world.parent : Parent();
     const WorldCache* above = parent ? &parent->World() : nullptr;
     if (world.valid && world.parent == parent && (!parent || world.parentStamp == parent->stamp) &&
         SameBits(world.position, localPosition) && SameBits(world.rotation, localRotation) &&
         SameBits(world.scale, localScale)) {
-        world.checkedPass = pass;
+        checkedPass = pass;
         return world;
     }
     world.position = localPosition;
@@ -47,7 +46,7 @@ const Transform::WorldCache& Transform::World() const {
     world.localToWorld = above ? above->localToWorld * LocalMatrix() : LocalMatrix();
     world.worldRotation = above ? above->worldRotation * localRotation : localRotation;
     world.valid = true;
-    world.checkedPass = pass;
+    checkedPass = pass;
     ++stamp;
     return world;
 }

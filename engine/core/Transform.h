@@ -18,7 +18,8 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner(owner) {}
+    // `readPass` is the owning engine's read stretch number (Engine::TransformReadPass), read in place.
+    Transform(SceneObject& owner, const std::uint64_t& readPass) : readPass(&readPass), owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -65,7 +66,10 @@ public:
     void Rotate(glm::vec3 worldAxis, float degrees);
 
     // Forgets the cached world values (the owner calls it when its parent changes).
-    void InvalidateWorld() { world.valid = false; }
+    void InvalidateWorld() {
+        world.valid = false;
+        checkedPass = 0;
+    }
     // Changes whenever this transform's cached world values are rebuilt.
     std::uint64_t WorldStamp() const { return stamp; }
     // The same after bringing the cached values up to date: equal to an earlier answer exactly when nothing
@@ -84,12 +88,20 @@ private:
         std::uint64_t parentStamp = 0;
         glm::mat4 localToWorld{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        std::uint64_t checkedPass = 0; // the read stretch in which the values were last found current
         bool valid = false;
     };
-    // The world values, rebuilt first if this transform or one above it changed.
-    const WorldCache& World() const;
+    // The world values, rebuilt first if this transform or one above it changed. Once checked in the open
+    // read stretch they are taken as they are.
+    const WorldCache& World() const {
+        const std::uint64_t pass = *readPass;
+        return pass != 0 && checkedPass == pass ? world : Refresh(pass);
+    }
+    const WorldCache& Refresh(std::uint64_t pass) const;
 
+    // Next to the local fields, which a check reads anyway, so a check already made in this stretch costs
+    // no other cache line.
+    const std::uint64_t* readPass;
+    mutable std::uint64_t checkedPass = 0; // the read stretch in which the world values were found current
     SceneObject& owner;
     mutable WorldCache world;
     mutable std::uint64_t stamp = 0;
