@@ -351,20 +351,17 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         const Mesh& mesh = *r->mesh;
         if (!MeshUsable(mesh)) continue;
         Material* material = r->DrawnMaterial().get();
-        DrawItem item;
-        item.renderer = r;
-        item.material = material;
         const MeshRenderer::WorldBounds& bounds = r->Bounds();
-        item.model = bounds.model;
         const glm::vec3 centre = toView(bounds.centre);
         if (outsideView(centre, bounds.radius)) {
             ++stats.culled;
             continue;
         }
-        item.shader = shaderFor(*material);
-        item.depth = centre.z;
-        item.order = ++order;
-        (material->transparent ? transparent : opaque).push_back(item);
+        // The matrix stays where the renderer keeps it: nothing reads its bounds again before this camera's
+        // draws are submitted.
+        (material->transparent ? transparent : opaque)
+            .push_back(
+                {r, nullptr, nullptr, material, shaderFor(*material), &bounds.model, centre.z, ++order});
     }
     // Particles and trails are built in world space, so their model matrix stays the identity.
     auto addEffect = [&](DrawItem item, const std::shared_ptr<Material>& own,
@@ -378,6 +375,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.shader = shaderFor(*item.material);
         item.depth = centre.z;
         item.order = ++order;
+        item.model = &IDENTITY;
         (item.material->transparent ? transparent : opaque).push_back(item);
     };
     for (ParticleSystem* p : frameParticles) {
@@ -448,10 +446,11 @@ void Renderer::SortItems(const std::vector<DrawItem>& items, DrawOrder& order, c
     // follow in collection order.
     order.placed.assign(std::max(n, order.lastCount), UINT32_MAX);
     order.unplaced.clear();
-    order.keys.clear();
+    // Sized, not cleared and refilled: the keys are all written below.
+    order.keys.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const DrawItem& item = items[i];
-        SortKey key;
+        SortKey& key = order.keys[i];
         key.shader = reinterpret_cast<std::uintptr_t>(item.shader);
         key.material = reinterpret_cast<std::uintptr_t>(item.material);
         key.mesh = item.renderer ? reinterpret_cast<std::uintptr_t>(item.renderer->mesh.get()) : 0;
@@ -459,7 +458,6 @@ void Renderer::SortItems(const std::vector<DrawItem>& items, DrawOrder& order, c
         key.depth = item.depth;
         key.order = item.order;
         key.item = static_cast<std::uint32_t>(i);
-        order.keys.push_back(key);
         const MeshRenderer* r = item.renderer;
         if (r && r->drawSlotCamera == &camera && r->drawSlot < order.placed.size() &&
             order.placed[r->drawSlot] == UINT32_MAX)
@@ -467,11 +465,12 @@ void Renderer::SortItems(const std::vector<DrawItem>& items, DrawOrder& order, c
         else
             order.unplaced.push_back(static_cast<std::uint32_t>(i));
     }
-    order.seeded.clear();
+    order.seeded.resize(n);
+    std::size_t filled = 0;
     for (const std::uint32_t i : order.placed)
-        if (i != UINT32_MAX) order.seeded.push_back(order.keys[i]);
+        if (i != UINT32_MAX) order.seeded[filled++] = order.keys[i];
     for (const std::uint32_t i : order.unplaced)
-        order.seeded.push_back(order.keys[i]);
+        order.seeded[filled++] = order.keys[i];
     // Insertion sort, while the seed is nearly in order; past a few moves per key (a new level, another
     // camera) a full sort is cheaper.
     std::size_t budget = 8 * n + 64;
@@ -539,11 +538,11 @@ void Renderer::Submit(const std::vector<DrawItem>& items, const std::vector<Sort
             static_cast<long long>(item.renderer->mesh->TriangleCount()) * static_cast<long long>(copies);
         if (copies == 1) {
             ++stats.drawCalls;
-            if (device) device->Draw(item.renderer->mesh, item.model);
+            if (device) device->Draw(item.renderer->mesh, *item.model);
         } else if (device) {
             instances.clear();
             for (std::size_t k = i; k < end; ++k)
-                instances.push_back({at(k).model, glm::inverseTranspose(glm::mat3(at(k).model))});
+                instances.push_back({*at(k).model, glm::inverseTranspose(glm::mat3(*at(k).model))});
             stats.drawCalls += device->DrawInstanced(item.renderer->mesh, instances);
         } else {
             ++stats.drawCalls;

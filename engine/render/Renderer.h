@@ -131,7 +131,7 @@ private:
         TrailRenderer* trail = nullptr;
         Material* material = nullptr;
         const ShaderSource* shader = nullptr;
-        glm::mat4 model{1.0f};
+        const glm::mat4* model = nullptr;
         float depth = 0.0f; // view depth of the bounds' centre
         int order = 0;      // place in the camera's collection, which breaks ties between equal depths
     };
@@ -193,6 +193,8 @@ private:
     std::vector<MeshRenderer*> frameRenderers;
     std::vector<ParticleSystem*> frameParticles;
     std::vector<TrailRenderer*> frameTrails;
+    // The model matrix of what is built in world space (particles and trails).
+    static constexpr glm::mat4 IDENTITY{1.0f};
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::array<CameraOrders, KEPT_CAMERA_ORDERS> cameraOrders;
