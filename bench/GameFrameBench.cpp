@@ -122,7 +122,7 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
 }
 
 void Print(const char* what, const Figures& f) {
-    std::printf("  %-9s median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
+    std::printf("  %-9s median %7.4f ms  p95 %7.4f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
                 "allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
                 what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.programAllocs,
                 f.outsideAllocs, f.frees);
