@@ -6,9 +6,10 @@
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
 // measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
 // the bot plays every level headless and the most draw calls of any frame are reported.
-//   game_frame_bench [WxH] [--headless N] [--level FILE]   (default 720x1280; taskset -c 0,1 for a phone)
+//   game_frame_bench [WxH] [--headless N] [--level FILE]   (default 720x1280; taskset -c 0,1 for a two-core
+//   phone)
 // With --headless only the headless runs are made, N frames each, which is what a profiler wants; --level
-// keeps one of the three levels (tutorial_01.json, main_10.json or main_24.json).
+// runs only the level whose file ends in FILE.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -124,7 +125,7 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
 
 void Print(const char* what, const Figures& f) {
     std::printf(
-        "  %-9s median %7.3f ms  p95 %7.3f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
+        "  %-9s median %7.4f ms  p95 %7.4f ms  worst %7.3f ms  draws %d (max %d, culled max %d)  "
         "triangles max %lld  allocs/frame %.1f program + %.1f driver and libraries, frees/frame %.1f\n",
         what, f.median, f.p95, f.worst, f.drawMedian, f.drawMax, f.culledMax, f.trianglesMax, f.programAllocs,
         f.outsideAllocs, f.frees);
@@ -177,14 +178,14 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleEnabled(false);
     glm::ivec2 size{720, 1280};
     int headlessFrames = 0;
-    std::string only;
+    std::string onlyLevel;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless" && i + 1 < argc) {
             headlessFrames = std::atoi(argv[++i]);
             if (headlessFrames > 0) continue;
         } else if (arg == "--level" && i + 1 < argc) {
-            only = argv[++i];
+            onlyLevel = argv[++i];
             continue;
         } else if (std::sscanf(argv[i], "%dx%d", &size.x, &size.y) == 2) {
             continue;
@@ -193,18 +194,18 @@ int main(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     // The lightest level, a typical one and the busiest one (the longest river with the most trash).
-    const char* levels[] = {"tutorial_01.json", "main_10.json", "main_24.json"};
+    std::vector<std::string> levels = {"tutorial_01.json", "main_10.json", "main_24.json"};
+    if (!onlyLevel.empty()) levels = {onlyLevel};
     const int warmup = 300, frames = 300;
     constexpr double FRAME_MS = 1000.0 / 60.0;
     bool ok = true;
     if (headlessFrames > 0) {
         double shortest = 0.0;
-        for (const char* level : levels) {
-            if (!only.empty() && only != level) continue;
+        for (const std::string& level : levels) {
             const Figures logic = Run(true, level, size, warmup, headlessFrames);
             ok = ok && logic.ok;
             if (shortest <= 0.0) shortest = logic.median;
-            std::printf("%s\n", level);
+            std::printf("%s\n", level.c_str());
             Print("headless", logic);
             if (shortest > 0.0)
                 std::printf("  %.2fx the first level's headless frame\n", logic.median / shortest);
@@ -213,18 +214,17 @@ int main(int argc, char** argv) {
     }
     std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
                 warmup);
-    for (const char* level : levels) {
-        if (!only.empty() && only != level) continue;
+    for (const std::string& level : levels) {
         const Figures logic = Run(true, level, size, warmup, frames);
         const Figures screen = Run(false, level, size, warmup, frames);
         ok = ok && logic.ok && screen.ok;
-        std::printf("%s\n", level);
+        std::printf("%s\n", level.c_str());
         Print("headless", logic);
         Print("on screen", screen);
         if (logic.median > 0.0)
             std::printf("  on screen: %.0f %% of a 60 Hz frame (median), %.1fx the headless frame\n",
                         100.0 * screen.median / FRAME_MS, screen.median / logic.median);
     }
-    if (only.empty()) AllLevelsPeak();
+    if (onlyLevel.empty()) AllLevelsPeak();
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

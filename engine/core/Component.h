@@ -7,8 +7,11 @@
 //   OnContactBegin/Stay/End  after a physics step, for colliders on this object
 //   OnDestroy      when the object or component is removed at the end of the frame (only if created)
 // An exception escaping a hook is logged with the object and component, and the component is disabled.
+// The empty bodies of OnPhysicsStep, OnFrame and OnLateFrame tell the engine that the component's class has
+// none of its own, and the engine stops calling that hook on it; so an override never calls them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,9 +50,9 @@ public:
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
     virtual void OnFirstFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() { emptyHooks |= PHYSICS_STEP_HOOK; }
+    virtual void OnFrame() { emptyHooks |= FRAME_HOOK; }
+    virtual void OnLateFrame() { emptyHooks |= LATE_FRAME_HOOK; }
     virtual void OnDestroy() {}
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
@@ -58,7 +61,11 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    static constexpr std::uint8_t PHYSICS_STEP_HOOK = 1;
+    static constexpr std::uint8_t FRAME_HOOK = 2;
+    static constexpr std::uint8_t LATE_FRAME_HOOK = 4;
     SceneObject* owner = nullptr;
+    std::uint8_t emptyHooks = 0; // the per-step hooks found to be the empty ones above
     bool enabled = true;
     bool created = false;
     bool active = false; // OnActivate ran and OnDeactivate has not

@@ -52,14 +52,27 @@ template <typename F> void Engine::Invoke(Component& component, const char* hook
     }
 }
 
-template <typename F> void Engine::ForEachRunning(const char* hook, F&& call) {
+template <typename F>
+void Engine::ForEachRunning(std::vector<Component*>& list, std::uint8_t hookBit, const char* hook, F&& call) {
     // Components added during the walk are skipped until their first frame; removals only happen at the end
-    // of the frame, so the pointers stay valid.
-    const std::size_t count = components.size();
+    // of the frame, so the pointers stay valid. The list may grow while a hook runs, so it is read by index.
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c && c->active && !c->destroyed && c->firstFrameDone) Invoke(*c, hook, [&] { call(*c); });
+        Component* c = list[i];
+        if (!c) continue;
+        if ((c->emptyHooks & hookBit) != 0) {
+            list[i] = nullptr;
+            runnersNeedCompaction = true;
+            continue;
+        }
+        if (c->active && !c->destroyed && c->firstFrameDone) Invoke(*c, hook, [&] { call(*c); });
     }
+}
+
+void Engine::CompactRunners() {
+    for (auto* list : {&physicsStepRunners, &frameRunners, &lateFrameRunners})
+        std::erase_if(*list, [](Component* c) { return c == nullptr || c->destroyed; });
+    runnersNeedCompaction = false;
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -127,6 +140,9 @@ SceneObject& Engine::NewObject(Scene& scene, std::string name) {
 
 void Engine::RegisterComponent(Component& component) {
     components.push_back(&component);
+    physicsStepRunners.push_back(&component);
+    frameRunners.push_back(&component);
+    lateFrameRunners.push_back(&component);
     for (Tracked& list : tracked)
         if (list.matches(&component)) list.members.push_back(&component);
     UpdateComponentState(component);
@@ -237,17 +253,22 @@ void Engine::FlushDestroyed() {
         }
     }
     std::erase_if(components, [](Component* c) { return c == nullptr || c->destroyed; });
+    CompactRunners();
     for (Tracked& list : tracked)
         std::erase_if(list.members, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingFirstFrame, [](Component* c) { return c->destroyed; });
     std::erase_if(pendingCreation, [](Component* c) { return c->destroyed; });
-    // Components destroyed on their own, on objects that live on.
-    for (Component* c : notified) {
-        SceneObject* owner = c->owner;
-        if (!owner->destroyed)
-            std::erase_if(owner->components,
-                          [](const std::unique_ptr<Component>& p) { return p->destroyed; });
-    }
+    // Components destroyed on their own, on objects that live on. The owners are gathered first: erasing
+    // frees every destroyed component of an object at once, and a later one of the same object must not be
+    // read after that.
+    flushOwners.clear();
+    for (Component* c : notified)
+        if (!c->owner->destroyed &&
+            std::find(flushOwners.begin(), flushOwners.end(), c->owner) == flushOwners.end())
+            flushOwners.push_back(c->owner);
+    for (SceneObject* owner : flushOwners)
+        std::erase_if(owner->components, [](const std::unique_ptr<Component>& p) { return p->destroyed; });
+    flushOwners.clear();
     for (auto& object : objects)
         if (object->destroyed && (!object->parent || !object->parent->destroyed))
             object->DetachFromParentList();
@@ -287,18 +308,21 @@ void Engine::Frame(double realDelta) {
         system->BeginFrame(*this);
     RunFirstFrames();
     while (clock.NextPhysicsStep()) {
-        ForEachRunning("OnPhysicsStep", [](Component& c) { c.OnPhysicsStep(); });
+        ForEachRunning(physicsStepRunners, Component::PHYSICS_STEP_HOOK, "OnPhysicsStep",
+                       [](Component& c) { c.OnPhysicsStep(); });
         for (auto& system : systems)
             system->AfterPhysicsStep(*this);
     }
     clock.EndPhysicsSteps();
-    ForEachRunning("OnFrame", [](Component& c) { c.OnFrame(); });
+    ForEachRunning(frameRunners, Component::FRAME_HOOK, "OnFrame", [](Component& c) { c.OnFrame(); });
     for (auto& system : systems)
         system->AfterFrame(*this);
-    ForEachRunning("OnLateFrame", [](Component& c) { c.OnLateFrame(); });
+    ForEachRunning(lateFrameRunners, Component::LATE_FRAME_HOOK, "OnLateFrame",
+                   [](Component& c) { c.OnLateFrame(); });
     for (auto& system : systems)
         system->AfterLateFrame(*this);
     FlushDestroyed();
+    if (runnersNeedCompaction) CompactRunners();
     if (!pendingSceneLoad.empty()) {
         const std::string name = std::move(pendingSceneLoad);
         pendingSceneLoad.clear();

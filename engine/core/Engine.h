@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -62,6 +63,28 @@ public:
     // first OnCreate runs; creation then happens in the order the components were added.
     void BeginBatch() { ++batchDepth; }
     void EndBatch();
+
+    // A stretch of engine code that only reads transforms (the renderer's collection, the physics refresh),
+    // open while the guard lives. Inside it each transform checks its cached world values against its local
+    // fields once, not again for every object below it that is read, so a deep scene costs one check per
+    // object. Nothing may write a transform while one is open. Guards nest.
+    class TransformReads {
+    public:
+        explicit TransformReads(Engine& engine) : engine(engine) {
+            if (engine.transformReadDepth++ == 0) engine.transformReadPass = ++engine.transformReadPasses;
+        }
+        TransformReads(const TransformReads&) = delete;
+        TransformReads& operator=(const TransformReads&) = delete;
+        ~TransformReads() {
+            if (--engine.transformReadDepth == 0) engine.transformReadPass = 0;
+        }
+
+    private:
+        Engine& engine;
+    };
+    // The open read stretch's number, or 0 when none is open.
+    std::uint64_t TransformReadPass() const { return transformReadPass; }
+    const std::uint64_t& TransformReadPassRef() const { return transformReadPass; }
 
     // One frame: see Frame() in Engine.cpp for the order of steps. `realDelta` is ignored by a virtual clock.
     void Frame(double realDelta = Clock::VIRTUAL_FRAME);
@@ -130,7 +153,9 @@ private:
     void DestroyScene(Scene& scene);
     void RunFirstFrames();
     template <typename F> void Invoke(Component& component, const char* hook, F&& call);
-    template <typename F> void ForEachRunning(const char* hook, F&& call);
+    template <typename F>
+    void ForEachRunning(std::vector<Component*>& list, std::uint8_t hookBit, const char* hook, F&& call);
+    void CompactRunners();
 
     Clock clock;
     Layers layers;
@@ -140,6 +165,12 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Component*> components; // creation order; null slots are compacted at the end of the frame
+    // The components whose OnPhysicsStep, OnFrame and OnLateFrame may do something, in creation order: each
+    // leaves its list (its slot nulled, compacted at the end of the frame) once its hook is found empty.
+    std::vector<Component*> physicsStepRunners;
+    std::vector<Component*> frameRunners;
+    std::vector<Component*> lateFrameRunners;
+    bool runnersNeedCompaction = false;
     std::vector<Component*> pendingCreation;
     std::vector<Component*> pendingFirstFrame;
     // The lists FindTrackedInto reads: every registered component of the type, in creation order.
@@ -152,6 +183,7 @@ private:
     // FlushDestroyed's working lists, kept so that a frame that destroys something allocates nothing.
     std::vector<Component*> flushNotified;
     std::vector<Component*> flushDying;
+    std::vector<SceneObject*> flushOwners;
     bool flushing = false;
     // ActivationChanged's snapshots, one per call in progress; a deque so that a deeper call adding one never
     // moves the snapshot a shallower call is walking.
@@ -164,6 +196,9 @@ private:
     std::string pendingSceneLoad;
     bool hasPendingDestroy = false;
     int batchDepth = 0;
+    std::uint64_t transformReadPass = 0;
+    std::uint64_t transformReadPasses = 0;
+    int transformReadDepth = 0;
     bool quitRequested = false;
     bool shutDown = false;
 };

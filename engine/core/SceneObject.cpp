@@ -10,7 +10,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
-    : name(std::move(name)), engine(engine), scene(&scene) {}
+    : name(std::move(name)), transform(*this, engine.TransformReadPassRef()), engine(engine), scene(&scene) {}
 
 SceneObject::~SceneObject() {
     if (aliveFlag) *aliveFlag = false;

@@ -27,7 +27,7 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0; // 0..31
-    Transform transform{*this};
+    Transform transform;
 
     Engine& GetEngine() const { return engine; }
     Scene& GetScene() const { return *scene; }

@@ -27,13 +27,17 @@ template <typename T> bool SameBits(const T& a, const T& b) {
 }
 } // namespace
 
-const Transform::WorldCache& Transform::World() const {
-    const Transform* parent = Parent();
+const Transform::WorldCache& Transform::Refresh(std::uint64_t pass) const {
+    // A new parent always comes with InvalidateWorld (SceneObject::SetParent), so the parent a valid cache
+    // was built under is the object's parent, and the object itself need not be read.
+    const Transform* parent = world.valid ? world.parent : Parent();
     const WorldCache* above = parent ? &parent->World() : nullptr;
     if (world.valid && world.parent == parent && (!parent || world.parentStamp == parent->stamp) &&
         SameBits(world.position, localPosition) && SameBits(world.rotation, localRotation) &&
-        SameBits(world.scale, localScale))
+        SameBits(world.scale, localScale)) {
+        checkedPass = pass;
         return world;
+    }
     world.position = localPosition;
     world.rotation = localRotation;
     world.scale = localScale;
@@ -42,6 +46,7 @@ const Transform::WorldCache& Transform::World() const {
     world.localToWorld = above ? above->localToWorld * LocalMatrix() : LocalMatrix();
     world.worldRotation = above ? above->worldRotation * localRotation : localRotation;
     world.valid = true;
+    checkedPass = pass;
     ++stamp;
     return world;
 }

@@ -2,7 +2,9 @@
 // The local fields are plain members. The world matrix and rotation are cached: each transform remembers
 // the local values and the parent (and the parent's cache stamp) it last built them from, and rebuilds only
 // when one of those differs, so an object that did not move costs a comparison up its chain, not a chain of
-// matrix products. The results are bit for bit what building them afresh gives, and always current.
+// matrix products. The results are bit for bit what building them afresh gives, and always current. While the
+// engine has a transform read stretch open (Engine::TransformReads) a transform that was checked once in it
+// is taken as current without comparing again, so objects sharing ancestors do not compare them again each.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -16,7 +18,8 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner(owner) {}
+    // `readPass` is the owning engine's read stretch number (Engine::TransformReadPass), read in place.
+    Transform(SceneObject& owner, const std::uint64_t& readPass) : readPass(&readPass), owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -63,9 +66,18 @@ public:
     void Rotate(glm::vec3 worldAxis, float degrees);
 
     // Forgets the cached world values (the owner calls it when its parent changes).
-    void InvalidateWorld() { world.valid = false; }
+    void InvalidateWorld() {
+        world.valid = false;
+        checkedPass = 0;
+    }
     // Changes whenever this transform's cached world values are rebuilt.
     std::uint64_t WorldStamp() const { return stamp; }
+    // The same after bringing the cached values up to date: equal to an earlier answer exactly when nothing
+    // on the chain up to the root changed in between.
+    std::uint64_t CheckedWorldStamp() const {
+        World();
+        return stamp;
+    }
 
 private:
     struct WorldCache {
@@ -78,9 +90,18 @@ private:
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
         bool valid = false;
     };
-    // The world values, rebuilt first if this transform or one above it changed.
-    const WorldCache& World() const;
+    // The world values, rebuilt first if this transform or one above it changed. Once checked in the open
+    // read stretch they are taken as they are.
+    const WorldCache& World() const {
+        const std::uint64_t pass = *readPass;
+        return pass != 0 && checkedPass == pass ? world : Refresh(pass);
+    }
+    const WorldCache& Refresh(std::uint64_t pass) const;
 
+    // Next to the local fields, which a check reads anyway, so a check already made in this stretch costs
+    // no other cache line.
+    const std::uint64_t* readPass;
+    mutable std::uint64_t checkedPass = 0; // the read stretch in which the world values were found current
     SceneObject& owner;
     mutable WorldCache world;
     mutable std::uint64_t stamp = 0;

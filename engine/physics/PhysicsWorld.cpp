@@ -213,15 +213,23 @@ void PhysicsWorld::RecordChain(Entry& entry, const SceneObject& object) {
 
 void PhysicsWorld::RefreshEntries() {
     std::size_t moved = 0;
+    // Colliders of one model share ancestors; each is checked once for all of them.
+    std::optional<Engine::TransformReads> reads;
     for (Entry& e : entries) {
         if (!e.collider) continue;
         Collider& c = *e.collider;
         e.live = c.IsActiveAndEnabled();
         if (!e.live) continue;
         const SceneObject& object = c.Object();
-        // Comparing the local poses up the chain is far cheaper than building the world matrix, and most
-        // colliders of a level never move.
-        const ChainChange change = e.fresh ? ChainChange::Relinked : CompareChain(e, object);
+        if (!reads) reads.emplace(object.GetEngine());
+        // Most colliders of a level never move: an unchanged world stamp says so without looking up the
+        // chain. Otherwise comparing the local poses up the chain is still cheaper than building the world
+        // matrix, and tells a move from a change of ancestors.
+        const std::uint64_t worldStamp = object.transform.CheckedWorldStamp();
+        const ChainChange change = e.fresh                      ? ChainChange::Relinked
+                                   : worldStamp == e.worldStamp ? ChainChange::None
+                                                                : CompareChain(e, object);
+        e.worldStamp = worldStamp;
         const Collider::ShapeKey key = c.Key();
         if (change != ChainChange::None || key != e.key) {
             e.shape = c.MakeWorldShape(WorldMatrix(object));

@@ -124,6 +124,9 @@ private:
         Aabb bounds;
         std::array<LocalPose, CHAIN_DEPTH> chain{};
         int chainLength = -1; // objects in `chain`; -1 when unknown or too deep
+        // The collider's transform's world stamp when `chain` was last compared: while it stays the same,
+        // nothing on the chain changed and the comparison is skipped.
+        std::uint64_t worldStamp = 0;
         Collider::ShapeKey key{};
         std::uint64_t bodyVersion = 0;
         std::uint32_t id = 0;

@@ -49,6 +49,10 @@ public:
     const WorldBounds& Bounds() const;
 
 private:
+    friend class Renderer;
+    // Where the renderer drew this one in its list last time, and for which camera.
+    mutable std::uint32_t drawSlot = 0;
+    mutable const void* drawSlotCamera = nullptr;
     struct BoundsKey {
         std::uint64_t stamp = 0;
         glm::vec3 min{0.0f}, max{0.0f};

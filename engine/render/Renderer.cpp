@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <optional>
 
 namespace engine {
 
@@ -155,6 +156,7 @@ const ShaderSource* Renderer::ShaderFor(const Material& material) {
 }
 
 bool Renderer::MeshUsable(const Mesh& mesh) {
+    if (mesh.IsValid()) return mesh.TriangleCount() > 0;
     std::string why;
     if (!mesh.IsValid(&why)) {
         auto [it, inserted] = reportedMeshes.try_emplace(&mesh, mesh.Version());
@@ -327,6 +329,17 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     auto seen = [&](const SceneObject& object) {
         return (camera.cullingMask & Layers::Mask(object.layer)) != 0;
     };
+    // Summed as glm's matrix-vector product sums it (the w of 1 leaves the last column as it is), so depths
+    // and culling come out bit for bit the same.
+    auto toView = [&](const glm::vec3& p) {
+        return glm::vec3((viewMatrix[0] * p.x + viewMatrix[1] * p.y) + (viewMatrix[2] * p.z + viewMatrix[3]));
+    };
+    shaderMemo.fill({nullptr, nullptr});
+    auto shaderFor = [&](const Material& material) {
+        auto& memo = shaderMemo[(reinterpret_cast<std::uintptr_t>(&material) >> 4) % SHADER_MEMO_SIZE];
+        if (memo.first != &material) memo = {&material, ShaderFor(material)};
+        return memo.second;
+    };
 
     // How many pixels of the view one world unit at view depth 1 (perspective) or at any depth (orthographic)
     // covers, for choosing far meshes.
@@ -341,42 +354,42 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     opaque.clear();
     transparent.clear();
     int order = 0;
+    // Renderers of one model share ancestors; each transform is checked once for all of them.
+    std::optional<Engine::TransformReads> reads(std::in_place, engine);
     for (MeshRenderer* r : frameRenderers) {
         if (!seen(r->Object())) continue;
         const Mesh& mesh = *r->mesh;
         if (!MeshUsable(mesh)) continue;
         Material* material = r->DrawnMaterial().get();
-        DrawItem item;
-        item.renderer = r;
-        item.material = material;
         const MeshRenderer::WorldBounds& bounds = r->Bounds();
-        item.model = bounds.model;
-        const glm::vec3 centre = glm::vec3(viewMatrix * glm::vec4(bounds.centre, 1.0f));
+        const glm::vec3 centre = toView(bounds.centre);
         if (outsideView(centre, bounds.radius)) {
             ++stats.culled;
             continue;
         }
-        item.mesh =
+        const std::shared_ptr<Mesh>* drawn =
             r->farMesh && onScreenRadius(bounds.radius, centre.z) < farPixels && MeshUsable(*r->farMesh)
                 ? &r->farMesh
                 : &r->mesh;
-        item.shader = ShaderFor(*material);
-        item.depth = centre.z;
-        item.order = ++order;
-        (material->transparent ? transparent : opaque).push_back(item);
+        // The matrix stays where the renderer keeps it: nothing reads its bounds again before this camera's
+        // draws are submitted.
+        (material->transparent ? transparent : opaque)
+            .push_back({r, drawn, nullptr, nullptr, material, shaderFor(*material), &bounds.model, centre.z,
+                        ++order});
     }
     // Particles and trails are built in world space, so their model matrix stays the identity.
     auto addEffect = [&](DrawItem item, const std::shared_ptr<Material>& own,
                          const std::shared_ptr<Material>& fallback, glm::vec3 worldCentre, float radius) {
-        const glm::vec3 centre = glm::vec3(viewMatrix * glm::vec4(worldCentre, 1.0f));
+        const glm::vec3 centre = toView(worldCentre);
         if (outsideView(centre, radius)) {
             ++stats.culled;
             return;
         }
         item.material = own ? own.get() : fallback.get();
-        item.shader = ShaderFor(*item.material);
+        item.shader = shaderFor(*item.material);
         item.depth = centre.z;
         item.order = ++order;
+        item.model = &IDENTITY;
         (item.material->transparent ? transparent : opaque).push_back(item);
     };
     for (ParticleSystem* p : frameParticles) {
@@ -391,37 +404,112 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.trail = t;
         addEffect(item, t->material, trailMaterial, t->BoundsCenter(), t->BoundsRadius());
     }
+    reads.reset();
     // Opaque: group by shader, then material, then mesh, so each switch happens once per group and the
     // copies of one mesh in one material go in one instanced draw; inside a group nearest first, so the depth
     // test spares the rasteriser what lies behind.
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
+    CameraOrders& orders = OrdersFor(camera);
+    SortItems(opaque, orders.opaque, camera, [](const SortKey& a, const SortKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
         if (a.shader != b.shader) return a.shader < b.shader;
         if (a.material != b.material) return a.material < b.material;
-        const Mesh* ma = a.mesh ? a.mesh->get() : nullptr;
-        const Mesh* mb = b.mesh ? b.mesh->get() : nullptr;
-        if (ma != mb) return ma < mb;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
     });
     // Transparent: farthest first so nearer surfaces blend over farther ones; at equal depth in the order
-    // collected, which keeps the sort stable without the buffer a stable sort allocates.
-    std::sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.material->renderQueue != b.material->renderQueue)
-            return a.material->renderQueue < b.material->renderQueue;
+    // collected.
+    SortItems(transparent, orders.transparent, camera, [](const SortKey& a, const SortKey& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.order < b.order;
     });
     // A new camera means new view uniforms, so the first material is always bound again.
     materialBound = false;
-    Submit(opaque, true);
+    Submit(opaque, orders.opaque.keys, true);
     if (device) {
         device->DrawSky();
         materialBound = false;
     }
     // Blending needs the far-to-near order item by item, so transparent surfaces are never merged.
-    Submit(transparent, false);
+    Submit(transparent, orders.transparent.keys, false);
+}
+
+Renderer::CameraOrders& Renderer::OrdersFor(const Camera& camera) {
+    ++orderUses;
+    CameraOrders* pick = &cameraOrders[0];
+    for (CameraOrders& orders : cameraOrders) {
+        if (orders.camera == &camera) {
+            pick = &orders;
+            break;
+        }
+        if (orders.lastUse < pick->lastUse) pick = &orders;
+    }
+    pick->camera = &camera;
+    pick->lastUse = orderUses;
+    return *pick;
+}
+
+template <typename Before>
+void Renderer::SortItems(const std::vector<DrawItem>& items, DrawOrder& order, const Camera& camera,
+                         Before before) {
+    // Every key differs in `order`, so any correct sort gives the one same sequence; where the sort starts
+    // from changes only how long it takes.
+    const std::size_t n = items.size();
+    // Each renderer goes back to its place of last time; the rest (effects, newcomers, places taken twice)
+    // follow in collection order.
+    order.placed.assign(std::max(n, order.lastCount), UINT32_MAX);
+    order.unplaced.clear();
+    // Sized, not cleared and refilled: the keys are all written below.
+    order.keys.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const DrawItem& item = items[i];
+        SortKey& key = order.keys[i];
+        key.shader = reinterpret_cast<std::uintptr_t>(item.shader);
+        key.material = reinterpret_cast<std::uintptr_t>(item.material);
+        key.mesh = item.mesh ? reinterpret_cast<std::uintptr_t>(item.mesh->get()) : 0;
+        key.queue = item.material->renderQueue;
+        key.depth = item.depth;
+        key.order = item.order;
+        key.item = static_cast<std::uint32_t>(i);
+        const MeshRenderer* r = item.renderer;
+        if (r && r->drawSlotCamera == &camera && r->drawSlot < order.placed.size() &&
+            order.placed[r->drawSlot] == UINT32_MAX)
+            order.placed[r->drawSlot] = static_cast<std::uint32_t>(i);
+        else
+            order.unplaced.push_back(static_cast<std::uint32_t>(i));
+    }
+    order.seeded.resize(n);
+    std::size_t filled = 0;
+    for (const std::uint32_t i : order.placed)
+        if (i != UINT32_MAX) order.seeded[filled++] = order.keys[i];
+    for (const std::uint32_t i : order.unplaced)
+        order.seeded[filled++] = order.keys[i];
+    // Insertion sort, while the seed is nearly in order; past a few moves per key (a new level, another
+    // camera) a full sort is cheaper.
+    std::size_t budget = 8 * n + 64;
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i) {
+        const SortKey key = order.seeded[i];
+        std::size_t j = i;
+        while (j > 0 && before(key, order.seeded[j - 1])) {
+            order.seeded[j] = order.seeded[j - 1];
+            --j;
+            if (budget-- == 0) {
+                sorted = false;
+                break;
+            }
+        }
+        order.seeded[j] = key;
+    }
+    if (!sorted) std::sort(order.seeded.begin(), order.seeded.end(), before);
+    order.keys.swap(order.seeded);
+    for (std::size_t k = 0; k < n; ++k)
+        if (MeshRenderer* r = items[order.keys[k].item].renderer) {
+            r->drawSlot = static_cast<std::uint32_t>(k);
+            r->drawSlotCamera = &camera;
+        }
+    order.lastCount = n;
 }
 
 bool Renderer::Instances(const ShaderSource* shader) {
@@ -433,10 +521,12 @@ bool Renderer::Instances(const ShaderSource* shader) {
     return instances;
 }
 
-void Renderer::Submit(std::vector<DrawItem>& items, bool mergeCopies) {
+void Renderer::Submit(const std::vector<DrawItem>& items, const std::vector<SortKey>& keys,
+                      bool mergeCopies) {
     bool bound = true;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const DrawItem& item = items[i];
+    auto at = [&](std::size_t k) -> const DrawItem& { return items[keys[k].item]; };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const DrawItem& item = at(i);
         if (!materialBound || item.material != lastMaterial) {
             if (!materialBound || item.shader != lastShader) ++stats.stateChanges;
             ++stats.stateChanges;
@@ -454,19 +544,19 @@ void Renderer::Submit(std::vector<DrawItem>& items, bool mergeCopies) {
         // The run of copies of this mesh in this material, which the sort put side by side.
         std::size_t end = i + 1;
         if (mergeCopies && Instances(item.shader))
-            while (end < items.size() && items[end].renderer && items[end].material == item.material &&
-                   *items[end].mesh == *item.mesh)
+            while (end < keys.size() && at(end).renderer && at(end).material == item.material &&
+                   *at(end).mesh == *item.mesh)
                 ++end;
         const std::size_t copies = end - i;
         const std::shared_ptr<Mesh>& mesh = *item.mesh;
         stats.triangles += static_cast<long long>(mesh->TriangleCount()) * static_cast<long long>(copies);
         if (copies == 1) {
             ++stats.drawCalls;
-            if (device) device->Draw(mesh, item.model);
+            if (device) device->Draw(mesh, *item.model);
         } else if (device) {
             instances.clear();
             for (std::size_t k = i; k < end; ++k)
-                instances.push_back({items[k].model, glm::inverseTranspose(glm::mat3(items[k].model))});
+                instances.push_back({*at(k).model, glm::inverseTranspose(glm::mat3(*at(k).model))});
             stats.drawCalls += device->DrawInstanced(mesh, instances);
         } else {
             ++stats.drawCalls;

@@ -18,6 +18,8 @@
 #include "engine/render/ShaderLibrary.h"
 #include "engine/window/Window.h"
 
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <set>
@@ -133,17 +135,50 @@ private:
         TrailRenderer* trail = nullptr;
         Material* material = nullptr;
         const ShaderSource* shader = nullptr;
-        glm::mat4 model{1.0f};
+        const glm::mat4* model = nullptr;
         float depth = 0.0f; // view depth of the bounds' centre
         int order = 0;      // place in the camera's collection, which breaks ties between equal depths
     };
+    // What the draw order compares, copied out of an item so a comparison reads one small record; `item`
+    // is the item's index in its list.
+    struct SortKey {
+        std::uintptr_t shader = 0;
+        std::uintptr_t material = 0;
+        std::uintptr_t mesh = 0;
+        int queue = 0;
+        float depth = 0.0f;
+        int order = 0;
+        std::uint32_t item = 0;
+    };
+    // One list's keys and the order the camera drew it in last time, which seeds this frame's sort.
+    struct DrawOrder {
+        std::vector<SortKey> keys;
+        std::vector<std::uint32_t> placed;
+        std::vector<std::uint32_t> unplaced;
+        std::vector<SortKey> seeded;
+        std::size_t lastCount = 0;
+    };
+    // A camera's two lists. A few cameras keep theirs; one more takes the place of the longest unused.
+    struct CameraOrders {
+        const Camera* camera = nullptr;
+        std::uint64_t lastUse = 0;
+        DrawOrder opaque;
+        DrawOrder transparent;
+    };
+    static constexpr std::size_t KEPT_CAMERA_ORDERS = 4;
 
     Renderer(Window* window, glm::ivec2 nullSize);
     void DrawCamera(Engine& engine, Camera& camera);
     const ShaderSource* ShaderFor(const Material& material);
     bool MeshUsable(const Mesh& mesh);
-    // Draws `items` in order; with `mergeCopies`, neighbours that share mesh and material go in one draw.
-    void Submit(std::vector<DrawItem>& items, bool mergeCopies);
+    // Fills `order.keys` for `items` and sorts them by `before`, starting from the order `camera` drew the
+    // same renderers in last time: between frames it barely changes, so the sort is close to one pass.
+    CameraOrders& OrdersFor(const Camera& camera);
+    template <typename Before>
+    void SortItems(const std::vector<DrawItem>& items, DrawOrder& order, const Camera& camera, Before before);
+    // Draws `items` in the order of `keys`; with `mergeCopies`, neighbours that share mesh and material go
+    // in one draw.
+    void Submit(const std::vector<DrawItem>& items, const std::vector<SortKey>& keys, bool mergeCopies);
     // Whether copies drawn with this shader can share one draw.
     bool Instances(const ShaderSource* shader);
     void SubmitStream(const DrawItem& item);
@@ -162,8 +197,15 @@ private:
     std::vector<MeshRenderer*> frameRenderers;
     std::vector<ParticleSystem*> frameParticles;
     std::vector<TrailRenderer*> frameTrails;
+    // The model matrix of what is built in world space (particles and trails).
+    static constexpr glm::mat4 IDENTITY{1.0f};
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
+    std::array<CameraOrders, KEPT_CAMERA_ORDERS> cameraOrders;
+    std::uint64_t orderUses = 0;
+    // This camera's shader answers by material, a small table indexed by the material's address.
+    static constexpr std::size_t SHADER_MEMO_SIZE = 64;
+    std::array<std::pair<const Material*, const ShaderSource*>, SHADER_MEMO_SIZE> shaderMemo{};
     std::set<std::string, std::less<>> reportedShaders;
     std::unordered_map<const Mesh*, std::uint64_t> reportedMeshes;
     const ShaderSource* lastShader = nullptr;

@@ -330,3 +330,67 @@ TEST_F(EngineTest, TrackedComponentsMatchTheFullSearch) {
     same("scene reloaded");
     EXPECT_EQ(tracked.size(), 4u);
 }
+
+namespace {
+
+// Has only a late-frame hook; the engine learns that its other per-step hooks are empty.
+class LateCounter : public Component {
+public:
+    void OnLateFrame() override { ++lateFrames; }
+    int lateFrames = 0;
+};
+class Silent : public Component {};
+
+} // namespace
+
+// Components whose class leaves a hook empty stop being visited for it; the others keep their hooks every
+// frame and step, through destroys and additions made while the frame runs.
+TEST_F(EngineTest, EmptyHooksAreDroppedWithoutLosingTheOthers) {
+    std::vector<Recorder*> recorders;
+    std::vector<LateCounter*> late;
+    SceneObject& holder = engine.ActiveScene().CreateObject("holder");
+    for (int i = 0; i < 4; ++i) {
+        holder.AddComponent<Silent>();
+        recorders.push_back(&holder.AddComponent<Recorder>("r" + std::to_string(i)));
+        late.push_back(&holder.AddComponent<LateCounter>());
+    }
+    engine.RunFrames(3);
+    // One of each goes away; new ones join between frames.
+    recorders[1]->Destroy();
+    late[2]->Destroy();
+    engine.Frame();
+    Recorder& joined = holder.AddComponent<Recorder>("joined");
+    LateCounter& joinedLate = holder.AddComponent<LateCounter>();
+    holder.AddComponent<Silent>();
+    engine.RunFrames(5);
+    for (int i : {0, 2, 3}) {
+        EXPECT_EQ(recorders[static_cast<std::size_t>(i)]->frames, 9) << i;
+        EXPECT_EQ(recorders[static_cast<std::size_t>(i)]->physicsSteps, recorders[0]->physicsSteps) << i;
+    }
+    for (int i : {0, 1, 3})
+        EXPECT_EQ(late[static_cast<std::size_t>(i)]->lateFrames, 9) << i;
+    EXPECT_GT(recorders[0]->physicsSteps, 0);
+    EXPECT_EQ(joined.frames, 5);
+    EXPECT_EQ(joinedLate.lateFrames, 5);
+}
+
+// Several components of one living object destroyed in the same frame all go, and their object keeps the
+// rest.
+TEST_F(EngineTest, SeveralComponentsOfOneObjectDestroyedTogetherAllGo) {
+    SceneObject& holder = engine.ActiveScene().CreateObject("holder");
+    Recorder& first = holder.AddComponent<Recorder>("first");
+    Recorder& kept = holder.AddComponent<Recorder>("kept");
+    Recorder& second = holder.AddComponent<Recorder>("second");
+    LateCounter& third = holder.AddComponent<LateCounter>();
+    engine.Frame();
+    first.Destroy();
+    second.Destroy();
+    third.Destroy();
+    engine.Frame();
+    ASSERT_EQ(holder.Components().size(), 1u);
+    EXPECT_EQ(holder.Components()[0].get(), &kept);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "first.destroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "second.destroy"), 1);
+    engine.Frame();
+    EXPECT_EQ(kept.frames, 3);
+}

@@ -128,3 +128,51 @@ TEST(Transform, CachedWorldValuesFollowEveryChangeUpTheChain) {
         }
     }
 }
+
+// Inside a read stretch a transform is compared with its locals once; what changed before the stretch is
+// seen by every object below it, and what changes after it is seen by the next one.
+TEST(Transform, ReadStretchesSeeEveryChangeMadeBetweenThem) {
+    Engine engine(true);
+    SceneObject& root = engine.ActiveScene().CreateObject("root");
+    SceneObject& middle = root.CreateChild("middle");
+    middle.transform.localPosition = {0, 2, 0};
+    SceneObject& left = middle.CreateChild("left");
+    left.transform.localPosition = {-1, 0, 0};
+    SceneObject& right = middle.CreateChild("right");
+    right.transform.localRotation = engine::math::Euler(0, 30, 0);
+    auto expectCurrent = [](const SceneObject& o) {
+        const glm::mat4 cached = o.transform.LocalToWorld();
+        const glm::mat4 fresh = FreshMatrix(o.transform);
+        EXPECT_EQ(std::memcmp(&cached, &fresh, sizeof cached), 0) << o.name;
+    };
+    EXPECT_EQ(engine.TransformReadPass(), 0u);
+    std::uint64_t before = 0;
+    {
+        Engine::TransformReads reads(engine);
+        before = engine.TransformReadPass();
+        EXPECT_NE(before, 0u);
+        expectCurrent(left);
+        expectCurrent(right);
+    }
+    EXPECT_EQ(engine.TransformReadPass(), 0u);
+    const std::function<void()> changes[] = {
+        [&] { root.transform.localPosition.x = 4.0f; },   [&] { middle.transform.localScale = {1, 3, 1}; },
+        [&] { left.transform.localPosition.z = -0.0f; },  [&] { right.SetParent(&left, false); },
+        [&] { middle.transform.SetPosition({7, 7, 7}); },
+    };
+    for (const auto& change : changes) {
+        change();
+        Engine::TransformReads outer(engine);
+        EXPECT_GT(engine.TransformReadPass(), before);
+        before = engine.TransformReadPass();
+        {
+            Engine::TransformReads inner(engine);
+            EXPECT_EQ(engine.TransformReadPass(), before) << "a nested stretch is the same stretch";
+            expectCurrent(left);
+        }
+        EXPECT_EQ(engine.TransformReadPass(), before);
+        expectCurrent(right);
+        expectCurrent(middle);
+        expectCurrent(root);
+    }
+}

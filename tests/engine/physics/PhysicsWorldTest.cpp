@@ -474,6 +474,35 @@ TEST(PhysicsBroadPhase, OnlyCollidersThatMovedOrChangedAreRecomputed) {
     EXPECT_EQ(s.world.LastStepStats().moved, 2u);
 }
 
+// Colliders far down a chain (deeper than the poses a collider keeps) are recomputed when something above
+// them moves, and only then; a collider moved under a body joins that body.
+TEST(PhysicsBroadPhase, DeepChainsAreRecomputedOnlyWhenTheyMove) {
+    PhysicsScene s;
+    SceneObject* top = &s.Create("top", {{0, 0, 10}});
+    SceneObject* link = top;
+    for (int depth = 0; depth < 8; ++depth)
+        link = &s.Create("link", {{0, 0, 0.5f}}, link);
+    AddBox(*link);
+    SceneObject& boat = s.Create("boat", {{0, 0, -20}});
+    boat.AddComponent<KinematicBody>();
+    AddSphere(boat, 0.5f);
+    s.Steps(2);
+    EXPECT_EQ(s.world.LastStepStats().moved, 0u);
+    top->transform.localPosition.z = 0.0f;
+    s.Steps(1);
+    EXPECT_EQ(s.world.LastStepStats().moved, 1u);
+    s.Steps(1);
+    EXPECT_EQ(s.world.LastStepStats().moved, 0u);
+    // The deep box now sits 4 units past the top; the boat drives onto it.
+    boat.transform.localPosition = {0, 0, 4.5f};
+    s.Steps(1);
+    EXPECT_EQ(s.world.LastStepStats().touching, 1u);
+    // Reparented under the boat, the box belongs to its body: the pair no longer counts.
+    link->SetParent(&boat, true);
+    s.Steps(1);
+    EXPECT_EQ(s.world.LastStepStats().touching, 0u);
+}
+
 namespace {
 
 // A crowd of mixed shapes, some on bodies that wander; every contact of every object, with its step.

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 using engine::Camera;
@@ -64,6 +66,50 @@ TEST_F(NullRendererTest, OpaqueDrawsAreGroupedByShaderAndMaterial) {
     EXPECT_EQ(s.triangles, 9 * 12);
     // Two shaders and three materials.
     EXPECT_EQ(s.stateChanges, 2 + 3);
+}
+
+// Each frame's sort starts from the last frame's order. Whatever changed in between (depths reshuffled,
+// renderers switched off and on, a second camera drawing in between), the copies of each mesh in each
+// material still come out side by side: one draw per pair and one switch per material, as on a first frame.
+TEST_F(NullRendererTest, DrawsStayGroupedWhateverChangesBetweenFrames) {
+    cameraObject.GetComponent<Camera>()->depth = 0;
+    SceneObject& side = engine.ActiveScene().CreateObject("Side camera");
+    side.AddComponent<Camera>().depth = 1;
+    side.transform.localRotation = engine::math::Euler(0, 180, 0);
+    const std::shared_ptr<Material> materials[] = {std::make_shared<Material>("Lit"),
+                                                   std::make_shared<Material>("Lit"),
+                                                   std::make_shared<Material>("Lit")};
+    const std::shared_ptr<Mesh> meshes[] = {box, std::make_shared<Mesh>(ProceduralMesh::Box({1, 2, 1}))};
+    std::vector<MeshRenderer*> renderers;
+    for (int i = 0; i < 60; ++i)
+        renderers.push_back(&AddObject(materials[i % 3], meshes[(i / 3) % 2]));
+    // The side camera looks the other way and sees only the ones placed behind.
+    std::uint32_t state = 12345u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        std::set<std::pair<int, int>> front, back;
+        std::set<int> frontMaterials, backMaterials;
+        for (int i = 0; i < 60; ++i) {
+            MeshRenderer& r = *renderers[static_cast<std::size_t>(i)];
+            r.SetEnabled(next() % 5 != 0);
+            const bool behind = next() % 4 == 0;
+            const float depth = 5.0f + static_cast<float>(next() % 40);
+            r.GetTransform().localPosition = {0, 0, behind ? -depth : depth};
+            if (!r.IsEnabled()) continue;
+            (behind ? back : front).insert({i % 3, (i / 3) % 2});
+            (behind ? backMaterials : frontMaterials).insert(i % 3);
+        }
+        engine.Frame();
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(renderer.Stats().cameras, 2);
+        EXPECT_EQ(renderer.Stats().drawCalls, static_cast<int>(front.size() + back.size()));
+        const int shaders = (front.empty() ? 0 : 1) + (back.empty() ? 0 : 1);
+        EXPECT_EQ(renderer.Stats().stateChanges,
+                  shaders + static_cast<int>(frontMaterials.size() + backMaterials.size()));
+    }
 }
 
 TEST_F(NullRendererTest, OnlyVisibleEnabledRenderersOnCulledLayersDraw) {
