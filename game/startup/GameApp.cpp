@@ -168,8 +168,11 @@ void GameApp::InstallSystems() {
     engine::DeviceInfo::Install(*engine);
     // Headless runs have no system to hand an address to: it is logged instead.
     engine::UrlOpener::Install(*engine, window != nullptr);
+    // The sound device opens as the second frame begins: nothing sounds in the loading scene's first frame,
+    // which is on screen sooner without waiting for the driver.
     engine::AudioDevice& audio = engine::AudioDevice::Install(
-        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default);
+        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default,
+        true);
     // Nothing is heard from an app in the background; its sounds go on from where they were on return.
     if (windowInput) audio.Follow(windowInput->OnPause, windowInput->OnResume);
     timeline.Mark("audio");
