@@ -30,10 +30,14 @@ void ShaderWarmup::Plan(const ShaderLibrary& library) {
         // Only surface shaders (those on the shared vertex step) are drawn with materials; the sky and the
         // passes of other layers draw in their own fixed state every frame from the start.
         if (!source || !source->vertex.starts_with(ShaderLibrary::CommonVertex())) continue;
+        // The fallback draws only where a shader failed, and each variant costs the driver memory.
+        if (name == ShaderLibrary::FALLBACK) continue;
+        // Blended surfaces are drawn one at a time, back to front, never as instanced copies.
         for (const bool transparent : {false, true})
             for (const bool doubleSided : {false, true})
                 for (const bool instanced : {false, true})
-                    tasks.push_back({name, transparent, doubleSided, instanced});
+                    if (!(transparent && instanced))
+                        tasks.push_back({name, transparent, doubleSided, instanced});
     }
 }
 

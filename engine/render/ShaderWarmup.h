@@ -2,7 +2,8 @@
 // many phone drivers compile a program again, as a variant, for each render state and vertex layout it is
 // first drawn with, so a level's first frames would stall while its surfaces draw for the first time even
 // with every program linked. Each call draws one shader of the library in one of the states a material can
-// give it (opaque or blended, culled or double-sided, one copy or instanced copies): a single triangle with
+// give it (opaque or blended, culled or double-sided, opaque ones also as instanced copies; the fallback
+// shader is left out): a single triangle with
 // the scissor box empty, so the driver builds the variant and not one pixel changes. The renderer calls it
 // once a frame after the frame is drawn, once every program is built, so the loading bar's frames do it.
 #pragma once

@@ -15,12 +15,13 @@ namespace {
 
 using ShaderWarmupTest = testsupport::GlTestWindow;
 
-// Surface shaders times opaque or blended, culled or double-sided, one copy or instanced copies.
+// Surface shaders but the fallback, each culled or double-sided: opaque, opaque instanced copies, blended.
 int SurfaceStates(const engine::ShaderLibrary& library) {
     int shaders = 0;
     for (const std::string& name : library.Names())
-        shaders += library.Find(name)->vertex.starts_with(engine::ShaderLibrary::CommonVertex());
-    return shaders * 8;
+        shaders += name != engine::ShaderLibrary::FALLBACK &&
+                   library.Find(name)->vertex.starts_with(engine::ShaderLibrary::CommonVertex());
+    return shaders * 6;
 }
 
 } // namespace
