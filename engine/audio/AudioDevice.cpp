@@ -25,8 +25,9 @@ glm::vec3 ToAl(const glm::vec3& v) {
 
 } // namespace
 
-AudioDevice::AudioDevice(Output chosen) : output(chosen) {
-    if (output == Output::Default) OpenDefault();
+AudioDevice::AudioDevice(Output chosen, bool openAfterFirstFrame) : output(chosen) {
+    if (output == Output::Default && openAfterFirstFrame) framesUntilOpen = 2;
+    if (output == Output::Default && !openAfterFirstFrame) OpenDefault();
     if (output == Output::Loopback) OpenLoopback();
 }
 
@@ -34,8 +35,8 @@ AudioDevice::~AudioDevice() {
     Close();
 }
 
-AudioDevice& AudioDevice::Install(Engine& engine, Output output) {
-    return engine.AddSystem(std::make_unique<AudioDevice>(output));
+AudioDevice& AudioDevice::Install(Engine& engine, Output output, bool openAfterFirstFrame) {
+    return engine.AddSystem(std::make_unique<AudioDevice>(output, openAfterFirstFrame));
 }
 
 void AudioDevice::OpenDefault() {
@@ -237,6 +238,14 @@ bool AudioDevice::RenderSamples(std::int16_t* out, int frames) {
 }
 
 void AudioDevice::BeginFrame(Engine&) {
+    if (framesUntilOpen > 0 && --framesUntilOpen == 0) {
+        OpenDefault();
+        // A pause asked for before the device was there holds it from the start.
+        if (paused && Live()) {
+            paused = false;
+            Pause();
+        }
+    }
     if (!canCheckConnection || lost || --framesToCheck > 0) return;
     framesToCheck = CONNECTION_CHECK_FRAMES;
     ALCint connected = 1;

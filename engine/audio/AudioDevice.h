@@ -37,12 +37,15 @@ public:
     // Frames between two checks that the device is still connected.
     static constexpr int CONNECTION_CHECK_FRAMES = 60;
 
-    explicit AudioDevice(Output output);
+    // With `openAfterFirstFrame`, the default device is opened as the second frame begins rather than now:
+    // opening it can take a while, and the first frame is better on screen sooner. Until then the device is
+    // not live, so a sound started in the first frame is silent.
+    explicit AudioDevice(Output output, bool openAfterFirstFrame = false);
     ~AudioDevice() override;
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    static AudioDevice& Install(Engine& engine, Output output);
+    static AudioDevice& Install(Engine& engine, Output output, bool openAfterFirstFrame = false);
 
     // Whether sound is actually produced; false with no device and after a loss.
     bool Live() const { return context != nullptr && !lost; }
@@ -97,6 +100,7 @@ private:
     Subscription pauseOn;
     Subscription resumeOn;
     int framesToCheck = CONNECTION_CHECK_FRAMES;
+    int framesUntilOpen = 0; // frames still to begin before the default device opens; 0: not waiting
     std::string deviceName;
     // Clips stay alive while their buffer does; the device frees both when it closes.
     std::unordered_map<const SoundClip*, unsigned> buffers;

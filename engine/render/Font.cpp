@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontAtlasCache.h"
+#include "engine/render/GlyphDistanceField.h"
 #include "engine/render/Texture.h"
 
 // stb_rect_pack must come first: without it stb_truetype declares its own stand-in packer types.
@@ -113,8 +114,8 @@ bool Font::Bake(const FontBakeSettings& settings) {
             Glyph g;
             g.advance = static_cast<float>(advance) * perUnit;
             Bitmap b;
-            b.pixels = stbtt_GetGlyphSDF(&info, bakeScale, index, padding, ON_EDGE, perPixel, &b.width,
-                                         &b.height, &b.x, &b.y);
+            b.pixels = GlyphDistanceField::Make(info, bakeScale, index, padding, ON_EDGE, perPixel, &b.width,
+                                                &b.height, &b.x, &b.y);
             if (!b.pixels) b.width = b.height = 0;
             g.offset = glm::vec2(static_cast<float>(b.x), static_cast<float>(b.y)) / bakeSize;
             g.size = glm::vec2(static_cast<float>(b.width), static_cast<float>(b.height)) / bakeSize;

@@ -82,6 +82,7 @@ void Renderer::ContextReplaced() {
     device = std::make_unique<GlDevice>(window->IsGles() ? Shader::Dialect::Gles30 : Shader::Dialect::Gl33,
                                         library, globals);
     shadersPending = true;
+    warmup.Reset();
     lastShader = nullptr;
     lastMaterial = nullptr;
     for (OverlayStage* stage : overlayStages)
@@ -210,6 +211,7 @@ void Renderer::Render(Engine& engine) {
     if (device) {
         device->EndFrame();
         shadersPending = device->BuildNextShader();
+        if (!shadersPending) warmup.DrawNext(*device, library, view);
     } else {
         shadersPending = false;
     }

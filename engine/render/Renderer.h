@@ -16,6 +16,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/ShaderWarmup.h"
 #include "engine/window/Window.h"
 
 #include <array>
@@ -106,6 +107,9 @@ public:
     // Whether some shader of the library has no program. Each drawn frame builds one after it is drawn, so
     // the loading bar's frames build them all and a level's frames find every program there.
     bool ShadersPending() const { return shadersPending; }
+    // Once every program is built, each drawn frame then readies one of their first-draw states in the driver
+    // (ShaderWarmup), drawing nothing.
+    const ShaderWarmup& Warmup() const { return warmup; }
 
     // Passes of other layers drawn after the cameras and before the cameras marked to draw over them, in the
     // order added. The stage must be removed before it goes away; the headless renderer never calls it.
@@ -192,6 +196,7 @@ private:
     std::string screenshotPath;
     bool autoPresent = true;
     bool shadersPending = true;
+    ShaderWarmup warmup;
     std::vector<Camera*> cameras;
     std::vector<DirectionalLight*> frameLights;
     std::vector<MeshRenderer*> frameRenderers;

@@ -52,7 +52,8 @@ constexpr const char* PREFS_FILE = "prefs.json";
 constexpr const char* FONT_ATLAS_FILE = "font-atlas.bin";
 } // namespace
 
-GameApp::GameApp(LaunchOptions launchOptions) : options(std::move(launchOptions)) {}
+GameApp::GameApp(LaunchOptions launchOptions, StartupTimeline::Clock::time_point started)
+    : options(std::move(launchOptions)), timeline(started) {}
 
 GameApp::~GameApp() {
     if (engine) engine->Shutdown();
@@ -90,6 +91,7 @@ bool GameApp::Start() {
         }
         prefs.Load(saveDir / PREFS_FILE);
     }
+    timeline.Mark("save folder");
     // The scenes put the save folder's files (screenshots) where the store is, default folder included.
     options.saveDir = saveDir.string();
 
@@ -128,6 +130,7 @@ bool GameApp::Start() {
                 "No window could be opened (see above); run with --headless, or under xvfb-run.");
             return false;
         }
+        timeline.Mark("window");
     }
     // A screenshot run steps the virtual clock too, so the frame it captures is the same on every machine; so
     // do recording and replaying runs, so that a recording's frame numbers mean the same steps when replayed.
@@ -143,7 +146,10 @@ bool GameApp::Start() {
     BindServices();
     RegisterScenes();
     if (!options.showAdPlace.empty()) PreviewAdOnGameScene();
-    return engine->LoadSceneNow(LoadingScene::NAME);
+    timeline.Mark("services");
+    const bool loaded = engine->LoadSceneNow(LoadingScene::NAME);
+    timeline.Mark("loading scene");
+    return loaded;
 }
 
 void GameApp::InstallSystems() {
@@ -162,10 +168,14 @@ void GameApp::InstallSystems() {
     engine::DeviceInfo::Install(*engine);
     // Headless runs have no system to hand an address to: it is logged instead.
     engine::UrlOpener::Install(*engine, window != nullptr);
+    // The sound device opens as the second frame begins: nothing sounds in the loading scene's first frame,
+    // which is on screen sooner without waiting for the driver.
     engine::AudioDevice& audio = engine::AudioDevice::Install(
-        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default);
+        *engine, options.headless ? engine::AudioDevice::Output::None : engine::AudioDevice::Output::Default,
+        true);
     // Nothing is heard from an app in the background; its sounds go on from where they were on return.
     if (windowInput) audio.Follow(windowInput->OnPause, windowInput->OnResume);
+    timeline.Mark("audio");
     engine->AddSystem(std::make_unique<ObrikSystem>());
     engine::PhysicsWorld::Install(*engine);
     engine::DebugGraph::Install(*engine);
@@ -186,6 +196,7 @@ void GameApp::InstallSystems() {
     std::unique_ptr<engine::Renderer> created =
         window ? engine::Renderer::CreateForWindow(*window)
                : engine::Renderer::CreateNull({options.windowWidth, options.windowHeight});
+    timeline.Mark("renderer");
     if (window) {
         // The insets are the phone's; a view boxed inside the window keeps only what reaches past its bars.
         engine::UIScreenFollower::Install(*engine, *windowInput, screen, window->View())
@@ -200,6 +211,7 @@ void GameApp::InstallSystems() {
             saveDir.empty() ? std::filesystem::path() : saveDir / FONT_ATLAS_FILE;
         if (auto font = engine::Font::Load(fontFile.string(), {}, engine::FileSource::Platform(), atlasCache))
             pass.Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, std::move(font));
+        timeline.Mark("font");
     } else {
         screen.SetSize({static_cast<float>(options.windowWidth), static_cast<float>(options.windowHeight)});
     }
@@ -252,6 +264,15 @@ void GameApp::PreviewAdOnGameScene() {
 
 void GameApp::Frame() {
     engine->Frame();
+    NoteFirstFrame();
+}
+
+void GameApp::NoteFirstFrame() {
+    if (firstFrameNoted) return;
+    firstFrameNoted = true;
+    timeline.Mark("first frame");
+    engine::Log::Info(fmt::format("[Startup] Loading scene's first frame {} after {}",
+                                  window ? "presented" : "done", timeline.Summary()));
 }
 
 int GameApp::Run() {
@@ -263,7 +284,7 @@ int GameApp::Run() {
         for (long long frame = 1; !engine->QuitRequested(); ++frame) {
             if (frame == options.frames && !options.screenshotFile.empty())
                 renderer->RequestScreenshot(options.screenshotFile);
-            engine->Frame();
+            Frame();
             if (options.frames > 0 && frame >= options.frames) break;
         }
     }
@@ -325,6 +346,7 @@ void GameApp::RunWindowed() {
             renderer->RequestScreenshot(options.screenshotFile);
         const Uint64 now = SDL_GetPerformanceCounter();
         engine->Frame(timer.Lap());
+        NoteFirstFrame();
         if (options.frames > 0 && frame >= options.frames) break;
         ++frame;
         // Hold the target frame rate ourselves: some drivers refuse vsync and some never throttle the swap.

@@ -8,6 +8,7 @@
 #include "engine/platform/FolderLock.h"
 #include "engine/platform/Prefs.h"
 #include "game/core/LaunchOptions.h"
+#include "game/startup/StartupTimeline.h"
 
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,9 @@ namespace game {
 
 class GameApp {
 public:
-    explicit GameApp(LaunchOptions options);
+    // `started` is when the process began its work (main's entry), the origin of the start-up timings.
+    explicit GameApp(LaunchOptions options,
+                     StartupTimeline::Clock::time_point started = StartupTimeline::Clock::now());
     ~GameApp();
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
@@ -45,6 +48,8 @@ public:
     // One frame (tests step the game with this).
     void Frame();
 
+    const StartupTimeline& Timeline() const { return timeline; }
+
     engine::Engine& GetEngine() { return *engine; }
     engine::Prefs& GetPrefs() { return prefs; }
     const LaunchOptions& Options() const { return options; }
@@ -60,8 +65,12 @@ private:
     void RegisterScenes();
     // --show-ad: requests the ad as the game scene opens, so its look can be checked without playing.
     void PreviewAdOnGameScene();
+    // Logs the start-up timings once the loading scene's first frame is done (presented, in a window).
+    void NoteFirstFrame();
 
     LaunchOptions options;
+    StartupTimeline timeline;
+    bool firstFrameNoted = false;
     std::filesystem::path saveDir;
     // One game per save folder: two would each overwrite the other's progress.
     engine::FolderLock saveDirLock;

@@ -33,7 +33,8 @@ int RenderPeak(AudioDevice& device, double seconds) {
 }
 
 struct Rig {
-    explicit Rig(AudioDevice::Output output) : device(AudioDevice::Install(engine, output)) {}
+    explicit Rig(AudioDevice::Output output, bool openAfterFirstFrame = false)
+        : device(AudioDevice::Install(engine, output, openAfterFirstFrame)) {}
     AudioSource& Source() {
         auto& source = engine.ActiveScene().CreateObject("Voice").AddComponent<AudioSource>();
         engine.RunFrames(1);
@@ -188,6 +189,32 @@ TEST(AudioDevice, APlaybackDeviceIsPausedWholeAndItsSoundsHoldTheirPlace) {
     rig.device.Resume();
     EXPECT_GT(TimeAfter(source, heldAt), heldAt);
     EXPECT_LT(source.Time(), heldAt + 5.0f);
+}
+
+// A window's start opens the sound device after its first frame, so that frame is on screen sooner; a pause
+// that came first still holds the device once it opens.
+TEST(AudioDevice, ADeviceOpenedAfterTheFirstFrameIsLiveFromTheSecondAndKeepsAnEarlierPause) {
+    {
+        Rig rig(AudioDevice::Output::Default, true);
+        EXPECT_FALSE(rig.device.Live());
+        rig.engine.RunFrames(1);
+        EXPECT_FALSE(rig.device.Live()) << "nothing is opened during the first frame";
+        rig.engine.RunFrames(1);
+        if (!rig.device.Live()) GTEST_SKIP() << "no playback device";
+        EXPECT_FALSE(rig.device.Paused());
+    }
+    Rig rig(AudioDevice::Output::Default, true);
+    rig.device.Pause();
+    rig.engine.RunFrames(2);
+    ASSERT_TRUE(rig.device.Live());
+    EXPECT_TRUE(rig.device.Paused());
+    AudioSource& source = rig.Source();
+    source.clip = audiotest::Tone(30.0);
+    source.Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FLOAT_EQ(source.Time(), 0.0f) << "a sound started while paused waits for the return";
+    rig.device.Resume();
+    EXPECT_GT(TimeAfter(source, 0.0f), 0.0f);
 }
 
 TEST(AudioDevice, ASourceWithNoClipPlaysNothing) {

@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 using game::GameApp;
 using game::LaunchOptions;
@@ -164,4 +166,19 @@ TEST(Startup, GameSceneHasTheDirectorAndTheBannerInTheSafeArea) {
     run.app.GetEngine().GetSystem<engine::Keyboard>()->Press(engine::Keyboard::ESCAPE);
     run.app.Frame();
     EXPECT_EQ(backs, 1);
+}
+
+// scripts/startup-time waits for this line; its phases say where a start's time went.
+TEST(Startup, TheFirstFrameIsLoggedOnceWithTheStartPhases) {
+    StartupRun run(LaunchOptions{});
+    for (int frame = 0; frame < 3; ++frame)
+        run.app.Frame();
+    EXPECT_EQ(run.log.Count("[Startup] Loading scene's first frame done after "), 1);
+    std::vector<std::string> names;
+    for (const game::StartupTimeline::Phase& phase : run.app.Timeline().Phases()) {
+        names.push_back(phase.name);
+        EXPECT_GE(phase.ms, 0.0) << phase.name;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"save folder", "audio", "renderer", "services",
+                                               "loading scene", "first frame"}));
 }
