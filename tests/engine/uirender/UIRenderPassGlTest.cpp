@@ -337,6 +337,33 @@ TEST_P(UIRenderGl, EachRunTakesOneDrawCallAndPlainShapesKeepTheirColourInTexture
     EXPECT_TRUE(PixelIs(image, 72, 12, {0, 0, 0, 255}));
 }
 
+TEST_P(UIRenderGl, AScreenBackdropLooksTheSameWhetherItIsClearedOrBlended) {
+    // An opaque plain backdrop over the whole screen is drawn as a clear; a translucent one, or one that
+    // leaves a strip, is blended as any quad. What is drawn on top is there either way.
+    struct Case {
+        const char* what;
+        glm::vec2 size;
+        glm::vec4 colour;
+        glm::u8vec4 inside;
+    };
+    const Case cases[] = {
+        {"opaque, whole screen", {SIZE, SIZE}, {0, 0, 1, 1}, BLUE},
+        {"translucent, whole screen", {SIZE, SIZE}, {0, 0, 1, 0.5f}, {12, 12, 140, 255}},
+        {"opaque, short of the bottom", {SIZE, SIZE - 8}, {0, 0, 1, 1}, BLUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image& backdrop = ImageBox(Root(), "Backdrop", {0, 0}, c.size, c.colour);
+        ImageBox(backdrop.Object(), "Badge", {40, 40}, {20, 20}, {1, 0, 0, 1});
+        const engine::PixelImage image = Draw();
+        EXPECT_TRUE(PixelIs(image, 10, 10, c.inside, 3));
+        EXPECT_TRUE(PixelIs(image, 50, 50, RED));
+        EXPECT_TRUE(PixelIs(image, 10, SIZE - 3, c.size.y < SIZE ? BACKGROUND : c.inside, 3));
+        backdrop.Object().Destroy();
+        world->Frame();
+    }
+}
+
 TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
