@@ -192,6 +192,16 @@ void UIBatch::AddQuad(const Quad& quad) {
     const auto base = static_cast<std::uint32_t>(list->vertices.size());
     const glm::vec2 shapeSize = quad.shape.Size();
     const glm::vec2 center = quad.shape.Center();
+    // The quad maps shape units to pixels affinely; its inverse's columns are how far the shape moves per
+    // pixel along x and along y, combined as a screen-space derivative would be.
+    const glm::mat2 toPixels(pixels[1] - pixels[0], pixels[3] - pixels[0]);
+    const glm::mat2 toShape(corners[1] - corners[0], corners[3] - corners[0]);
+    float unitsPerPixel = 1e-6f;
+    if (std::abs(glm::determinant(toPixels)) > 1e-12f) {
+        const glm::mat2 perPixel = toShape * glm::inverse(toPixels);
+        unitsPerPixel = std::max(
+            0.70710678f * glm::length(glm::vec2(glm::length(perPixel[0]), glm::length(perPixel[1]))), 1e-6f);
+    }
     list->vertices.resize(base + 4);
     UIVertex* written = list->vertices.data() + base;
     for (int i = 0; i < 4; ++i) {
@@ -207,6 +217,7 @@ void UIBatch::AddQuad(const Quad& quad) {
         v.shade = static_cast<float>(quad.shade);
         v.radial = quad.radial;
         v.grow = quad.grow;
+        v.unitsPerPixel = unitsPerPixel;
     }
     static constexpr std::uint32_t PATTERN[6] = {0, 1, 2, 0, 2, 3};
     const std::size_t firstIndex = list->indices.size();
@@ -215,7 +226,8 @@ void UIBatch::AddQuad(const Quad& quad) {
         list->indices[firstIndex + k] = base + PATTERN[k];
 
     auto& runs = list->runs;
-    const bool sameClip = !runs.empty() && runClip == clip;
+    const bool radial = quad.radial.x > 0.5f;
+    const bool sameClip = !runs.empty() && runClip == clip && runs.back().radial == radial;
     if (sameClip && (quad.texture == 0 || runs.back().texture == 0 || runs.back().texture == quad.texture)) {
         if (quad.texture != 0) runs.back().texture = quad.texture;
         runs.back().indexCount += 6;
@@ -223,6 +235,7 @@ void UIBatch::AddQuad(const Quad& quad) {
     }
     UIDrawRun run;
     run.texture = quad.texture;
+    run.radial = radial;
     run.clipped = clip >= 0;
     if (run.clipped) run.clip = (*clips)[clip];
     run.firstIndex = static_cast<std::uint32_t>(list->indices.size() - 6);

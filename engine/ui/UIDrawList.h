@@ -44,10 +44,14 @@ struct UIVertex {
     float shade = 0.0f; // a UIShade value
     glm::vec4 radial{0.0f};
     float grow = 0.0f; // DistanceGlyph: how far the edge moves outwards, in the shape's units
+    // How many of the shape's units one screen pixel spans (the same at every point of a quad), for edges
+    // about a pixel wide whatever the quad's size: worked out once per quad instead of by every pixel.
+    float unitsPerPixel = 1.0f;
 };
 
 struct UIDrawRun {
     int texture = 0;
+    bool radial = false; // its quads are radial fills, which take a costlier program
     bool clipped = false;
     Bounds2 clip; // scissor box in screen pixels, origin top left
     std::uint32_t firstIndex = 0;

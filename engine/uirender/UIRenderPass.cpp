@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 static_assert(Font::EDGE_VALUE == DISTANCE_FIELD_EDGE, "the UI's distance-field edge is the font atlas's");
-static_assert(sizeof(UIVertex) == 19 * sizeof(float), "UIVertex is uploaded as it lies in memory");
+static_assert(sizeof(UIVertex) == 20 * sizeof(float), "UIVertex is uploaded as it lies in memory");
 
 const std::string CANVAS_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
@@ -34,8 +34,10 @@ layout(location = 5) in float aCornerRadius;
 layout(location = 6) in float aShade;
 layout(location = 7) in vec4 aRadial;
 layout(location = 8) in float aGrow;
+layout(location = 9) in float aUnitsPerPixel;
 
 uniform vec2 uScreenSize;
+uniform float uScreenPerViewPixel; // UI screen pixels per drawn pixel
 
 out vec2 vUv;
 out vec4 vColor;
@@ -45,6 +47,7 @@ flat out float vCornerRadius;
 flat out float vShade;
 flat out vec4 vRadial;
 flat out float vGrow;
+flat out float vUnitsPerPixel;
 
 void main() {
     // Screen pixels, origin top left, to clip space over the whole view.
@@ -57,6 +60,7 @@ void main() {
     vShade = aShade;
     vRadial = aRadial;
     vGrow = aGrow;
+    vUnitsPerPixel = aUnitsPerPixel * uScreenPerViewPixel;
 }
 )";
 
@@ -86,43 +90,43 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
 
-// How many of the shape's units one screen pixel spans.
-float UnitsPerPixel() {
-    return max(0.70710678 * length(vec2(length(dFdx(vLocal)), length(dFdy(vLocal)))), 1e-6);
-}
+flat in float vUnitsPerPixel; // how many of the shape's units one drawn pixel spans
 
 void main() {
-    // Each quad pays only for what its shade and shape need: a solid, square quad (most panels) does no
-    // texture fetch and takes no derivative. Derivatives and implicit-lod fetches sit in branches on flat
-    // inputs, which every pixel of a primitive, and so of each 2x2 block, takes alike.
+    // A software rasteriser runs every branch of a shader, masked, so the costly turn of a radial fill is
+    // built into a program of its own (RADIAL) that only the runs of radial fills draw with, and one
+    // texture fetch serves every shade. The derivatives of the distance field sit in a branch on a flat
+    // input, which every pixel of a primitive, and so of each 2x2 block, takes alike.
+    vec4 texel = texture(uTexture, vUv);
     int shade = int(vShade + 0.5);
     vec4 color = vColor;
     if (shade == 1) {
-        color *= texture(uTexture, vUv);
+        color *= texel;
     } else if (shade == 2) {
-        color.a *= texture(uTexture, vUv).r;
+        color.a *= texel.r;
     } else if (shade == 3) {
         // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
         // shape units, turned into distance by the ratio of the two derivatives.
-        float field = texture(uTexture, vUv).a;
-        float fieldPerPixel = length(vec2(dFdx(field), dFdy(field)));
+        float fieldPerPixel = length(vec2(dFdx(texel.a), dFdy(texel.a)));
         float w = max(0.7 * fieldPerPixel, 1e-4);
-        float edge = vGrow != 0.0 ? max(EDGE - vGrow * fieldPerPixel / UnitsPerPixel(), LOWEST_EDGE) : EDGE;
-        color.a *= smoothstep(edge - w, edge + w, field);
+        float edge = vGrow != 0.0 ? max(EDGE - vGrow * fieldPerPixel / vUnitsPerPixel, LOWEST_EDGE) : EDGE;
+        color.a *= smoothstep(edge - w, edge + w, texel.a);
     }
     if (vCornerRadius > 0.0) {
-        float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / UnitsPerPixel();
+        float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / vUnitsPerPixel;
         color.a *= clamp(0.5 - d, 0.0, 1.0);
     }
+#ifdef RADIAL
     if (vRadial.x > 0.5) {
         // The angle swept from the start direction in the fill's sense, counted so that the middle of the
         // empty sector separates "before the start" (negative) from "past the end".
         float limit = vRadial.y * TAU;
         float swept = mod(vRadial.w > 0.0 ? vRadial.z - atan(vLocal.y, vLocal.x) : atan(vLocal.y, vLocal.x) - vRadial.z, TAU);
         if (swept > 0.5 * (limit + TAU)) swept -= TAU;
-        float radius = length(vLocal) / UnitsPerPixel();
+        float radius = length(vLocal) / vUnitsPerPixel;
         color.a *= clamp(min(swept, limit - swept) * radius + 0.5, 0.0, 1.0);
     }
+#endif
     fragColor = color;
 }
 )";
@@ -167,6 +171,10 @@ ShaderSource UIRenderPass::CanvasShader() {
     return {SHADER_NAME, CANVAS_VERTEX, CANVAS_FRAGMENT, {}};
 }
 
+ShaderSource UIRenderPass::RadialCanvasShader() {
+    return {RADIAL_SHADER_NAME, CANVAS_VERTEX, "#define RADIAL\n" + CANVAS_FRAGMENT, {}};
+}
+
 UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Renderer& renderer) {
     if (auto* existing = engine.GetSystem<UIRenderPass>()) return *existing;
     return engine.AddSystem(std::make_unique<UIRenderPass>(router, renderer));
@@ -175,6 +183,7 @@ UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Rende
 UIRenderPass::UIRenderPass(PointerRouter& pointerRouter, Renderer& targetRenderer)
     : router(&pointerRouter), renderer(&targetRenderer) {
     renderer->Shaders().Register(CanvasShader());
+    renderer->Shaders().Register(RadialCanvasShader());
     renderer->AddOverlayStage(*this);
     router->SetFontMetrics(&fonts);
     router->SetSpriteAtlas(&sprites);
@@ -221,6 +230,7 @@ void UIRenderPass::CreateBuffers(GlDevice& device) {
     attribute(6, 1, offsetof(UIVertex, shade));
     attribute(7, 4, offsetof(UIVertex, radial));
     attribute(8, 1, offsetof(UIVertex, grow));
+    attribute(9, 1, offsetof(UIVertex, unitsPerPixel));
 }
 
 void UIRenderPass::Upload(const UIDrawList& list) {
@@ -257,12 +267,25 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (!router) return;
     const UIDrawList& list = router->DrawList();
     if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
-    // A shader that fails to build is logged once by the device and leaves the UI undrawn.
-    Shader* shader = device.GetShader(SHADER_NAME);
-    if (!shader || !device.Begin2D(view, *shader)) return;
+    // A shader that fails to build is logged once by the device and leaves the UI undrawn; without the
+    // radial program, radial fills are drawn whole by the plain one.
+    Shader* plain = device.GetShader(SHADER_NAME);
+    if (!plain || !device.Begin2D(view, *plain)) return;
+    Shader* radial = device.GetShader(RADIAL_SHADER_NAME);
+    if (radial && !radial->IsValid()) radial = nullptr;
     const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
-    glUniform2f(shader->Location("uScreenSize"), screen.x, screen.y);
-    glUniform1i(shader->Location("uTexture"), 0);
+    // The UI screen normally is the view; a stretched one is taken at its mean scale.
+    const glm::vec2 perView = screen / glm::max(glm::vec2(view.width, view.height), glm::vec2(1.0f));
+    Shader* current = nullptr;
+    const auto use = [&](Shader& shader) {
+        if (current == &shader) return;
+        if (current) device.Begin2D(view, shader);
+        current = &shader;
+        glUniform2f(shader.Location("uScreenSize"), screen.x, screen.y);
+        glUniform1f(shader.Location("uScreenPerViewPixel"), std::sqrt(0.5f * glm::dot(perView, perView)));
+        glUniform1i(shader.Location("uTexture"), 0);
+    };
+    use(*plain);
     if (!vao) CreateBuffers(device);
     device.BindVertexArray(vao);
     Upload(list);
@@ -289,6 +312,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
             continue;
         const PixelRect scissor = run.clipped ? ClipToView(run.clip, view, toView) : view;
         if (scissor.width <= 0 || scissor.height <= 0) continue;
+        use(run.radial && radial ? *radial : *plain);
         device.SetScissor(scissor);
         device.BindTexture(TextureFor(run.texture));
         glDrawElements(

@@ -35,6 +35,8 @@ struct UIDrawList;
 class UIRenderPass : public EngineSystem, public OverlayStage {
 public:
     static constexpr const char* SHADER_NAME = "UICanvas";
+    // The same with radial fills, for the runs that hold them.
+    static constexpr const char* RADIAL_SHADER_NAME = "UICanvas/Radial";
 
     // What the last drawn frame cost.
     struct FrameStats {
@@ -59,6 +61,7 @@ public:
 
     // The shader the pass draws with, as the renderer's library holds it.
     static ShaderSource CanvasShader();
+    static ShaderSource RadialCanvasShader();
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
     void ContextReplaced() override;

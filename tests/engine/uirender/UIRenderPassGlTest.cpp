@@ -193,6 +193,9 @@ TEST_P(UIRenderGl, RadialFillsShowTheirShareOfTheTurn) {
     };
     Image& image = ImageBox(Root(), "Timer", {0, 0}, {128, 128}, {1, 0, 0, 1});
     image.fillMethod = Image::FillMethod::Radial;
+    // A plain square after it in the same texture and clip: radial fills take a program of their own, so it
+    // goes in a run of its own and is drawn whole.
+    ImageBox(Root(), "Plain", {110, 110}, {18, 18}, {0, 0, 1, 1});
     const int probes[4][2] = {{32, 32}, {96, 32}, {32, 96}, {96, 96}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,6 +206,8 @@ TEST_P(UIRenderGl, RadialFillsShowTheirShareOfTheTurn) {
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(PixelIs(frame, probes[i][0], probes[i][1], c.shown[i] ? RED : BACKGROUND))
                 << "quadrant " << i;
+        EXPECT_TRUE(PixelIs(frame, 120, 120, BLUE));
+        EXPECT_EQ(pass->LastFrame().drawCalls, 2);
         if (c.amount == 0.25f) {
             EXPECT_NEAR(CountPixels(frame, RED, 8), 64 * 64, 200) << "one quadrant";
         }
