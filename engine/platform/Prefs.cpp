@@ -1,6 +1,7 @@
 #include "engine/platform/Prefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/AtomicFile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -59,28 +60,6 @@ int ReadWholeFile(const fs::path& path, std::string& text, bool& notRegular, boo
     }
     ::close(fd);
     return 0;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Makes the rename itself durable. Some file systems refuse to sync a folder; the rename has happened
-// either way, so that is not a failed save.
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 } // namespace
@@ -273,10 +252,7 @@ bool Prefs::Flush() {
 }
 
 fs::path Prefs::TemporaryPath() const {
-    // One name per process, so two runs sharing a save folder never write into each other's temporary.
-    fs::path temporary = file;
-    temporary += fmt::format(".tmp-{}", static_cast<long>(::getpid()));
-    return temporary;
+    return AtomicFile::TemporaryPath(file);
 }
 
 bool Prefs::Write(std::string& failure) {
@@ -292,33 +268,7 @@ bool Prefs::Write(std::string& failure) {
         std::error_code ignored;
         fs::create_directories(folder, ignored);
     }
-    const fs::path temporary = TemporaryPath();
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure = fmt::format("cannot create {}: {}", temporary.string(), ErrorText(errno));
-        return false;
-    }
-    const auto abandon = [&](const char* step) {
-        failure = fmt::format("{} {} failed: {}", step, temporary.string(), ErrorText(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    };
-    if (!WriteAll(fd, text)) return abandon("writing");
-    if (::fsync(fd) != 0) return abandon("syncing");
-    if (::close(fd) != 0) {
-        failure = fmt::format("closing {} failed: {}", temporary.string(), ErrorText(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        failure =
-            fmt::format("renaming {} to {} failed: {}", temporary.string(), file.string(), ErrorText(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    return AtomicFile::Replace(file, text, failure);
 }
 
 void Prefs::MoveAside(const std::string& reason) {
@@ -372,7 +322,7 @@ fs::path Prefs::KeepDamagedCopy(std::string_view label, std::string_view text) c
                                      file.string(), label, copy.string(), ErrorText(errno)));
             return {};
         }
-        const bool written = WriteAll(fd, std::string(text)) && ::fsync(fd) == 0;
+        const bool written = AtomicFile::WriteAll(fd, text) && ::fsync(fd) == 0;
         if (::close(fd) != 0 || !written) {
             Log::Warning(fmt::format("Preference store {}: no copy of {} kept: writing {} failed: {}",
                                      file.string(), label, copy.string(), ErrorText(errno)));
@@ -386,16 +336,7 @@ fs::path Prefs::KeepDamagedCopy(std::string_view label, std::string_view text) c
 void Prefs::RemoveLeftoverTemporaries() const {
     // A temporary only matters until its rename; one that is still there belongs to a save that was cut
     // short, and the store beside it is the last complete one.
-    const std::string prefix = file.filename().string() + ".tmp-";
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) == 0) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
-    }
+    AtomicFile::RemoveTemporaries(file);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/FontAtlasCache.h"
 
+#include "engine/data/AtomicFile.h"
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
 
@@ -7,12 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <fstream>
-#include <sys/stat.h>
 #include <type_traits>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -77,35 +75,6 @@ std::string Header(std::string_view fontBytes, const FontBakeSettings& settings)
         w.Put(static_cast<std::uint32_t>(last));
     }
     return w.bytes;
-}
-
-std::string ErrorText(int error) {
-    return std::strerror(error);
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// A temporary only matters until its rename; one still there belongs to a write that was cut short.
-void RemoveStaleTemporaries(const std::filesystem::path& file) {
-    const std::string prefix = file.filename().string() + ".tmp-";
-    std::error_code error;
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        if (it->path().filename().string().rfind(prefix, 0) == 0) {
-            std::error_code ignored;
-            std::filesystem::remove(it->path(), ignored);
-        }
 }
 
 bool IsPowerOfTwo(int v) {
@@ -276,35 +245,9 @@ bool FontAtlasCache::Write(const std::filesystem::path& file, std::string_view f
     w.bytes += alpha;
     w.Put(Hash(w.bytes));
 
-    RemoveStaleTemporaries(file);
-    // One temporary per process, so two runs sharing a folder never write into each other's.
-    std::filesystem::path temporary = file;
-    temporary += fmt::format(".tmp-{}", static_cast<long>(::getpid()));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        failure = fmt::format("cannot create {}: {}", temporary.string(), ErrorText(errno));
-        return false;
-    }
-    const auto abandon = [&](const char* step) {
-        failure = fmt::format("{} {} failed: {}", step, temporary.string(), ErrorText(errno));
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return false;
-    };
-    if (!WriteAll(fd, w.bytes)) return abandon("writing");
-    if (::fsync(fd) != 0) return abandon("syncing");
-    if (::close(fd) != 0) {
-        failure = fmt::format("closing {} failed: {}", temporary.string(), ErrorText(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        failure =
-            fmt::format("renaming {} to {} failed: {}", temporary.string(), file.string(), ErrorText(errno));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    // A temporary only matters until its rename; one still there belongs to a write that was cut short.
+    AtomicFile::RemoveTemporaries(file);
+    return AtomicFile::Replace(file, w.bytes, failure, false);
 }
 
 } // namespace engine
