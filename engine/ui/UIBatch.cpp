@@ -226,8 +226,11 @@ void UIBatch::AddQuad(const Quad& quad) {
         list->indices[firstIndex + k] = base + PATTERN[k];
 
     auto& runs = list->runs;
-    const bool radial = quad.radial.x > 0.5f;
-    const bool sameClip = !runs.empty() && runClip == clip && runs.back().radial == radial;
+    const UILook look = quad.radial.x > 0.5f ? UILook::Radial
+                        : quad.shade == UIShade::Glyph || quad.shade == UIShade::DistanceGlyph
+                            ? UILook::Text
+                            : UILook::Shapes;
+    const bool sameClip = !runs.empty() && runClip == clip && runs.back().look == look;
     if (sameClip && (quad.texture == 0 || runs.back().texture == 0 || runs.back().texture == quad.texture)) {
         if (quad.texture != 0) runs.back().texture = quad.texture;
         runs.back().indexCount += 6;
@@ -235,7 +238,7 @@ void UIBatch::AddQuad(const Quad& quad) {
     }
     UIDrawRun run;
     run.texture = quad.texture;
-    run.radial = radial;
+    run.look = look;
     run.clipped = clip >= 0;
     if (run.clipped) run.clip = (*clips)[clip];
     run.firstIndex = static_cast<std::uint32_t>(list->indices.size() - 6);

@@ -31,6 +31,10 @@ namespace engine {
 
 enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2, DistanceGlyph = 3 };
 
+// Which of the UI pass's programs a run's quads need: shapes (solid and sprite, with rounded corners), text
+// (the two glyph shades) or radial fills (shapes with a share of the turn cut out).
+enum class UILook : int { Shapes = 0, Text = 1, Radial = 2 };
+
 // The atlas value on a glyph's edge for DistanceGlyph.
 inline constexpr float DISTANCE_FIELD_EDGE = 128.0f / 255.0f;
 
@@ -51,7 +55,7 @@ struct UIVertex {
 
 struct UIDrawRun {
     int texture = 0;
-    bool radial = false; // its quads are radial fills, which take a costlier program
+    UILook look = UILook::Shapes; // every quad of a run needs the same program
     bool clipped = false;
     Bounds2 clip; // scissor box in screen pixels, origin top left
     std::uint32_t firstIndex = 0;

@@ -93,18 +93,16 @@ float RoundedBox(vec2 p, vec2 halfSize, float radius) {
 flat in float vUnitsPerPixel; // how many of the shape's units one drawn pixel spans
 
 void main() {
-    // A software rasteriser runs every branch of a shader, masked, so the costly turn of a radial fill is
-    // built into a program of its own (RADIAL) that only the runs of radial fills draw with, and one
-    // texture fetch serves every shade. The derivatives of the distance field sit in a branch on a flat
-    // input, which every pixel of a primitive, and so of each 2x2 block, takes alike.
+    // A software rasteriser runs every branch of a shader, masked, so each look is a program of its own
+    // (TEXT, RADIAL, or neither for plain shapes) that runs only its own code. The derivatives of the
+    // distance field sit in a branch on a flat input, which every pixel of a primitive, and so of each 2x2
+    // block, takes alike.
     vec4 texel = texture(uTexture, vUv);
-    int shade = int(vShade + 0.5);
     vec4 color = vColor;
-    if (shade == 1) {
-        color *= texel;
-    } else if (shade == 2) {
+#ifdef TEXT
+    if (int(vShade + 0.5) == 2) {
         color.a *= texel.r;
-    } else if (shade == 3) {
+    } else {
         // About one screen pixel across the edge, however large the glyph is drawn. Growing moves the edge by
         // shape units, turned into distance by the ratio of the two derivatives.
         float fieldPerPixel = length(vec2(dFdx(texel.a), dFdy(texel.a)));
@@ -112,10 +110,13 @@ void main() {
         float edge = vGrow != 0.0 ? max(EDGE - vGrow * fieldPerPixel / vUnitsPerPixel, LOWEST_EDGE) : EDGE;
         color.a *= smoothstep(edge - w, edge + w, texel.a);
     }
+#else
+    if (int(vShade + 0.5) == 1) color *= texel;
     if (vCornerRadius > 0.0) {
         float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / vUnitsPerPixel;
         color.a *= clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
 #ifdef RADIAL
     if (vRadial.x > 0.5) {
         // The angle swept from the start direction in the fill's sense, counted so that the middle of the
@@ -175,6 +176,10 @@ ShaderSource UIRenderPass::RadialCanvasShader() {
     return {RADIAL_SHADER_NAME, CANVAS_VERTEX, "#define RADIAL\n" + CANVAS_FRAGMENT, {}};
 }
 
+ShaderSource UIRenderPass::TextCanvasShader() {
+    return {TEXT_SHADER_NAME, CANVAS_VERTEX, "#define TEXT\n" + CANVAS_FRAGMENT, {}};
+}
+
 UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Renderer& renderer) {
     if (auto* existing = engine.GetSystem<UIRenderPass>()) return *existing;
     return engine.AddSystem(std::make_unique<UIRenderPass>(router, renderer));
@@ -184,6 +189,7 @@ UIRenderPass::UIRenderPass(PointerRouter& pointerRouter, Renderer& targetRendere
     : router(&pointerRouter), renderer(&targetRenderer) {
     renderer->Shaders().Register(CanvasShader());
     renderer->Shaders().Register(RadialCanvasShader());
+    renderer->Shaders().Register(TextCanvasShader());
     renderer->AddOverlayStage(*this);
     router->SetFontMetrics(&fonts);
     router->SetSpriteAtlas(&sprites);
@@ -267,12 +273,22 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (!router) return;
     const UIDrawList& list = router->DrawList();
     if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
-    // A shader that fails to build is logged once by the device and leaves the UI undrawn; without the
-    // radial program, radial fills are drawn whole by the plain one.
+    // A shader that fails to build is logged once by the device: without the shapes program the UI is left
+    // undrawn, and a look whose own program failed is not drawn either.
     Shader* plain = device.GetShader(SHADER_NAME);
     if (!plain || !device.Begin2D(view, *plain)) return;
-    Shader* radial = device.GetShader(RADIAL_SHADER_NAME);
-    if (radial && !radial->IsValid()) radial = nullptr;
+    // Fetched (and so built) on first need: a start's first frame builds only the programs it draws with.
+    const auto programFor = [&](UILook look) {
+        switch (look) {
+        case UILook::Text:
+            return device.GetShader(TEXT_SHADER_NAME);
+        case UILook::Radial:
+            return device.GetShader(RADIAL_SHADER_NAME);
+        case UILook::Shapes:
+            break;
+        }
+        return plain;
+    };
     const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
     // The UI screen normally is the view; a stretched one is taken at its mean scale.
     const glm::vec2 perView = screen / glm::max(glm::vec2(view.width, view.height), glm::vec2(1.0f));
@@ -312,7 +328,9 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
             continue;
         const PixelRect scissor = run.clipped ? ClipToView(run.clip, view, toView) : view;
         if (scissor.width <= 0 || scissor.height <= 0) continue;
-        use(run.radial && radial ? *radial : *plain);
+        Shader* program = programFor(run.look);
+        if (!program || !program->IsValid()) continue;
+        use(*program);
         device.SetScissor(scissor);
         device.BindTexture(TextureFor(run.texture));
         glDrawElements(

@@ -35,7 +35,8 @@ struct UIDrawList;
 class UIRenderPass : public EngineSystem, public OverlayStage {
 public:
     static constexpr const char* SHADER_NAME = "UICanvas";
-    // The same with radial fills, for the runs that hold them.
+    // The programs of the other looks (UILook): text, and shapes with radial fills.
+    static constexpr const char* TEXT_SHADER_NAME = "UICanvas/Text";
     static constexpr const char* RADIAL_SHADER_NAME = "UICanvas/Radial";
 
     // What the last drawn frame cost.
@@ -62,6 +63,7 @@ public:
     // The shader the pass draws with, as the renderer's library holds it.
     static ShaderSource CanvasShader();
     static ShaderSource RadialCanvasShader();
+    static ShaderSource TextCanvasShader();
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
     void ContextReplaced() override;
