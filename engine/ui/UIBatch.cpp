@@ -227,9 +227,9 @@ void UIBatch::AddQuad(const Quad& quad) {
 
     auto& runs = list->runs;
     const UILook look = quad.radial.x > 0.5f ? UILook::Radial
-                        : quad.shade == UIShade::Glyph || quad.shade == UIShade::DistanceGlyph
-                            ? UILook::Text
-                            : UILook::Shapes;
+                        : quad.shade == UIShade::Glyph || quad.shade == UIShade::DistanceGlyph ? UILook::Text
+                        : quad.cornerRadius > 0.0f ? UILook::Shapes
+                                                   : UILook::Plain;
     const bool sameClip = !runs.empty() && runClip == clip && runs.back().look == look;
     if (sameClip && (quad.texture == 0 || runs.back().texture == 0 || runs.back().texture == quad.texture)) {
         if (quad.texture != 0) runs.back().texture = quad.texture;

@@ -32,8 +32,9 @@ namespace engine {
 enum class UIShade : int { Solid = 0, Sprite = 1, Glyph = 2, DistanceGlyph = 3 };
 
 // Which of the UI pass's programs a run's quads need: shapes (solid and sprite, with rounded corners), text
-// (the two glyph shades) or radial fills (shapes with a share of the turn cut out).
-enum class UILook : int { Shapes = 0, Text = 1, Radial = 2 };
+// (the two glyph shades), radial fills (shapes with a share of the turn cut out) or plain shapes (square
+// corners, the cheapest).
+enum class UILook : int { Shapes = 0, Text = 1, Radial = 2, Plain = 3 };
 
 // The atlas value on a glyph's edge for DistanceGlyph.
 inline constexpr float DISTANCE_FIELD_EDGE = 128.0f / 255.0f;

@@ -94,7 +94,7 @@ flat in float vUnitsPerPixel; // how many of the shape's units one drawn pixel s
 
 void main() {
     // A software rasteriser runs every branch of a shader, masked, so each look is a program of its own
-    // (TEXT, RADIAL, or neither for plain shapes) that runs only its own code. The derivatives of the
+    // (TEXT; RADIAL; PLAIN for square shapes; none of them for rounded ones) that runs only its own code. The derivatives of the
     // distance field sit in a branch on a flat input, which every pixel of a primitive, and so of each 2x2
     // block, takes alike.
     vec4 texel = texture(uTexture, vUv);
@@ -112,10 +112,12 @@ void main() {
     }
 #else
     if (int(vShade + 0.5) == 1) color *= texel;
+#ifndef PLAIN
     if (vCornerRadius > 0.0) {
         float d = RoundedBox(vLocal, vHalfSize, vCornerRadius) / vUnitsPerPixel;
         color.a *= clamp(0.5 - d, 0.0, 1.0);
     }
+#endif
 #endif
 #ifdef RADIAL
     if (vRadial.x > 0.5) {
@@ -176,6 +178,10 @@ ShaderSource UIRenderPass::RadialCanvasShader() {
     return {RADIAL_SHADER_NAME, CANVAS_VERTEX, "#define RADIAL\n" + CANVAS_FRAGMENT, {}};
 }
 
+ShaderSource UIRenderPass::PlainCanvasShader() {
+    return {PLAIN_SHADER_NAME, CANVAS_VERTEX, "#define PLAIN\n" + CANVAS_FRAGMENT, {}};
+}
+
 ShaderSource UIRenderPass::TextCanvasShader() {
     return {TEXT_SHADER_NAME, CANVAS_VERTEX, "#define TEXT\n" + CANVAS_FRAGMENT, {}};
 }
@@ -190,6 +196,7 @@ UIRenderPass::UIRenderPass(PointerRouter& pointerRouter, Renderer& targetRendere
     renderer->Shaders().Register(CanvasShader());
     renderer->Shaders().Register(RadialCanvasShader());
     renderer->Shaders().Register(TextCanvasShader());
+    renderer->Shaders().Register(PlainCanvasShader());
     renderer->AddOverlayStage(*this);
     router->SetFontMetrics(&fonts);
     router->SetSpriteAtlas(&sprites);
@@ -284,6 +291,8 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
             return device.GetShader(TEXT_SHADER_NAME);
         case UILook::Radial:
             return device.GetShader(RADIAL_SHADER_NAME);
+        case UILook::Plain:
+            return device.GetShader(PLAIN_SHADER_NAME);
         case UILook::Shapes:
             break;
         }

@@ -35,8 +35,9 @@ struct UIDrawList;
 class UIRenderPass : public EngineSystem, public OverlayStage {
 public:
     static constexpr const char* SHADER_NAME = "UICanvas";
-    // The programs of the other looks (UILook): text, and shapes with radial fills.
+    // The programs of the other looks (UILook): text, shapes with radial fills, square shapes.
     static constexpr const char* TEXT_SHADER_NAME = "UICanvas/Text";
+    static constexpr const char* PLAIN_SHADER_NAME = "UICanvas/Plain";
     static constexpr const char* RADIAL_SHADER_NAME = "UICanvas/Radial";
 
     // What the last drawn frame cost.
@@ -64,6 +65,7 @@ public:
     static ShaderSource CanvasShader();
     static ShaderSource RadialCanvasShader();
     static ShaderSource TextCanvasShader();
+    static ShaderSource PlainCanvasShader();
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
     void ContextReplaced() override;
