@@ -267,6 +267,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     camera.SetAspect(static_cast<float>(rect.width) / static_cast<float>(rect.height));
 
     const glm::mat4 viewMatrix = camera.ViewMatrix();
+    const glm::mat4 cameraProjection = camera.ProjectionMatrix();
     const Transform& eye = camera.GetTransform();
     cameraPosition = eye.Position();
     cameraRight = eye.Right();
@@ -275,8 +276,8 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         CameraPass pass;
         pass.rect = rect;
         pass.view = viewMatrix;
-        pass.projection = camera.ProjectionMatrix();
-        pass.position = camera.GetTransform().Position();
+        pass.projection = cameraProjection;
+        pass.position = cameraPosition;
         pass.clearMode = camera.clearMode;
         pass.background = camera.backgroundColor;
         pass.skyTop = camera.skyTopColor;
@@ -296,7 +297,7 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
 
     // Planes of the view volume in camera space (a point p is inside where dot(plane.xyz, p) + plane.w >= 0),
     // taken from the rows of the projection.
-    const glm::mat4 projection = glm::transpose(camera.ProjectionMatrix());
+    const glm::mat4 projection = glm::transpose(cameraProjection);
     const glm::vec4 planes[] = {projection[3] + projection[0], projection[3] - projection[0],
                                 projection[3] + projection[1], projection[3] - projection[1],
                                 projection[3] + projection[2], projection[3] - projection[2]};
@@ -345,7 +346,6 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
 
     // How many pixels of the view one world unit at view depth 1 (perspective) or at any depth (orthographic)
     // covers, for choosing far meshes.
-    const glm::mat4 cameraProjection = camera.ProjectionMatrix();
     const bool perspective = cameraProjection[2][3] != 0.0f;
     const float pixelsPerUnit = std::abs(cameraProjection[1][1]) * 0.5f * static_cast<float>(rect.height);
     const float farPixels = settings.farMeshPixels;
