@@ -36,9 +36,19 @@ MaterialProperty TextureDefault(std::string name) {
 // planet. With the usual values (start 60, strength 1) a point 40 units past the start drops 3.2 units and
 // one 100 units past it drops 20. Both uniforms are 0 until game code sets them, which leaves the world flat.
 //
+// How much fog a view depth takes, before clamping to 0..1: affine in depth, so a vertex shader may work it
+// out and hand it on to be interpolated exactly, and the fragment clamps it.
+const std::string FOG_AMOUNT = R"(
+uniform vec2 uFog; // start and end depth; no fog when end <= start
+
+float FogAmount(float depth) {
+    return uFog.y <= uFog.x ? 0.0 : (depth - uFog.x) / (uFog.y - uFog.x);
+}
+)";
+
 // The model and normal matrices are vertex inputs, read under their usual names uModel and uNormalMatrix:
 // one value for a whole draw, or one per instance, so many copies of a mesh in one material go in one draw.
-const std::string COMMON_VERTEX = R"(
+const std::string COMMON_VERTEX = FOG_AMOUNT + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -64,14 +74,16 @@ vec4 BendWorld(vec4 viewPosition) {
 }
 )";
 
-const std::string COMMON_FRAGMENT = R"(
+const std::string COMMON_FRAGMENT = FOG_AMOUNT + R"(
 uniform vec3 uFogColor;
-uniform vec2 uFog; // start and end depth; no fog when end <= start
+
+// `color` under a fog amount from FogAmount, worked out here or handed on by the vertex shader.
+vec3 Fogged(vec3 color, float amount) {
+    return mix(color, uFogColor, clamp(amount, 0.0, 1.0));
+}
 
 vec3 ApplyFog(vec3 color, float depth) {
-    if (uFog.y <= uFog.x) return color;
-    float f = clamp((depth - uFog.x) / (uFog.y - uFog.x), 0.0, 1.0);
-    return mix(color, uFogColor, f);
+    return Fogged(color, FogAmount(depth));
 }
 )";
 
@@ -136,7 +148,6 @@ uniform sampler2D _MainTex;
 // worked out for both sides, as thin parts are seen from both and the fragment picks the side it sees.
 const std::string SURFACE_VERTEX = COMMON_VERTEX + R"(
 uniform vec4 _Color;
-uniform vec2 uFog; // start and end depth; no fog when end <= start
 #ifdef LIT
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
@@ -163,22 +174,20 @@ void main() {
     vBack = base;
 #endif
     vUv = aUv;
-    vFog = uFog.y <= uFog.x ? 0.0 : (view.z - uFog.x) / (uFog.y - uFog.x);
+    vFog = FogAmount(view.z);
 }
 )";
 
-const std::string SURFACE_FRAGMENT = MAIN_TEXTURE + R"(
+const std::string SURFACE_FRAGMENT = COMMON_FRAGMENT + MAIN_TEXTURE + R"(
 in vec4 vFront;
 in vec4 vBack;
 in vec2 vUv;
 in float vFog;
 out vec4 fragColor;
 
-uniform vec3 uFogColor;
-
 void main() {
     vec4 base = (gl_FrontFacing ? vFront : vBack) * MainTexture(vUv);
-    fragColor = vec4(mix(base.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), base.a);
+    fragColor = vec4(Fogged(base.rgb, vFog), base.a);
 }
 )";
 
@@ -215,7 +224,6 @@ uniform float _Highlight;
 uniform float _WaveHeight;
 uniform float _WaveScale;
 uniform float _WaveSpeed;
-uniform vec2 uFog; // start and end depth; no fog when end <= start
 
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
@@ -226,11 +234,11 @@ void main() {
     gl_Position = uProjection * view;
     vWorld = world.xyz;
     vBase = _Color.rgb * (1.0 + _Highlight * swell);
-    vFog = uFog.y <= uFog.x ? 0.0 : (view.z - uFog.x) / (uFog.y - uFog.x);
+    vFog = FogAmount(view.z);
 }
 )";
 
-const std::string WATER_FRAGMENT = LIGHTING_FRAGMENT + R"(
+const std::string WATER_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + R"(
 in vec3 vWorld;
 in vec3 vBase;
 in float vFog;
@@ -238,12 +246,11 @@ out vec4 fragColor;
 
 uniform vec4 _Color;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
 
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    fragColor = vec4(mix(LitColor(vBase, n), uFogColor, clamp(vFog, 0.0, 1.0)), _Color.a);
+    fragColor = vec4(Fogged(LitColor(vBase, n), vFog), _Color.a);
 }
 )";
 

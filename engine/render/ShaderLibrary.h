@@ -43,14 +43,15 @@ public:
     // Bumped by Register, so compiled copies know when they are stale.
     std::uint64_t Version(std::string_view name) const;
 
-    // The vertex step every 3D shader shares: model, view and projection uniforms, the vertex inputs and
-    // BendWorld(). BendWorld lowers a view-space point of depth d (ahead of the camera) by
+    // The vertex step every 3D shader shares: model, view and projection uniforms, the vertex inputs,
+    // FogAmount() and BendWorld(). BendWorld lowers a view-space point of depth d (ahead of the camera) by
     //     _G_WorldCurveStrength * 0.002 * max(0, d - _G_WorldCurveStart)^2
     // along the view's up axis, so the world curves away below the horizon beyond the start distance. Both
     // globals read 0 until set, which leaves the world flat; with start 60 and strength 1 a point 40 units
     // past the start drops 3.2 units.
     static const std::string& CommonVertex();
-    // Fog towards the camera's horizon colour, shared by the fragment bodies.
+    // Fog towards the camera's horizon colour, shared by the fragment bodies: Fogged() for an amount from
+    // FogAmount(), ApplyFog() for a depth.
     static const std::string& CommonFragment();
 
 private:
