@@ -170,20 +170,36 @@ PixelRect ClipToView(const Bounds2& clip, const PixelRect& view, glm::vec2 toVie
 
 } // namespace
 
-ShaderSource UIRenderPass::CanvasShader() {
-    return {SHADER_NAME, CANVAS_VERTEX, CANVAS_FRAGMENT, {}};
+namespace {
+
+// Each look's program: its name and the define that picks its code out of the one fragment source.
+struct LookProgram {
+    UILook look;
+    const char* name;
+    const char* define;
+};
+constexpr LookProgram LOOK_PROGRAMS[] = {
+    {UILook::Shapes, UIRenderPass::SHADER_NAME, ""},
+    {UILook::Text, UIRenderPass::TEXT_SHADER_NAME, "#define TEXT\n"},
+    {UILook::Radial, UIRenderPass::RADIAL_SHADER_NAME, "#define RADIAL\n"},
+    {UILook::Plain, UIRenderPass::PLAIN_SHADER_NAME, "#define PLAIN\n"},
+};
+
+const LookProgram& ProgramOf(UILook look) {
+    for (const LookProgram& program : LOOK_PROGRAMS)
+        if (program.look == look) return program;
+    return LOOK_PROGRAMS[0];
 }
 
-ShaderSource UIRenderPass::RadialCanvasShader() {
-    return {RADIAL_SHADER_NAME, CANVAS_VERTEX, "#define RADIAL\n" + CANVAS_FRAGMENT, {}};
+} // namespace
+
+ShaderSource UIRenderPass::CanvasShader(UILook look) {
+    const LookProgram& program = ProgramOf(look);
+    return {program.name, CANVAS_VERTEX, program.define + CANVAS_FRAGMENT, {}};
 }
 
-ShaderSource UIRenderPass::PlainCanvasShader() {
-    return {PLAIN_SHADER_NAME, CANVAS_VERTEX, "#define PLAIN\n" + CANVAS_FRAGMENT, {}};
-}
-
-ShaderSource UIRenderPass::TextCanvasShader() {
-    return {TEXT_SHADER_NAME, CANVAS_VERTEX, "#define TEXT\n" + CANVAS_FRAGMENT, {}};
+const char* UIRenderPass::ShaderName(UILook look) {
+    return ProgramOf(look).name;
 }
 
 UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Renderer& renderer) {
@@ -193,10 +209,8 @@ UIRenderPass& UIRenderPass::Install(Engine& engine, PointerRouter& router, Rende
 
 UIRenderPass::UIRenderPass(PointerRouter& pointerRouter, Renderer& targetRenderer)
     : router(&pointerRouter), renderer(&targetRenderer) {
-    renderer->Shaders().Register(CanvasShader());
-    renderer->Shaders().Register(RadialCanvasShader());
-    renderer->Shaders().Register(TextCanvasShader());
-    renderer->Shaders().Register(PlainCanvasShader());
+    for (const LookProgram& program : LOOK_PROGRAMS)
+        renderer->Shaders().Register(CanvasShader(program.look));
     renderer->AddOverlayStage(*this);
     router->SetFontMetrics(&fonts);
     router->SetSpriteAtlas(&sprites);
@@ -286,17 +300,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (!plain || !device.Begin2D(view, *plain)) return;
     // Fetched (and so built) on first need: a start's first frame builds only the programs it draws with.
     const auto programFor = [&](UILook look) {
-        switch (look) {
-        case UILook::Text:
-            return device.GetShader(TEXT_SHADER_NAME);
-        case UILook::Radial:
-            return device.GetShader(RADIAL_SHADER_NAME);
-        case UILook::Plain:
-            return device.GetShader(PLAIN_SHADER_NAME);
-        case UILook::Shapes:
-            break;
-        }
-        return plain;
+        return look == UILook::Shapes ? plain : device.GetShader(ShaderName(look));
     };
     const glm::vec2 screen = glm::max(list.screenSize, glm::vec2(1.0f));
     // The UI screen normally is the view; a stretched one is taken at its mean scale.

@@ -17,6 +17,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/render/OverlayStage.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/ui/UIDrawList.h"
 #include "engine/uirender/UIFontMetrics.h"
 #include "engine/uirender/UISpriteAtlas.h"
 #include "engine/uirender/UITextureTable.h"
@@ -30,7 +31,6 @@ class Engine;
 class PointerRouter;
 class Renderer;
 class Texture;
-struct UIDrawList;
 
 class UIRenderPass : public EngineSystem, public OverlayStage {
 public:
@@ -61,11 +61,9 @@ public:
     UISpriteAtlas& Sprites() { return sprites; }
     const FrameStats& LastFrame() const { return last; }
 
-    // The shader the pass draws with, as the renderer's library holds it.
-    static ShaderSource CanvasShader();
-    static ShaderSource RadialCanvasShader();
-    static ShaderSource TextCanvasShader();
-    static ShaderSource PlainCanvasShader();
+    // The program the pass draws quads of `look` with, as the renderer's library holds it, and its name.
+    static ShaderSource CanvasShader(UILook look = UILook::Shapes);
+    static const char* ShaderName(UILook look);
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
     void ContextReplaced() override;
