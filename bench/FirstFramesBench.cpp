@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/StaticHelper.h"
 #include "game/startup/GameApp.h"
+#include "game/ui/ObrikAdOverlay.h"
 #include "game/ui/UIDirector.h"
 #include "game/ui/UIPanel.h"
 #include "tests/support/StdoutCapture.h"
@@ -38,13 +39,16 @@ struct Stretch {
     std::vector<long long> frames;
 };
 
-// The panels and popups showing now, as one name ("GameWin+CoinHeader"...), or "" before the director is up.
-std::string Screens() {
+// The panels showing now, as one name ("GameWin+CoinHeader"...), with the simulated ad over them when it is
+// up, or "" before the director is up.
+std::string Screens(const engine::Engine& engine) {
     game::UIDirector* director = game::StaticHelper::uiDirector;
     if (!director) return "";
     std::string names;
     for (game::UIPanel* panel : director->panels)
         if (panel && panel->IsVisible()) names += (names.empty() ? "" : "+") + panel->Object().name;
+    if (const auto* ad = engine.FindFirst<game::ObrikAdOverlay>(); ad && ad->IsShowing())
+        names += " under the simulated ad";
     return names;
 }
 
@@ -63,7 +67,7 @@ void Print(const Stretch& s, double baseline) {
                 over +=
                     " " + std::to_string(s.frames[i]) + ":" + std::to_string(static_cast<int>(s.times[i]));
         }
-    std::printf("  %-34s %4zu frames  median %6.1f ms  worst %6.1f ms (%.1fx the loading bar's median)  over "
+    std::printf("  %-44s %4zu frames  median %6.1f ms  worst %6.1f ms (%.1fx the loading bar's median)  over "
                 "%.0f ms: %d%s\n",
                 s.name.c_str(), s.times.size(), median, worst, baseline > 0.0 ? worst / baseline : 0.0,
                 HITCH_MS, hitches,
@@ -137,7 +141,7 @@ int main(int argc, char** argv) {
             stretches.push_back({"first level (from the scene's build)", {}, {}});
             left = LEVEL_FRAMES;
         }
-        const std::string now = Screens();
+        const std::string now = Screens(app.GetEngine());
         if (now != screens) {
             screens = now;
             // Each screen the first time it opens, once the first level's frames are recorded.

@@ -6,10 +6,11 @@
 // libraries' apart), and the same frames headless (logic and the headless renderer only) as the baseline
 // measured in the same run. The boat is kept short of the finish so every frame is a driving frame. Last,
 // the bot plays every level headless and the most draw calls of any frame are reported.
-//   game_frame_bench [WxH] [--headless N] [--level FILE]   (default 720x1280; taskset -c 0,1 for a two-core
-//   phone)
+//   game_frame_bench [WxH] [--headless N] [--level FILE] [--menu]   (default 720x1280; taskset -c 0,1 for a
+//   two-core phone)
 // With --headless only the headless runs are made, N frames each, which is what a profiler wants; --level
-// runs only the level whose file ends in FILE.
+// runs only the level whose file ends in FILE; --menu shows the main menu over each level instead of
+// driving, the screen with the most UI on it.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -20,6 +21,7 @@
 #include "game/level/LevelLayout.h"
 #include "game/level/LevelSource.h"
 #include "game/startup/GameApp.h"
+#include "game/ui/UIDirector.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/StdoutCapture.h"
 
@@ -66,12 +68,12 @@ bool LoadLevel(game::GameApp& app, const std::string& file) {
     return false;
 }
 
-Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup, int frames) {
+Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup, int frames, bool menu) {
     game::LaunchOptions options;
     options.headless = headless;
     options.windowWidth = size.x;
     options.windowHeight = size.y;
-    options.autoplay = true;
+    options.autoplay = !menu;
     options.sdkInitDelay = 0.0;
     options.seed = 7;
     options.saveDir =
@@ -84,6 +86,11 @@ Figures Run(bool headless, const std::string& file, glm::ivec2 size, int warmup,
     game::GameApp app(options);
     Figures out;
     if (!app.Start() || !LoadLevel(app, file)) return out;
+    if (menu) {
+        game::UIDirector* director = game::StaticHelper::uiDirector;
+        if (!director || !director->mainMenuPanel) return out;
+        director->mainMenuPanel.enter(*director, false);
+    }
     auto* renderer = app.GetEngine().GetSystem<engine::Renderer>();
     auto frame = [&] {
         // Short of the finish line, so the bot keeps driving this level.
@@ -179,6 +186,7 @@ int main(int argc, char** argv) {
     glm::ivec2 size{720, 1280};
     int headlessFrames = 0;
     std::string onlyLevel;
+    bool menu = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless" && i + 1 < argc) {
@@ -187,10 +195,13 @@ int main(int argc, char** argv) {
         } else if (arg == "--level" && i + 1 < argc) {
             onlyLevel = argv[++i];
             continue;
+        } else if (arg == "--menu") {
+            menu = true;
+            continue;
         } else if (std::sscanf(argv[i], "%dx%d", &size.x, &size.y) == 2) {
             continue;
         }
-        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES] [--level FILE]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [WxH] [--headless FRAMES] [--level FILE] [--menu]\n", argv[0]);
         return EXIT_FAILURE;
     }
     // The lightest level, a typical one and the busiest one (the longest river with the most trash).
@@ -202,7 +213,7 @@ int main(int argc, char** argv) {
     if (headlessFrames > 0) {
         double shortest = 0.0;
         for (const std::string& level : levels) {
-            const Figures logic = Run(true, level, size, warmup, headlessFrames);
+            const Figures logic = Run(true, level, size, warmup, headlessFrames, menu);
             ok = ok && logic.ok;
             if (shortest <= 0.0) shortest = logic.median;
             std::printf("%s\n", level.c_str());
@@ -212,11 +223,11 @@ int main(int argc, char** argv) {
         }
         return ok ? EXIT_SUCCESS : EXIT_FAILURE;
     }
-    std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)\n", size.x, size.y, frames,
-                warmup);
+    std::printf("%dx%d, %d frames after %d, each drawn to the end (glFinish)%s\n", size.x, size.y, frames,
+                warmup, menu ? ", the main menu up" : "");
     for (const std::string& level : levels) {
-        const Figures logic = Run(true, level, size, warmup, frames);
-        const Figures screen = Run(false, level, size, warmup, frames);
+        const Figures logic = Run(true, level, size, warmup, frames, menu);
+        const Figures screen = Run(false, level, size, warmup, frames, menu);
         ok = ok && logic.ok && screen.ok;
         std::printf("%s\n", level.c_str());
         Print("headless", logic);
@@ -225,6 +236,6 @@ int main(int argc, char** argv) {
             std::printf("  on screen: %.0f %% of a 60 Hz frame (median), %.1fx the headless frame\n",
                         100.0 * screen.median / FRAME_MS, screen.median / logic.median);
     }
-    if (onlyLevel.empty()) AllLevelsPeak();
+    if (onlyLevel.empty() && !menu) AllLevelsPeak();
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

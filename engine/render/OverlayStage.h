@@ -15,6 +15,9 @@ public:
     // `view` is the letterboxed view (GL pixels, origin bottom left). GlDevice::Begin2D sets the 2D
     // state; the device keeps track of what the stage changes through it.
     virtual void DrawOverlay(GlDevice& device, const PixelRect& view) = 0;
+    // True when this frame's overlay covers the whole view with opaque pixels: the cameras under the
+    // overlays are then not drawn at all.
+    virtual bool HidesWorld() const { return false; }
     // The context was replaced and every GL object the stage made went with it: it forgets them (without
     // deleting) and makes them again on its next draw.
     virtual void ContextReplaced() {}

@@ -200,8 +200,10 @@ void Renderer::Render(Engine& engine) {
         device->FillBackdrop(drawable, {settings.backdropTop, settings.backdropHorizon,
                                         settings.backdropGround, settings.backdropHorizonAt});
     if (view.width > 0 && view.height > 0) {
+        const bool worldHidden = std::any_of(overlayStages.begin(), overlayStages.end(),
+                                             [](const OverlayStage* stage) { return stage->HidesWorld(); });
         for (Camera* camera : cameras)
-            if (!camera->overOverlays) DrawCamera(engine, *camera);
+            if (!camera->overOverlays && !worldHidden) DrawCamera(engine, *camera);
         // By index: a stage may remove itself while it draws.
         for (std::size_t i = 0; device && i < overlayStages.size(); ++i)
             overlayStages[i]->DrawOverlay(*device, view);

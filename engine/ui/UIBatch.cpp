@@ -224,6 +224,8 @@ void UIBatch::AddQuad(const Quad& quad) {
     list->indices.resize(firstIndex + 6);
     for (std::size_t k = 0; k < 6; ++k)
         list->indices[firstIndex + k] = base + PATTERN[k];
+    if (CoversScreen(quad, pixels))
+        list->cover = UIScreenCover{static_cast<std::uint32_t>(firstIndex), quad.color};
 
     auto& runs = list->runs;
     const UILook look = quad.radial.x > 0.5f ? UILook::Radial
@@ -245,6 +247,31 @@ void UIBatch::AddQuad(const Quad& quad) {
     run.indexCount = 6;
     runs.push_back(run);
     runClip = clip;
+}
+
+bool UIBatch::CoversScreen(const Quad& quad, const glm::vec2 (&pixels)[4]) const {
+    if (quad.shade != UIShade::Solid || quad.texture != 0 || quad.color.a < 1.0f ||
+        quad.cornerRadius > 0.0f || quad.radial.x > 0.5f || quad.part != quad.shape)
+        return false;
+    const Bounds2 screen{{0.0f, 0.0f}, list->screenSize};
+    if (clip >= 0 && (*clips)[clip].Intersect(screen) != screen) return false;
+    // The screen lies inside the (convex) quad when each of its corners is on the inner side of every edge,
+    // whichever way round the quad's corners go and however it is turned.
+    const glm::vec2 corners[4] = {
+        screen.min, {screen.min.x, screen.max.y}, screen.max, {screen.max.x, screen.min.y}};
+    float sense = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec2 from = pixels[i];
+        const glm::vec2 edge = pixels[(i + 1) % 4] - from;
+        for (const glm::vec2 corner : corners) {
+            const glm::vec2 to = corner - from;
+            const float side = edge.x * to.y - edge.y * to.x;
+            if (side == 0.0f) continue;
+            if (sense == 0.0f) sense = side;
+            if ((side > 0.0f) != (sense > 0.0f)) return false;
+        }
+    }
+    return sense != 0.0f;
 }
 
 } // namespace engine

@@ -50,6 +50,9 @@ private:
     void DrawImage(Image& image, const UINode& node);
     void DrawText(Text& text, const UINode& node);
     void AddQuad(const Quad& quad);
+    // Whether the quad, drawn at `pixels` (its corners in order round it), is an opaque plain fill over the
+    // whole screen.
+    bool CoversScreen(const Quad& quad, const glm::vec2 (&pixels)[4]) const;
 
     std::vector<TextLine> lines;
     UIDrawList* list = nullptr;

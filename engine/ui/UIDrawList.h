@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -63,12 +64,20 @@ struct UIDrawRun {
     std::uint32_t indexCount = 0;
 };
 
+// The last quad of a list that hides the whole screen: a plain opaque fill (a screen's or a dialog's
+// backdrop). Nothing drawn before it can show, the 3D view under the UI included.
+struct UIScreenCover {
+    std::uint32_t firstIndex = 0; // where its six indices start
+    glm::vec4 color{0.0f};
+};
+
 struct UIDrawList {
     std::vector<UIVertex>
         vertices; // four per quad: bottom left, top left, top right, bottom right of the shape
     std::vector<std::uint32_t> indices;
     std::vector<UIDrawRun> runs;
     glm::vec2 screenSize{0.0f};
+    std::optional<UIScreenCover> cover;
 
     std::size_t QuadCount() const { return vertices.size() / 4; }
     // Keeps the buffers' capacity, so a steady UI builds without allocating.
@@ -76,6 +85,7 @@ struct UIDrawList {
         vertices.clear();
         indices.clear();
         runs.clear();
+        cover.reset();
     }
 };
 

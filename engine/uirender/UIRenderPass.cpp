@@ -134,30 +134,6 @@ void main() {
 }
 )";
 
-// The colour of the first quad of the list when it is a plain opaque fill over the whole screen (a screen's
-// backdrop), which a clear draws for a fraction of what blending it costs; nullopt otherwise.
-std::optional<glm::vec4> FullScreenFill(const UIDrawList& list) {
-    const UIDrawRun& run = list.runs.front();
-    if (run.clipped || run.indexCount < 6 || run.firstIndex + 6 > list.indices.size()) return std::nullopt;
-    const std::uint32_t* quad = list.indices.data() + run.firstIndex;
-    const std::uint32_t first = *std::min_element(quad, quad + 6);
-    const std::uint32_t lastVertex = *std::max_element(quad, quad + 6);
-    if (lastVertex != first + 3 || lastVertex >= list.vertices.size()) return std::nullopt;
-    const UIVertex& corner = list.vertices[first];
-    Bounds2 covered{corner.position, corner.position};
-    for (std::uint32_t i = first; i <= lastVertex; ++i) {
-        const UIVertex& v = list.vertices[i];
-        if (v.color != corner.color || v.color.a < 1.0f || v.shade != static_cast<float>(UIShade::Solid) ||
-            v.cornerRadius > 0.0f || v.radial.x > 0.5f)
-            return std::nullopt;
-        covered.Include(v.position);
-    }
-    if (covered.min.x > 0.0f || covered.min.y > 0.0f || covered.max.x < list.screenSize.x ||
-        covered.max.y < list.screenSize.y)
-        return std::nullopt;
-    return corner.color;
-}
-
 // A pixel belongs to the clip when its centre does; GL counts rows from the bottom of the drawable.
 PixelRect ClipToView(const Bounds2& clip, const PixelRect& view, glm::vec2 toView) {
     const auto edge = [](float v, float scale) { return static_cast<int>(std::lround(v * scale)); };
@@ -277,6 +253,10 @@ void UIRenderPass::Upload(const UIDrawList& list) {
          list.indices.data());
 }
 
+bool UIRenderPass::HidesWorld() const {
+    return router && router->DrawList().cover.has_value();
+}
+
 const std::shared_ptr<Texture>& UIRenderPass::TextureFor(int id) {
     const std::shared_ptr<Texture>& texture = textures.Find(id);
     if (id != 0 && !texture &&
@@ -324,18 +304,21 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     const std::size_t indexCount = list.indices.size();
     last.runs = static_cast<int>(list.runs.size());
     last.quads = static_cast<int>(list.QuadCount());
-    // A backdrop over the whole screen, drawn first, hides everything under it anyway: it becomes a clear.
-    std::uint32_t skipped = 0;
-    if (const std::optional<glm::vec4> fill = FullScreenFill(list)) {
+    // A backdrop over the whole screen hides everything drawn before it (the renderer has left out the 3D
+    // view too): it becomes a clear, and only what lies on top of it is drawn.
+    std::uint32_t drawnFrom = 0;
+    if (list.cover) {
         device.SetScissor(view);
-        glClearColor(fill->r, fill->g, fill->b, 1.0f);
+        glClearColor(list.cover->color.r, list.cover->color.g, list.cover->color.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        skipped = 6;
+        drawnFrom = list.cover->firstIndex + 6;
     }
     for (UIDrawRun run : list.runs) {
-        run.firstIndex += skipped;
-        run.indexCount -= std::min(run.indexCount, skipped);
-        skipped = 0;
+        if (run.firstIndex < drawnFrom) {
+            const std::uint32_t hidden = std::min(run.indexCount, drawnFrom - run.firstIndex);
+            run.firstIndex += hidden;
+            run.indexCount -= hidden;
+        }
         if (run.indexCount == 0 || run.firstIndex >= indexCount ||
             run.indexCount > indexCount - run.firstIndex)
             continue;

@@ -6,7 +6,9 @@
 // "UICanvas" shader implements the draw list's contract (UIDrawList.h) in GLSL for GL 3.3 core and GLES 3.0:
 // solid, sprite, glyph and distance-field glyph shades, rounded corners and radial fills with a one-pixel
 // anti-aliased edge. It owns the texture table, the font metrics and the sprite atlas it hands to the
-// router. The headless renderer never calls an overlay stage, so there this draws nothing.
+// router. The headless renderer never calls an overlay stage, so there this draws nothing. The list's last
+// plain opaque quad over the whole screen (UIDrawList::cover, a screen's or a dialog's backdrop) is drawn as
+// a clear, and nothing it hides is drawn: not the quads before it, nor the cameras under the overlays.
 //
 // Install it after the PointerRouter, so the router has built the frame's list when the renderer draws.
 // Shutdown releases the GL objects (the window's context is still current then) and unhooks the pass from
@@ -66,6 +68,7 @@ public:
     static const char* ShaderName(UILook look);
 
     void DrawOverlay(GlDevice& device, const PixelRect& view) override;
+    bool HidesWorld() const override;
     void ContextReplaced() override;
     void Shutdown(Engine& engine) override;
 

@@ -190,3 +190,61 @@ TEST(UIBatch, AMissingSpriteWarnsOnceAndDrawsPlain) {
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning, "sprite 'missing'"), 1);
     EXPECT_EQ(ui.router.DrawList().vertices.front().shade, static_cast<float>(UIShade::Solid));
 }
+
+TEST(UIBatch, TheLastOpaquePlainFillOverTheWholeScreenIsTheCover) {
+    struct Case {
+        const char* what;
+        glm::vec2 at, size;
+        glm::vec4 colour;
+        float cornerRadius, turnDegrees;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"opaque, exactly the screen", {0, 0}, {1080, 1920}, {0, 0, 1, 1}, 0, 0, true},
+        {"opaque, past every edge", {-50, -50}, {1200, 2100}, {0, 0, 1, 1}, 0, 0, true},
+        {"translucent", {0, 0}, {1080, 1920}, {0, 0, 1, 0.99f}, 0, 0, false},
+        {"a strip short of the top", {0, 0}, {1080, 1900}, {0, 0, 1, 1}, 0, 0, false},
+        {"rounded corners", {0, 0}, {1080, 1920}, {0, 0, 1, 1}, 40, 0, false},
+        {"turned, corners of the screen left out", {0, 0}, {1080, 1920}, {0, 0, 1, 1}, 0, 10, false},
+        {"turned, large enough to cover", {-2500, -2500}, {6000, 7000}, {0, 0, 1, 1}, 0, 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIWorld ui;
+        ui.ImageBox(ui.Root(), "Under", {10, 10}, {100, 100});
+        Image& backdrop = ui.ImageBox(ui.Root(), "Backdrop", c.at, c.size);
+        backdrop.color = c.colour;
+        backdrop.cornerRadius = c.cornerRadius;
+        engine::Transform& turned = backdrop.Object().transform;
+        turned.localRotation = glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1));
+        ui.ImageBox(backdrop.Object(), "Over", {20, 20}, {100, 100});
+        ui.Frames(1);
+        const engine::UIDrawList& list = ui.router.DrawList();
+        ASSERT_EQ(list.cover.has_value(), c.covers);
+        if (c.covers) {
+            EXPECT_EQ(list.cover->firstIndex, 6u) << "the backdrop, the second quad";
+            EXPECT_EQ(list.cover->color, c.colour);
+        }
+    }
+}
+
+TEST(UIBatch, AClippedOrTexturedFillIsNoCoverAndALaterCoverWins) {
+    UIWorld ui;
+    TestAtlas atlas;
+    atlas.sprites = {{"pattern", {1, {0, 0, 1, 1}}}};
+    ui.router.SetSpriteAtlas(&atlas);
+    ui.ImageBox(ui.Root(), "Sprite", {0, 0}, {1080, 1920}).sprite = "pattern";
+    Image& clipper = ui.ImageBox(ui.Root(), "Clipper", {0, 0}, {540, 1920});
+    clipper.Object().AddComponent<engine::Mask>();
+    ui.ImageBox(clipper.Object(), "Clipped", {0, 0}, {1080, 1920});
+    ui.Frames(1);
+    EXPECT_FALSE(ui.router.DrawList().cover.has_value());
+
+    ui.ImageBox(ui.Root(), "First", {0, 0}, {1080, 1920}).color = {1, 0, 0, 1};
+    ui.ImageBox(ui.Root(), "Second", {0, 0}, {1080, 1920}).color = {0, 1, 0, 1};
+    ui.Frames(1);
+    const engine::UIDrawList& list = ui.router.DrawList();
+    ASSERT_TRUE(list.cover.has_value());
+    EXPECT_EQ(list.cover->color, glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(list.cover->firstIndex, static_cast<std::uint32_t>(list.indices.size() - 6));
+}

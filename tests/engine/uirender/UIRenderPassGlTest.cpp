@@ -369,6 +369,31 @@ TEST_P(UIRenderGl, AScreenBackdropLooksTheSameWhetherItIsClearedOrBlended) {
     }
 }
 
+TEST_P(UIRenderGl, ADialogsOpaqueBackdropHidesThe3DViewAndTheUIUnderIt) {
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetColor({1, 0, 0, 1});
+    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    quad.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+    quad.transform.localPosition = {0, 0, 5};
+    ImageBox(Root(), "Under", {0, 0}, {64, 128}, {0, 1, 0, 1});
+    Image& backdrop = ImageBox(Root(), "DialogBackdrop", {0, 0}, {SIZE, SIZE}, {0, 0, 1, 1});
+    ImageBox(backdrop.Object(), "Card", {40, 40}, {20, 20}, {1, 1, 1, 1});
+
+    const engine::PixelImage covered = Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 0) << "the 3D view under the backdrop is not drawn";
+    EXPECT_EQ(pass->LastFrame().drawCalls, 1) << "only the card on top of the backdrop is drawn";
+    EXPECT_TRUE(PixelIs(covered, 70, 64, BLUE)) << "where the 3D quad would show";
+    EXPECT_TRUE(PixelIs(covered, 20, 100, BLUE)) << "where the UI under the backdrop would show";
+    EXPECT_TRUE(PixelIs(covered, 50, 50, WHITE));
+
+    backdrop.Object().Destroy();
+    const engine::PixelImage open = Draw();
+    EXPECT_EQ(renderer->Stats().drawCalls, 1) << "the 3D view is drawn again once the dialog has gone";
+    EXPECT_TRUE(PixelIs(open, 70, 64, RED));
+    EXPECT_TRUE(PixelIs(open, 20, 100, GREEN));
+}
+
 TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
