@@ -27,6 +27,10 @@ GlDevice::GlDevice(Shader::Dialect dialect, const ShaderLibrary& library, const 
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled like a Texture in its default state, so a material without one draws with the driver's
+    // variant for those (the wrap mode is part of it) and looks the same either way.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Core profiles draw nothing without a vertex array, even when the vertices come from gl_VertexID.
     glGenVertexArrays(1, &emptyVao);
 }

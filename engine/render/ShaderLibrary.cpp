@@ -1,5 +1,7 @@
 #include "engine/render/ShaderLibrary.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -286,6 +288,20 @@ void main() {
 )";
 
 } // namespace
+
+bool ShaderLibrary::DrawsSurfaces(const ShaderSource& source) {
+    return source.vertex.find(CommonVertex()) != std::string::npos;
+}
+
+bool ShaderLibrary::SamplesMainTexture(const ShaderSource& source) const {
+    const bool declared =
+        std::any_of(source.defaults.begin(), source.defaults.end(), [](const MaterialProperty& p) {
+            return p.kind == MaterialProperty::Kind::Texture && p.name == "_MainTex";
+        });
+    if (!declared) return false;
+    return std::none_of(shaders.begin(), shaders.end(),
+                        [&](const auto& entry) { return entry.second.source.untextured == source.name; });
+}
 
 const std::string& ShaderLibrary::CommonVertex() {
     return COMMON_VERTEX;

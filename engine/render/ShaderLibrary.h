@@ -50,6 +50,11 @@ public:
     // globals read 0 until set, which leaves the world flat; with start 60 and strength 1 a point 40 units
     // past the start drops 3.2 units.
     static const std::string& CommonVertex();
+    // Whether materials draw with the shader: its vertex step is built on CommonVertex().
+    static bool DrawsSurfaces(const ShaderSource& source);
+    // Whether the shader samples its materials' "_MainTex": it has a default for it and is no other
+    // shader's untextured twin.
+    bool SamplesMainTexture(const ShaderSource& source) const;
     // Fog towards the camera's horizon colour, shared by the fragment bodies: Fogged() for an amount from
     // FogAmount(), ApplyFog() for a depth.
     static const std::string& CommonFragment();

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/Texture.h"
 
 #include <array>
 
@@ -25,20 +26,32 @@ void ShaderWarmup::Plan(const ShaderLibrary& library) {
     tasks.clear();
     next = 0;
     plannedGeneration = library.Generation();
+    // Textures in each filter, otherwise as a Texture starts (clamped): palette textures sample nearest,
+    // soft effect textures linear.
+    std::vector<std::shared_ptr<Texture>> filters;
+    for (const Texture::Filter filter : {Texture::Filter::Nearest, Texture::Filter::Linear}) {
+        filters.push_back(Texture::Solid(glm::vec4(1.0f), "Shader warm-up texture"));
+        filters.back()->SetFilter(filter);
+    }
+    const std::vector<std::shared_ptr<Texture>> untextured{nullptr};
     for (const std::string& name : library.Names()) {
         const ShaderSource* source = library.Find(name);
-        // Only surface shaders (those on the shared vertex step) are drawn with materials; the sky and the
-        // passes of other layers draw in their own fixed state every frame from the start.
-        if (!source || !source->vertex.starts_with(ShaderLibrary::CommonVertex())) continue;
+        // Only surface shaders are drawn with materials; the passes of other layers draw in their own fixed
+        // state, which their first frame readies.
+        if (!source || !ShaderLibrary::DrawsSurfaces(*source)) continue;
         // The fallback draws only where a shader failed, and each variant costs the driver memory.
         if (name == ShaderLibrary::FALLBACK) continue;
         // Blended surfaces are drawn one at a time, back to front, never as instanced copies.
-        for (const bool transparent : {false, true})
-            for (const bool doubleSided : {false, true})
-                for (const bool instanced : {false, true})
-                    if (!(transparent && instanced))
-                        tasks.push_back({name, transparent, doubleSided, instanced});
+        for (const std::shared_ptr<Texture>& texture :
+             library.SamplesMainTexture(*source) ? filters : untextured)
+            for (const bool transparent : {false, true})
+                for (const bool doubleSided : {false, true})
+                    for (const bool instanced : {false, true})
+                        if (!(transparent && instanced))
+                            tasks.push_back({name, transparent, doubleSided, instanced, texture});
     }
+    // The sky draws in the 3D view only, which a loading screen may not have.
+    tasks.push_back({});
 }
 
 bool ShaderWarmup::DrawNext(GlDevice& device, const ShaderLibrary& library, const PixelRect& view) {
@@ -58,9 +71,19 @@ bool ShaderWarmup::DrawNext(GlDevice& device, const ShaderLibrary& library, cons
         pass.rect = view;
         pass.clearMode = Camera::ClearMode::Nothing;
         device.BeginCamera(pass);
+        if (task.shader.empty()) {
+            // With the sky's clear mode on an empty view, the clear touches nothing either.
+            pass.clearMode = Camera::ClearMode::Sky;
+            pass.rect = {view.x, view.y, 0, 0};
+            device.BeginCamera(pass);
+            device.DrawSky();
+            ++drawn;
+            return true;
+        }
         Material material(task.shader, "Shader warm-up");
         material.transparent = task.transparent;
         material.doubleSided = task.doubleSided;
+        if (task.texture) material.SetMainTexture(task.texture);
         if (!device.BindMaterial(material)) continue;
         if (task.instanced && !device.BoundShaderInstances()) continue;
         // Nothing is drawn into the picture, yet the draw reaches the driver with its whole state.

@@ -15,13 +15,17 @@ namespace {
 
 using ShaderWarmupTest = testsupport::GlTestWindow;
 
-// Surface shaders but the fallback, each culled or double-sided: opaque, opaque instanced copies, blended.
+// Surface shaders but the fallback, each culled or double-sided: opaque, opaque instanced copies, blended;
+// with a nearest and a linear texture where the shader samples one. Then the sky.
 int SurfaceStates(const engine::ShaderLibrary& library) {
-    int shaders = 0;
-    for (const std::string& name : library.Names())
-        shaders += name != engine::ShaderLibrary::FALLBACK &&
-                   library.Find(name)->vertex.starts_with(engine::ShaderLibrary::CommonVertex());
-    return shaders * 6;
+    int states = 0;
+    for (const std::string& name : library.Names()) {
+        const engine::ShaderSource& source = *library.Find(name);
+        if (name == engine::ShaderLibrary::FALLBACK || !engine::ShaderLibrary::DrawsSurfaces(source))
+            continue;
+        states += 6 * (library.SamplesMainTexture(source) ? 2 : 1);
+    }
+    return states + 1;
 }
 
 } // namespace
@@ -47,6 +51,27 @@ TEST_P(ShaderWarmupTest, EverySurfaceStateIsDrawnOnceWithoutChangingThePicture) 
     for (std::size_t i = 0; i < pictures.size(); ++i)
         ASSERT_TRUE(pictures[i].Data() == after.Data()) << "frame " << i + 1 << " differs";
     EXPECT_GT(testsupport::CountPixels(after, {230, 51, 26, 255}), 0) << "the cube is in the picture";
+}
+
+TEST(ShaderWarmupPlan, EveryShaderMaterialsDrawWithIsWarmedAndTexturedOnesInBothFilters) {
+    const engine::ShaderLibrary library;
+    struct Case {
+        const char* shader;
+        bool surfaces, samples;
+    };
+    const Case cases[] = {
+        {"Lit", true, true},      {"Lit/Untextured", true, false},
+        {"Unlit", true, true},    {"Unlit/Untextured", true, false},
+        {"Particle", true, true}, {"Water", true, false},
+        {"Fill", true, false},    {engine::ShaderLibrary::SKY, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shader);
+        const engine::ShaderSource* source = library.Find(c.shader);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(engine::ShaderLibrary::DrawsSurfaces(*source), c.surfaces);
+        EXPECT_EQ(library.SamplesMainTexture(*source), c.samples);
+    }
 }
 
 TEST_P(ShaderWarmupTest, ANewShaderAndANewContextAreWarmedAgain) {
