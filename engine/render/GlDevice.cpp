@@ -195,7 +195,8 @@ void GlDevice::BeginCamera(const CameraPass& cameraPass) {
     const PixelRect& r = pass.rect;
     glViewport(r.x, r.y, r.width, r.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.width, r.height);
+    // Through the remembered box, so a later SetScissor to the box set before this camera is not skipped.
+    Scissor(r);
     // A 2D pass drawn before this camera (the UI under a camera that draws over it) turns the test off.
     glEnable(GL_DEPTH_TEST);
     SetDepthWrite(true);

@@ -210,6 +210,17 @@ void UIRenderPass::Shutdown(Engine&) {
 void UIRenderPass::ContextReplaced() {
     vao = vbo = ibo = 0;
     vertexCapacity = indexCapacity = 0;
+    readiedLooks = 0;
+}
+
+Shader* UIRenderPass::NextLookToReady(GlDevice& device) {
+    for (const LookProgram& program : LOOK_PROGRAMS) {
+        if (LookReadied(program.look)) continue;
+        readiedLooks |= LookBit(program.look);
+        Shader* shader = device.GetShader(program.name);
+        if (shader && shader->IsValid()) return shader;
+    }
+    return nullptr;
 }
 
 void UIRenderPass::CreateBuffers(GlDevice& device) {
@@ -333,6 +344,14 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
             GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstIndex) * sizeof(std::uint32_t)));
         ++last.drawCalls;
+        readiedLooks |= LookBit(run.look);
+    }
+    if (Shader* unready = renderer->ShadersPending() ? nullptr : NextLookToReady(device)) {
+        use(*unready);
+        // Any quad serves: the empty scissor box keeps every pixel as it is, yet the driver sees the draw.
+        device.SetScissor({view.x, view.y, 0, 0});
+        device.BindTexture(nullptr);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
     }
 }
 

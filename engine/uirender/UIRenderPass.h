@@ -9,6 +9,8 @@
 // router. The headless renderer never calls an overlay stage, so there this draws nothing. The list's last
 // plain opaque quad over the whole screen (UIDrawList::cover, a screen's or a dialog's backdrop) is drawn as
 // a clear, and nothing it hides is drawn: not the quads before it, nor the cameras under the overlays.
+// Once the renderer has built every program, each look's program not drawn with yet is readied, one a
+// frame, by a draw with an empty scissor box: a screen's first use of a look then costs no compile.
 //
 // Install it after the PointerRouter, so the router has built the frame's list when the renderer draws.
 // Shutdown releases the GL objects (the window's context is still current then) and unhooks the pass from
@@ -32,6 +34,7 @@ namespace engine {
 class Engine;
 class PointerRouter;
 class Renderer;
+class Shader;
 class Texture;
 
 class UIRenderPass : public EngineSystem, public OverlayStage {
@@ -62,6 +65,9 @@ public:
     UIFontMetrics& Fonts() { return fonts; }
     UISpriteAtlas& Sprites() { return sprites; }
     const FrameStats& LastFrame() const { return last; }
+    // Whether the program of `look` has been drawn with in this context: a driver that compiles a variant
+    // on a program's first draw has done so.
+    bool LookReadied(UILook look) const { return (readiedLooks & LookBit(look)) != 0; }
 
     // The program the pass draws quads of `look` with, as the renderer's library holds it, and its name.
     static ShaderSource CanvasShader(UILook look = UILook::Shapes);
@@ -73,6 +79,9 @@ public:
     void Shutdown(Engine& engine) override;
 
 private:
+    static unsigned LookBit(UILook look) { return 1u << static_cast<unsigned>(look); }
+    // The next look's program not drawn with yet (counted as readied from now on), or null.
+    Shader* NextLookToReady(GlDevice& device);
     void CreateBuffers(GlDevice& device);
     void Upload(const UIDrawList& list);
     const std::shared_ptr<Texture>& TextureFor(int id);
@@ -86,6 +95,7 @@ private:
     std::size_t vertexCapacity = 0, indexCapacity = 0; // bytes
     std::vector<int> reportedTextures;
     FrameStats last;
+    unsigned readiedLooks = 0; // LookBit of each look drawn with in this context
 };
 
 } // namespace engine

@@ -394,6 +394,27 @@ TEST_P(UIRenderGl, ADialogsOpaqueBackdropHidesThe3DViewAndTheUIUnderIt) {
     EXPECT_TRUE(PixelIs(open, 20, 100, GREEN));
 }
 
+TEST_P(UIRenderGl, EveryLooksProgramIsReadiedOnceTheShadersAreBuiltWithoutChangingThePicture) {
+    ImageBox(Root(), "Square", {10, 10}, {40, 40}, {0, 0, 1, 1});
+    const engine::PixelImage first = Draw();
+    EXPECT_TRUE(pass->LookReadied(engine::UILook::Plain)) << "drawn with";
+    EXPECT_FALSE(pass->LookReadied(engine::UILook::Radial)) << "not readied while shaders are still built";
+    int frames = 0;
+    for (; frames < 100 && renderer->ShadersPending(); ++frames)
+        ASSERT_EQ(Draw().Data(), first.Data());
+    // The shader warm-up's empty boxes too, drawn after the UI's.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(Draw().Data(), first.Data()) << "frame " << frames + i << " after the shaders were built";
+    for (const engine::UILook look :
+         {engine::UILook::Shapes, engine::UILook::Text, engine::UILook::Radial, engine::UILook::Plain})
+        EXPECT_TRUE(pass->LookReadied(look)) << static_cast<int>(look);
+    EXPECT_EQ(pass->LastFrame().drawCalls, 1) << "readying draws are not the list's";
+
+    ASSERT_TRUE(window->RecreateContext());
+    renderer->ContextReplaced();
+    EXPECT_FALSE(pass->LookReadied(engine::UILook::Radial)) << "a new context has compiled nothing yet";
+}
+
 TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
