@@ -362,6 +362,24 @@ bool GlDevice::BindMaterial(const Material& material) {
     return true;
 }
 
+namespace {
+
+// The mesh vertex attributes, read from the bound array buffer starting `base` bytes in.
+void MeshVertexLayout(std::size_t base) {
+    const GLsizei stride = sizeof(MeshVertex);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+}
+
+} // namespace
+
 GlDevice::GpuMesh& GlDevice::Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& g = meshes[mesh.get()];
     // A new mesh may live where a released one did; the stale copy's buffers are simply reused.
@@ -377,19 +395,7 @@ GlDevice::GpuMesh& GlDevice::Upload(const std::shared_ptr<Mesh>& mesh) {
         currentVao = g.vao;
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(MeshVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offsetof(MeshVertex, uv)));
+        MeshVertexLayout(0);
     }
     if (g.version == mesh->Version()) return g;
     g.version = mesh->Version();
@@ -463,16 +469,7 @@ int GlDevice::DrawInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const I
         glBindVertexArray(g.instancedVao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        const GLsizei stride = sizeof(MeshVertex);
-        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+        MeshVertexLayout(0);
         for (int i = 0; i < 7; ++i) {
             glEnableVertexAttribArray(static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i));
             glVertexAttribDivisor(static_cast<GLuint>(Shader::INSTANCE_MODEL_LOCATION + i), 1);
@@ -510,19 +507,6 @@ int GlDevice::DrawInstanced(const std::shared_ptr<Mesh>& mesh, std::span<const I
 }
 
 namespace {
-
-void MeshVertexLayout(std::size_t base) {
-    const GLsizei stride = sizeof(MeshVertex);
-    const auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
-}
 
 // Grows a buffer bound to `target` to hold at least `needed` bytes; the old contents are dropped.
 std::size_t Grow(GLenum target, std::size_t capacity, std::size_t needed) {

@@ -100,6 +100,17 @@ protected:
     }
     engine::SceneObject& Root() { return canvas->Object(); }
 
+    static std::string ShippedFontFile() {
+        return std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + engine::UIFontMetrics::DEFAULT_FONT_FILE;
+    }
+    // The game's font, baked afresh, as the UI's default; false when it cannot be read.
+    bool AddShippedFont() {
+        std::shared_ptr<engine::Font> font = engine::Font::Load(ShippedFontFile());
+        if (!font) return false;
+        pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
+        return true;
+    }
+
     // One frame, read back before it is shown.
     engine::PixelImage Draw() {
         world->Frame();
@@ -233,10 +244,7 @@ TEST_P(UIRenderGl, AClippedRunIsCutAtItsMasksScissor) {
 }
 
 TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
-    std::shared_ptr<engine::Font> font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
-                                                            engine::UIFontMetrics::DEFAULT_FONT_FILE);
-    ASSERT_NE(font, nullptr);
-    pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
+    ASSERT_TRUE(AddShippedFont());
     auto& text = Box(Root(), "Label", {0, 0}, {128, 64}).Object().AddComponent<engine::Text>();
     text.text = "HELLO";
     text.fontSize = 36.0f;
@@ -291,8 +299,7 @@ TEST_P(UIRenderGl, TextPixelsAppearWhereTheUILaidOutTheGlyphsCrispAndOutlined) {
 }
 
 TEST_P(UIRenderGl, TextFromACachedAtlasIsDrawnExactlyAsFromAFreshBake) {
-    const std::string fontFile =
-        std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + engine::UIFontMetrics::DEFAULT_FONT_FILE;
+    const std::string fontFile = ShippedFontFile();
     testsupport::TempDir dir;
     const std::filesystem::path cache = dir / "font-atlas.bin";
     ASSERT_NE(engine::Font::Load(fontFile, {}, engine::FileSource::Platform(), cache), nullptr);
@@ -444,10 +451,7 @@ TEST_P(UIRenderGl, AFreshContextDrawsTheSamePictureOnceEveryGpuCopyIsMadeAgain) 
     texels.Set(1, 1, WHITE);
     pass->Sprites().AddSprite("quads", std::make_shared<engine::Texture>(std::move(texels)));
     ImageBox(Root(), "Quads", {0, 64}, {48, 48}, {1, 1, 1, 1}).sprite = "quads";
-    std::shared_ptr<engine::Font> font = engine::Font::Load(std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" +
-                                                            engine::UIFontMetrics::DEFAULT_FONT_FILE);
-    ASSERT_NE(font, nullptr);
-    pass->Fonts().AddFont(engine::UIFontMetrics::DEFAULT_FONT_NAME, font);
+    ASSERT_TRUE(AddShippedFont());
     auto& text = Box(Root(), "Label", {0, 0}, {128, 48}).Object().AddComponent<engine::Text>();
     text.text = "RIVER";
     text.fontSize = 30.0f;
