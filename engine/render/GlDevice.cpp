@@ -326,20 +326,25 @@ void GlDevice::UploadProperty(const Shader& shader, const MaterialProperty& prop
 
 bool GlDevice::BindMaterial(const Material& material) {
     std::string_view shaderName = material.shader;
-    if (const ShaderSource* named = library.Find(shaderName); named && !named->untextured.empty()) {
+    const ShaderSource* source = library.Find(shaderName);
+    if (source && !source->untextured.empty()) {
         const std::shared_ptr<Texture> texture = material.MainTexture();
-        if (!texture || texture->Image().Empty()) shaderName = named->untextured;
+        if (!texture || texture->Image().Empty()) {
+            shaderName = source->untextured;
+            source = library.Find(shaderName);
+        }
     }
     Shader* shader = Resolve(shaderName);
     if (!shader) return false;
     UseProgram(shader);
     if (shader->cameraSerial != cameraSerial) UploadCamera(*shader);
     if (shader->globalsVersion != globals.Version()) UploadGlobals(*shader);
+    // An unknown shader, or one that failed to build, resolves to the fallback, whose defaults apply then.
+    if (shader->Name() != shaderName) source = library.Find(shader->Name());
 
     // Every property the shader reads gets a value: the material's own, else the shader's default, so no
     // value lingers from the material drawn before.
     int unit = 0;
-    const ShaderSource* source = library.Find(shader->Name());
     if (source)
         for (const MaterialProperty& d : source->defaults) {
             const MaterialProperty* own = nullptr;
