@@ -224,7 +224,9 @@ void UIBatch::AddQuad(const Quad& quad) {
     list->indices.resize(firstIndex + 6);
     for (std::size_t k = 0; k < 6; ++k)
         list->indices[firstIndex + k] = base + PATTERN[k];
-    if (CoversScreen(quad, pixels))
+    // Most quads are far smaller than the screen: their extent rules them out before any other test.
+    if (extent.min.x <= 0.0f && extent.min.y <= 0.0f && extent.max.x >= list->screenSize.x &&
+        extent.max.y >= list->screenSize.y && CoversScreen(quad, pixels))
         list->cover = UIScreenCover{static_cast<std::uint32_t>(firstIndex), quad.color};
 
     auto& runs = list->runs;
