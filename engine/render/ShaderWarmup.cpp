@@ -68,18 +68,18 @@ bool ShaderWarmup::DrawNext(GlDevice& device, const ShaderLibrary& library, cons
     while (next < tasks.size()) {
         const Task task = tasks[next++];
         CameraPass pass;
-        pass.rect = view;
-        pass.clearMode = Camera::ClearMode::Nothing;
-        device.BeginCamera(pass);
         if (task.shader.empty()) {
-            // With the sky's clear mode on an empty view, the clear touches nothing either.
-            pass.clearMode = Camera::ClearMode::Sky;
+            // The sky's clear mode on an empty view: its clear touches nothing either.
             pass.rect = {view.x, view.y, 0, 0};
+            pass.clearMode = Camera::ClearMode::Sky;
             device.BeginCamera(pass);
             device.DrawSky();
             ++drawn;
             return true;
         }
+        pass.rect = view;
+        pass.clearMode = Camera::ClearMode::Nothing;
+        device.BeginCamera(pass);
         Material material(task.shader, "Shader warm-up");
         material.transparent = task.transparent;
         material.doubleSided = task.doubleSided;
