@@ -265,7 +265,7 @@ void UIRenderPass::Upload(const UIDrawList& list) {
 }
 
 bool UIRenderPass::HidesWorld() const {
-    return router && router->DrawList().cover.has_value();
+    return router && !shapesProgramMissing && router->DrawList().cover.has_value();
 }
 
 const std::shared_ptr<Texture>& UIRenderPass::TextureFor(int id) {
@@ -287,8 +287,20 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (list.runs.empty() || list.vertices.empty() || list.indices.empty()) return;
     // A shader that fails to build is logged once by the device: without the shapes program the UI is left
     // undrawn, and a look whose own program failed is not drawn either.
+    const bool worldLeftOut = HidesWorld();
     Shader* plain = device.GetShader(SHADER_NAME);
-    if (!plain || !device.Begin2D(view, *plain)) return;
+    shapesProgramMissing = !plain || !plain->IsValid();
+    if (shapesProgramMissing || !device.Begin2D(view, *plain)) {
+        // Had the renderer left the 3D view out for this frame's cover, the cover is still shown, as a clear;
+        // from the next frame on the view is drawn, as the UI that would hide it cannot be.
+        if (worldLeftOut) {
+            glEnable(GL_SCISSOR_TEST);
+            device.SetScissor(view);
+            glClearColor(list.cover->color.r, list.cover->color.g, list.cover->color.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        return;
+    }
     // Fetched (and so built) on first need: a start's first frame builds only the programs it draws with.
     const auto programFor = [&](UILook look) {
         return look == UILook::Shapes ? plain : device.GetShader(ShaderName(look));

@@ -95,7 +95,8 @@ private:
     std::size_t vertexCapacity = 0, indexCapacity = 0; // bytes
     std::vector<int> reportedTextures;
     FrameStats last;
-    unsigned readiedLooks = 0; // LookBit of each look drawn with in this context
+    unsigned readiedLooks = 0;         // LookBit of each look drawn with in this context
+    bool shapesProgramMissing = false; // the last frame found no usable shapes program
 };
 
 } // namespace engine

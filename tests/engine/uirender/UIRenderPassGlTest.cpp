@@ -422,6 +422,22 @@ TEST_P(UIRenderGl, EveryLooksProgramIsReadiedOnceTheShadersAreBuiltWithoutChangi
     EXPECT_FALSE(pass->LookReadied(engine::UILook::Radial)) << "a new context has compiled nothing yet";
 }
 
+TEST_P(UIRenderGl, WithoutItsShapesProgramTheUIHidesNoWorld) {
+    testsupport::LogCapture log;
+    renderer->Shaders().Register({UIRenderPass::SHADER_NAME, "not a shader", "not a shader", {}});
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetColor({1, 0, 0, 1});
+    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    quad.AddComponent<engine::MeshRenderer>(
+        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+    quad.transform.SetPosition({0, 0, 5});
+    ImageBox(Root(), "DialogBackdrop", {0, 0}, {SIZE, SIZE}, {0, 0, 1, 1});
+
+    EXPECT_TRUE(PixelIs(Draw(), 70, 64, BLUE)) << "the frame that finds the program broken shows the cover";
+    EXPECT_TRUE(PixelIs(Draw(), 70, 64, RED)) << "later frames draw the 3D view the UI cannot hide";
+    EXPECT_GT(log.Count(engine::LogLevel::Error), 0) << "the broken program is reported";
+}
+
 TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({1, 0, 0, 1});
