@@ -431,10 +431,10 @@ void Boat::PlayRespawnDrop() {
                       ->To([] { return DROP_HEIGHT; },
                            [this](float height) {
                                if (!boatVisual || !boatVisual->boatVisual) return;
-                               engine::Transform& model = boatVisual->boatVisual->transform;
-                               glm::vec3 position = model.LocalPosition();
+                               engine::Transform& shown = boatVisual->boatVisual->transform;
+                               glm::vec3 position = shown.LocalPosition();
                                position.y = height;
-                               model.SetLocalPosition(position);
+                               shown.SetLocalPosition(position);
                            },
                            0.0f, DROP_TIME)
                       .SetEase(engine::Ease::OutElastic, 1.01f, 1.2f)
