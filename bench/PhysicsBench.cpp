@@ -53,14 +53,15 @@ public:
             engine::SceneObject* parent = nullptr;
             if (i % 5 == 0) {
                 parent = &scene.CreateObject("prop");
-                parent->transform.localPosition = {8.0f * u(rng) - 4.0f, 0.0f, RIVER_LENGTH * u(rng)};
-                parent->transform.localRotation = engine::math::Euler(0.0f, 360.0f * u(rng), 0.0f);
+                parent->transform.SetLocalPosition({8.0f * u(rng) - 4.0f, 0.0f, RIVER_LENGTH * u(rng)});
+                parent->transform.SetLocalRotation(engine::math::Euler(0.0f, 360.0f * u(rng), 0.0f));
             }
             engine::SceneObject& o = parent ? parent->CreateChild("part") : scene.CreateObject("item");
-            o.transform.localPosition = parent
-                                            ? glm::vec3(0.5f, 0.3f, 0.0f)
-                                            : glm::vec3(8.0f * u(rng) - 4.0f, u(rng), RIVER_LENGTH * u(rng));
-            o.transform.localRotation = engine::math::Euler(30.0f * u(rng), 360.0f * u(rng), 30.0f * u(rng));
+            o.transform.SetLocalPosition(
+                parent ? glm::vec3(0.5f, 0.3f, 0.0f)
+                       : glm::vec3(8.0f * u(rng) - 4.0f, u(rng), RIVER_LENGTH * u(rng)));
+            o.transform.SetLocalRotation(
+                engine::math::Euler(30.0f * u(rng), 360.0f * u(rng), 30.0f * u(rng)));
             const bool obstacle = i % 2 == 0;
             o.tag = obstacle ? "Obstacle" : "Trash";
             engine::Collider* c = nullptr;

@@ -46,8 +46,8 @@ BezierSpline& MakeRiver(engine::Engine& engine, int tableEntries) {
         modes.push_back(0);
 
     engine::SceneObject& object = engine.ActiveScene().CreateObject(fmt::format("River{}", tableEntries));
-    object.transform.localPosition = {12.0f, 0.0f, -30.0f};
-    object.transform.localRotation = engine::math::Euler(0.0f, 25.0f, 0.0f);
+    object.transform.SetLocalPosition({12.0f, 0.0f, -30.0f});
+    object.transform.SetLocalRotation(engine::math::Euler(0.0f, 25.0f, 0.0f));
     auto& spline = object.AddComponent<BezierSpline>();
     spline.FromJson({{"points", points}, {"modes", modes}});
     spline.CalculateArcLenghts(tableEntries - 1);

@@ -120,7 +120,7 @@ void TransformPositionTweens(benchmark::State& state) {
     std::vector<DirectTween> items = DirectTweens(count);
     const glm::vec3 end(1.0f, 2.0f, 3.0f);
     const double baseline =
-        BaselineSeconds(items, [&](std::size_t i, float w) { transforms[i]->localPosition = end * w; });
+        BaselineSeconds(items, [&](std::size_t i, float w) { transforms[i]->SetLocalPosition(end * w); });
 
     const long long before = testsupport::AllocationCount();
     const auto start = std::chrono::steady_clock::now();

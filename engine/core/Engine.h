@@ -64,28 +64,6 @@ public:
     void BeginBatch() { ++batchDepth; }
     void EndBatch();
 
-    // A stretch of engine code that only reads transforms (the renderer's collection, the physics refresh),
-    // open while the guard lives. Inside it each transform checks its cached world values against its local
-    // fields once, not again for every object below it that is read, so a deep scene costs one check per
-    // object. Nothing may write a transform while one is open. Guards nest.
-    class TransformReads {
-    public:
-        explicit TransformReads(Engine& engine) : engine(engine) {
-            if (engine.transformReadDepth++ == 0) engine.transformReadPass = ++engine.transformReadPasses;
-        }
-        TransformReads(const TransformReads&) = delete;
-        TransformReads& operator=(const TransformReads&) = delete;
-        ~TransformReads() {
-            if (--engine.transformReadDepth == 0) engine.transformReadPass = 0;
-        }
-
-    private:
-        Engine& engine;
-    };
-    // The open read stretch's number, or 0 when none is open.
-    std::uint64_t TransformReadPass() const { return transformReadPass; }
-    const std::uint64_t& TransformReadPassRef() const { return transformReadPass; }
-
     // One frame: see Frame() in Engine.cpp for the order of steps. `realDelta` is ignored by a virtual clock.
     void Frame(double realDelta = Clock::VIRTUAL_FRAME);
     void RunFrames(int count);
@@ -196,9 +174,6 @@ private:
     std::string pendingSceneLoad;
     bool hasPendingDestroy = false;
     int batchDepth = 0;
-    std::uint64_t transformReadPass = 0;
-    std::uint64_t transformReadPasses = 0;
-    int transformReadDepth = 0;
     bool quitRequested = false;
     bool shutDown = false;
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
-    : name(std::move(name)), transform(*this, engine.TransformReadPassRef()), engine(engine), scene(&scene) {}
+    : name(std::move(name)), transform(*this), engine(engine), scene(&scene) {}
 
 SceneObject::~SceneObject() {
     if (aliveFlag) *aliveFlag = false;
@@ -81,9 +81,9 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);
         const glm::vec3 parentScale = newParent ? newParent->transform.LossyScale() : glm::vec3(1.0f);
-        transform.localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                                         parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                                         parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        transform.SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                          parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                          parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     const bool wasActive = activeInHierarchy;
     RefreshActiveInHierarchy();

@@ -27,26 +27,36 @@ template <typename T> bool SameBits(const T& a, const T& b) {
 }
 } // namespace
 
-const Transform::WorldCache& Transform::Refresh(std::uint64_t pass) const {
-    // A new parent always comes with InvalidateWorld (SceneObject::SetParent), so the parent a valid cache
-    // was built under is the object's parent, and the object itself need not be read.
-    const Transform* parent = world.valid ? world.parent : Parent();
+void Transform::SetLocalPosition(glm::vec3 position) {
+    if (SameBits(position, localPosition)) return;
+    localPosition = position;
+    MarkChanged();
+}
+void Transform::SetLocalRotation(glm::quat rotation) {
+    if (SameBits(rotation, localRotation)) return;
+    localRotation = rotation;
+    MarkChanged();
+}
+void Transform::SetLocalScale(glm::vec3 scale) {
+    if (SameBits(scale, localScale)) return;
+    localScale = scale;
+    MarkChanged();
+}
+
+void Transform::MarkChanged() {
+    if (changed) return;
+    changed = true;
+    for (SceneObject* child : owner.Children())
+        child->transform.MarkChanged();
+}
+
+const Transform::WorldCache& Transform::Refresh() const {
+    // Marks reach down, so an unmarked parent's world values are current.
+    const Transform* parent = Parent();
     const WorldCache* above = parent ? &parent->World() : nullptr;
-    if (world.valid && world.parent == parent && (!parent || world.parentStamp == parent->stamp) &&
-        SameBits(world.position, localPosition) && SameBits(world.rotation, localRotation) &&
-        SameBits(world.scale, localScale)) {
-        checkedPass = pass;
-        return world;
-    }
-    world.position = localPosition;
-    world.rotation = localRotation;
-    world.scale = localScale;
-    world.parent = parent;
-    world.parentStamp = parent ? parent->stamp : 0;
     world.localToWorld = above ? above->localToWorld * LocalMatrix() : LocalMatrix();
     world.worldRotation = above ? above->worldRotation * localRotation : localRotation;
-    world.valid = true;
-    checkedPass = pass;
+    changed = false;
     ++stamp;
     return world;
 }
@@ -69,7 +79,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
     const Transform* parent = Parent();
-    localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(world) : world);
 }
 
 glm::quat Transform::Rotation() const {
@@ -78,7 +88,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat world) {
     const Transform* parent = Parent();
-    localRotation = parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world;
+    SetLocalRotation(parent ? glm::normalize(glm::inverse(parent->Rotation()) * world) : world);
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -90,7 +100,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
     return math::EulerAngles(localRotation);
 }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
-    localRotation = math::Euler(degrees);
+    SetLocalRotation(math::Euler(degrees));
 }
 glm::vec3 Transform::EulerAngles() const {
     return math::EulerAngles(Rotation());

@@ -1,10 +1,10 @@
 // Position, rotation and scale of a scene object relative to its parent, and the world-space view of them.
-// The local fields are plain members. The world matrix and rotation are cached: each transform remembers
-// the local values and the parent (and the parent's cache stamp) it last built them from, and rebuilds only
-// when one of those differs, so an object that did not move costs a comparison up its chain, not a chain of
-// matrix products. The results are bit for bit what building them afresh gives, and always current. While the
-// engine has a transform read stretch open (Engine::TransformReads) a transform that was checked once in it
-// is taken as current without comparing again, so objects sharing ancestors do not compare them again each.
+// The local values change only through their setters, which mark this transform and everything below it as
+// changed (stopping at a subtree already marked, so a burst of sets costs each transform once). The world
+// matrix and rotation are cached: a marked transform rebuilds them from its parent's current world values on
+// the next read and clears its mark, and an unmarked one returns them as they are, so a read of an object
+// that did not move costs one flag test. The results are bit for bit what building them afresh gives, and
+// always current.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -18,14 +18,17 @@ class SceneObject;
 
 class Transform {
 public:
-    // `readPass` is the owning engine's read stretch number (Engine::TransformReadPass), read in place.
-    Transform(SceneObject& owner, const std::uint64_t& readPass) : readPass(&readPass), owner(owner) {}
+    explicit Transform(SceneObject& owner) : owner(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& LocalPosition() const { return localPosition; }
+    const glm::quat& LocalRotation() const { return localRotation; }
+    const glm::vec3& LocalScale() const { return localScale; }
+    // Each does nothing when given the value already held, bit for bit.
+    void SetLocalPosition(glm::vec3 position);
+    void SetLocalRotation(glm::quat rotation);
+    void SetLocalScale(glm::vec3 scale);
 
     SceneObject& Object() const { return owner; }
     Transform* Parent() const;
@@ -65,11 +68,8 @@ public:
     // Turn about a world axis through the object's own position.
     void Rotate(glm::vec3 worldAxis, float degrees);
 
-    // Forgets the cached world values (the owner calls it when its parent changes).
-    void InvalidateWorld() {
-        world.valid = false;
-        checkedPass = 0;
-    }
+    // Forgets the cached world values here and below (the owner calls it when its parent changes).
+    void InvalidateWorld() { MarkChanged(); }
     // Changes whenever this transform's cached world values are rebuilt.
     std::uint64_t WorldStamp() const { return stamp; }
     // The same after bringing the cached values up to date: equal to an earlier answer exactly when nothing
@@ -81,30 +81,24 @@ public:
 
 private:
     struct WorldCache {
-        glm::vec3 position{0.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        glm::vec3 scale{1.0f};
-        const Transform* parent = nullptr;
-        std::uint64_t parentStamp = 0;
         glm::mat4 localToWorld{1.0f};
         glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-        bool valid = false;
     };
-    // The world values, rebuilt first if this transform or one above it changed. Once checked in the open
-    // read stretch they are taken as they are.
-    const WorldCache& World() const {
-        const std::uint64_t pass = *readPass;
-        return pass != 0 && checkedPass == pass ? world : Refresh(pass);
-    }
-    const WorldCache& Refresh(std::uint64_t pass) const;
+    // The world values, rebuilt first if this transform is marked as changed.
+    const WorldCache& World() const { return changed ? Refresh() : world; }
+    const WorldCache& Refresh() const;
+    // Marks this transform and its subtree; a marked transform's subtree is marked already.
+    void MarkChanged();
 
-    // Next to the local fields, which a check reads anyway, so a check already made in this stretch costs
-    // no other cache line.
-    const std::uint64_t* readPass;
-    mutable std::uint64_t checkedPass = 0; // the read stretch in which the world values were found current
+    glm::vec3 localPosition{0.0f};
+    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale{1.0f};
     SceneObject& owner;
-    mutable WorldCache world;
+    // Set by a change here or above; cleared when the world values are rebuilt. Starts set, so the first
+    // read builds them.
+    mutable bool changed = true;
     mutable std::uint64_t stamp = 0;
+    mutable WorldCache world;
 };
 
 } // namespace engine

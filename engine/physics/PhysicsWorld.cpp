@@ -25,9 +25,9 @@ constexpr std::size_t FULL_SORT_THRESHOLD = 8;
 // Rotation and scale in the columns, position in the last: the object's local matrix, built and chained
 // without general 4 x 4 products (the matrices are the larger part of a step's cost).
 glm::mat4 LocalAffine(const Transform& t) {
-    const glm::mat3 r = glm::mat3_cast(t.localRotation);
-    return {glm::vec4(r[0] * t.localScale.x, 0.0f), glm::vec4(r[1] * t.localScale.y, 0.0f),
-            glm::vec4(r[2] * t.localScale.z, 0.0f), glm::vec4(t.localPosition, 1.0f)};
+    const glm::mat3 r = glm::mat3_cast(t.LocalRotation());
+    return {glm::vec4(r[0] * t.LocalScale().x, 0.0f), glm::vec4(r[1] * t.LocalScale().y, 0.0f),
+            glm::vec4(r[2] * t.LocalScale().z, 0.0f), glm::vec4(t.LocalPosition(), 1.0f)};
 }
 
 glm::mat4 ComposeAffine(const glm::mat4& parent, const glm::mat4& child) {
@@ -191,8 +191,8 @@ PhysicsWorld::ChainChange PhysicsWorld::CompareChain(const Entry& entry, const S
             return ChainChange::Relinked;
         const LocalPose& pose = entry.chain[static_cast<std::size_t>(i)];
         const Transform& t = o->transform;
-        if (pose.position != t.localPosition || pose.rotation != t.localRotation ||
-            pose.scale != t.localScale)
+        if (pose.position != t.LocalPosition() || pose.rotation != t.LocalRotation() ||
+            pose.scale != t.LocalScale())
             change = ChainChange::Moved;
     }
     return i == entry.chainLength ? change : ChainChange::Relinked;
@@ -206,22 +206,19 @@ void PhysicsWorld::RecordChain(Entry& entry, const SceneObject& object) {
             return;
         }
         const Transform& t = o->transform;
-        entry.chain[static_cast<std::size_t>(i)] = {o, t.localPosition, t.localRotation, t.localScale};
+        entry.chain[static_cast<std::size_t>(i)] = {o, t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
     }
     entry.chainLength = i;
 }
 
 void PhysicsWorld::RefreshEntries() {
     std::size_t moved = 0;
-    // Colliders of one model share ancestors; each is checked once for all of them.
-    std::optional<Engine::TransformReads> reads;
     for (Entry& e : entries) {
         if (!e.collider) continue;
         Collider& c = *e.collider;
         e.live = c.IsActiveAndEnabled();
         if (!e.live) continue;
         const SceneObject& object = c.Object();
-        if (!reads) reads.emplace(object.GetEngine());
         // Most colliders of a level never move: an unchanged world stamp says so without looking up the
         // chain. Otherwise comparing the local poses up the chain is still cheaper than building the world
         // matrix, and tells a move from a change of ancestors.

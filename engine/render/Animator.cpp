@@ -156,7 +156,7 @@ float Animator::ReadRest(const Target& target, const Slot& slot) const {
     case AnimatedProperty::PositionX:
     case AnimatedProperty::PositionY:
     case AnimatedProperty::PositionZ:
-        return o ? o->transform.localPosition[axis] : 0.0f;
+        return o ? o->transform.LocalPosition()[axis] : 0.0f;
     case AnimatedProperty::EulerX:
     case AnimatedProperty::EulerY:
     case AnimatedProperty::EulerZ:
@@ -165,7 +165,7 @@ float Animator::ReadRest(const Target& target, const Slot& slot) const {
     case AnimatedProperty::ScaleY:
     case AnimatedProperty::ScaleZ:
     case AnimatedProperty::ScaleUniform:
-        return o ? o->transform.localScale[axis] : 1.0f;
+        return o ? o->transform.LocalScale()[axis] : 1.0f;
     default:
         break;
     }
@@ -383,9 +383,12 @@ void Animator::Write(Slot& slot, float value) {
     switch (slot.property) {
     case AnimatedProperty::PositionX:
     case AnimatedProperty::PositionY:
-    case AnimatedProperty::PositionZ:
-        o->transform.localPosition[axis] = value;
+    case AnimatedProperty::PositionZ: {
+        glm::vec3 position = o->transform.LocalPosition();
+        position[axis] = value;
+        o->transform.SetLocalPosition(position);
         return;
+    }
     case AnimatedProperty::EulerX:
     case AnimatedProperty::EulerY:
     case AnimatedProperty::EulerZ:
@@ -394,11 +397,14 @@ void Animator::Write(Slot& slot, float value) {
         return;
     case AnimatedProperty::ScaleX:
     case AnimatedProperty::ScaleY:
-    case AnimatedProperty::ScaleZ:
-        o->transform.localScale[axis] = value;
+    case AnimatedProperty::ScaleZ: {
+        glm::vec3 scale = o->transform.LocalScale();
+        scale[axis] = value;
+        o->transform.SetLocalScale(scale);
         return;
+    }
     case AnimatedProperty::ScaleUniform:
-        o->transform.localScale = glm::vec3(value);
+        o->transform.SetLocalScale(glm::vec3(value));
         return;
     default:
         break;

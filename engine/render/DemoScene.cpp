@@ -18,13 +18,13 @@ SceneObject& DemoScene::Build(Scene& scene, int shapes) {
     engine.BeginBatch();
 
     SceneObject& cameraObject = scene.CreateObject("Camera");
-    cameraObject.transform.localPosition = {0.0f, 9.0f, -14.0f};
+    cameraObject.transform.SetLocalPosition({0.0f, 9.0f, -14.0f});
     cameraObject.transform.LookAt({0.0f, 0.0f, 10.0f});
     Camera& camera = cameraObject.AddComponent<Camera>();
     camera.farClip = 400.0f;
 
     SceneObject& sun = scene.CreateObject("Sun");
-    sun.transform.localRotation = math::Euler(50.0f, 30.0f, 0.0f);
+    sun.transform.SetLocalRotation(math::Euler(50.0f, 30.0f, 0.0f));
     sun.AddComponent<DirectionalLight>();
 
     auto ground = std::make_shared<Material>("Lit", "Ground");
@@ -35,7 +35,7 @@ SceneObject& DemoScene::Build(Scene& scene, int shapes) {
 
     auto water = std::make_shared<Material>("Water", "Water");
     SceneObject& waterObject = scene.CreateObject("Water");
-    waterObject.transform.localPosition = {-14.0f, 0.15f, 40.0f};
+    waterObject.transform.SetLocalPosition({-14.0f, 0.15f, 40.0f});
     waterObject.AddComponent<MeshRenderer>(std::make_shared<Mesh>(ProceduralMesh::Plane(8.0f, 160.0f, 8, 80)),
                                            water);
 
@@ -61,8 +61,8 @@ SceneObject& DemoScene::Build(Scene& scene, int shapes) {
         const float x = columns == 1
                             ? 0.0f
                             : -5.0f + 10.0f * static_cast<float>(column) / static_cast<float>(columns - 1);
-        object.transform.localPosition = {x, 1.0f, 6.0f + 3.0f * static_cast<float>(row)};
-        object.transform.localRotation = math::Euler(0.0f, 25.0f * static_cast<float>(i), 0.0f);
+        object.transform.SetLocalPosition({x, 1.0f, 6.0f + 3.0f * static_cast<float>(row)});
+        object.transform.SetLocalRotation(math::Euler(0.0f, 25.0f * static_cast<float>(i), 0.0f));
         const auto kind = static_cast<std::size_t>(i) % meshes.size();
         const auto paint = static_cast<std::size_t>(i / 2) % materials.size();
         object.AddComponent<MeshRenderer>(meshes[kind], materials[paint]);

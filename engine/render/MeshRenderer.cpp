@@ -15,7 +15,7 @@ const MeshRenderer::WorldBounds& MeshRenderer::Bounds() const {
     const Transform& transform = GetTransform();
     const glm::mat4& model = transform.WorldMatrix();
     const glm::vec3 min = mesh->BoundsMin(), max = mesh->BoundsMax();
-    // Bitwise, as the transform's own cache compares.
+    // Bitwise, as the transform's setters compare.
     if (boundsKey.valid && boundsKey.stamp == transform.WorldStamp() &&
         std::memcmp(&boundsKey.min, &min, sizeof min) == 0 &&
         std::memcmp(&boundsKey.max, &max, sizeof max) == 0)

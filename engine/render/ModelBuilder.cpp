@@ -142,9 +142,9 @@ BuiltNode BuildNode(const ModelNode& node, const std::string& model) {
 void PopulateNodes(const std::vector<BuiltNode>& nodes, SceneObject& parent, ModelMaterials& materials) {
     for (const BuiltNode& node : nodes) {
         SceneObject& object = parent.CreateChild(node.name);
-        object.transform.localPosition = node.position;
-        object.transform.localRotation = node.rotation;
-        object.transform.localScale = node.scale;
+        object.transform.SetLocalPosition(node.position);
+        object.transform.SetLocalRotation(node.rotation);
+        object.transform.SetLocalScale(node.scale);
         if (node.mesh)
             object.AddComponent<MeshRenderer>(node.mesh, materials.Colored()).farMesh = node.farMesh;
         for (std::size_t i = 0; i < node.slotMeshes.size(); ++i) {

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/gtc/matrix_inverse.hpp>
-#include <optional>
 
 namespace engine {
 
@@ -358,8 +357,6 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
     opaque.clear();
     transparent.clear();
     int order = 0;
-    // Renderers of one model share ancestors; each transform is checked once for all of them.
-    std::optional<Engine::TransformReads> reads(std::in_place, engine);
     for (MeshRenderer* r : frameRenderers) {
         if (!seen(r->Object())) continue;
         const Mesh& mesh = *r->mesh;
@@ -408,7 +405,6 @@ void Renderer::DrawCamera(Engine& engine, Camera& camera) {
         item.trail = t;
         addEffect(item, t->material, trailMaterial, t->BoundsCenter(), t->BoundsRadius());
     }
-    reads.reset();
     // Opaque: group by shader, then material, then mesh, so each switch happens once per group and the
     // copies of one mesh in one material go in one instanced draw; inside a group nearest first, so the depth
     // test spares the rasteriser what lies behind.

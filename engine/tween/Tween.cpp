@@ -384,7 +384,7 @@ void Tween::CaptureStart() {
         break;
     case TweenProperty::Position: {
         if (!transform) break;
-        const glm::vec3 current = local ? transform->localPosition : transform->Position();
+        const glm::vec3 current = local ? transform->LocalPosition() : transform->Position();
         if (axis >= 0) {
             from.x = current[axis];
             if (relative) to.x += from.x;
@@ -396,7 +396,7 @@ void Tween::CaptureStart() {
     }
     case TweenProperty::Rotation: {
         if (!transform) break;
-        const glm::quat current = local ? transform->localRotation : transform->Rotation();
+        const glm::quat current = local ? transform->LocalRotation() : transform->Rotation();
         fromRotation = current;
         switch (rotateMode) {
         case RotateMode::Shortest:
@@ -414,22 +414,22 @@ void Tween::CaptureStart() {
     }
     case TweenProperty::Scale:
         if (!transform) break;
-        from = glm::vec4(transform->localScale, 0.0f);
+        from = glm::vec4(transform->LocalScale(), 0.0f);
         if (relative) to += from;
         break;
     case TweenProperty::Punch:
     case TweenProperty::Shake:
         if (!transform) break;
         if (channel == TransformChannel::Rotation)
-            fromRotation = transform->localRotation;
+            fromRotation = transform->LocalRotation();
         else
-            from = glm::vec4(channel == TransformChannel::Position ? transform->localPosition
-                                                                   : transform->localScale,
+            from = glm::vec4(channel == TransformChannel::Position ? transform->LocalPosition()
+                                                                   : transform->LocalScale(),
                              0.0f);
         break;
     case TweenProperty::Jump:
         if (!transform) break;
-        from = glm::vec4(local ? transform->localPosition : transform->Position(), 0.0f);
+        from = glm::vec4(local ? transform->LocalPosition() : transform->Position(), 0.0f);
         if (relative) to += from;
         break;
     case TweenProperty::ImageColor:
@@ -491,16 +491,16 @@ void Tween::Render(float w) {
     case TweenProperty::Position: {
         if (!transform) break;
         if (axis >= 0) {
-            glm::vec3 p = local ? transform->localPosition : transform->Position();
+            glm::vec3 p = local ? transform->LocalPosition() : transform->Position();
             p[axis] = Mix(from.x, to.x, w);
             if (local)
-                transform->localPosition = p;
+                transform->SetLocalPosition(p);
             else
                 transform->SetPosition(p);
         } else {
             const glm::vec3 p = Mix(glm::vec3(from), glm::vec3(to), w);
             if (local)
-                transform->localPosition = p;
+                transform->SetLocalPosition(p);
             else
                 transform->SetPosition(p);
         }
@@ -524,13 +524,13 @@ void Tween::Render(float w) {
             break;
         }
         if (local)
-            transform->localRotation = q;
+            transform->SetLocalRotation(q);
         else
             transform->SetRotation(q);
         break;
     }
     case TweenProperty::Scale:
-        if (transform) transform->localScale = Mix(glm::vec3(from), glm::vec3(to), w);
+        if (transform) transform->SetLocalScale(Mix(glm::vec3(from), glm::vec3(to), w));
         break;
     case TweenProperty::Punch:
         if (transform) ApplyChannel(PunchOffset(w));
@@ -547,7 +547,7 @@ void Tween::Render(float w) {
         glm::vec3 p = Mix(glm::vec3(from), glm::vec3(to), w);
         p.y += jumpPower * hop;
         if (local)
-            transform->localPosition = p;
+            transform->SetLocalPosition(p);
         else
             transform->SetPosition(p);
         break;
@@ -571,13 +571,13 @@ void Tween::Render(float w) {
 void Tween::ApplyChannel(const glm::vec3& offset) {
     switch (channel) {
     case TransformChannel::Position:
-        transform->localPosition = glm::vec3(from) + offset;
+        transform->SetLocalPosition(glm::vec3(from) + offset);
         break;
     case TransformChannel::Scale:
-        transform->localScale = glm::vec3(from) + offset;
+        transform->SetLocalScale(glm::vec3(from) + offset);
         break;
     case TransformChannel::Rotation:
-        transform->localRotation = glm::normalize(fromRotation * math::Euler(offset));
+        transform->SetLocalRotation(glm::normalize(fromRotation * math::Euler(offset)));
         break;
     }
 }

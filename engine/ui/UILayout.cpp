@@ -65,9 +65,9 @@ void UILayout::LayoutRoot(Canvas& c, UIRect& root) {
     const glm::vec2 size = c.Size();
     const glm::vec2 pivotAt = root.pivot * size;
     Transform& transform = root.GetTransform();
-    transform.localPosition = glm::vec3(pivotAt, transform.localPosition.z);
-    transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    transform.localScale = glm::vec3(1.0f);
+    transform.SetLocalPosition(glm::vec3(pivotAt, transform.LocalPosition().z));
+    transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform.SetLocalScale(glm::vec3(1.0f));
     root.writtenPosition = pivotAt;
     root.placedOnce = true;
     root.localRect = Bounds2{-root.pivot * size, (glm::vec2(1.0f) - root.pivot) * size};
@@ -86,7 +86,7 @@ void UILayout::Place(UIRect& rect, const UIRect& parent, bool placedByGroup) {
     const glm::vec2 reference = anchorLow + (anchorHigh - anchorLow) * rect.pivot;
 
     Transform& transform = rect.GetTransform();
-    const glm::vec2 current(transform.localPosition);
+    const glm::vec2 current(transform.LocalPosition());
     if (!placedByGroup) {
         if (!rect.placedOnce) {
             if (current != rect.positionAtCreation) rect.anchoredPosition = current - reference;
@@ -95,7 +95,7 @@ void UILayout::Place(UIRect& rect, const UIRect& parent, bool placedByGroup) {
         }
     }
     const glm::vec2 position = reference + rect.anchoredPosition;
-    transform.localPosition = glm::vec3(position, transform.localPosition.z);
+    transform.SetLocalPosition(glm::vec3(position, transform.LocalPosition().z));
     rect.writtenPosition = position;
     rect.placedOnce = true;
     rect.parentSize = parentSize;

@@ -94,7 +94,7 @@ const UIRect::Parts& UIRect::RefreshParts() {
 }
 
 void UIRect::OnCreate() {
-    positionAtCreation = glm::vec2(GetTransform().localPosition);
+    positionAtCreation = glm::vec2(GetTransform().LocalPosition());
 }
 
 void UIRect::OnDestroy() {

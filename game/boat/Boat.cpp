@@ -53,8 +53,8 @@ float MoveTowardsAngle(float current, float target, float maxDelta) {
 engine::SceneObject& InstantiateAt(const engine::Template& prefab, engine::Scene& scene,
                                    engine::SceneObject* parent, glm::vec3 position, glm::quat rotation) {
     engine::SceneObject& copy = prefab.Instantiate(scene, parent);
-    const glm::vec3 ownPosition = copy.transform.localPosition;
-    const glm::quat ownRotation = copy.transform.localRotation;
+    const glm::vec3 ownPosition = copy.transform.LocalPosition();
+    const glm::quat ownRotation = copy.transform.LocalRotation();
     copy.transform.SetPosition(position + ownPosition);
     copy.transform.SetRotation(rotation * ownRotation);
     return copy;
@@ -411,11 +411,15 @@ void Boat::PlayRespawnDrop() {
         spawning = false;
     };
     engine::SceneObject* model = boatVisual ? boatVisual->boatVisual : nullptr;
-    if (model) model->transform.localPosition = glm::vec3(0.0f, DROP_HEIGHT, 0.0f);
+    if (model) model->transform.SetLocalPosition(glm::vec3(0.0f, DROP_HEIGHT, 0.0f));
 
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!tweens) {
-        if (model) model->transform.localPosition.y = 0.0f;
+        if (model) {
+            glm::vec3 position = model->transform.LocalPosition();
+            position.y = 0.0f;
+            model->transform.SetLocalPosition(position);
+        }
         finishDrop();
         SpawnWaterSplash();
         return;
@@ -426,8 +430,11 @@ void Boat::PlayRespawnDrop() {
     respawnDrop = tweens
                       ->To([] { return DROP_HEIGHT; },
                            [this](float height) {
-                               if (boatVisual && boatVisual->boatVisual)
-                                   boatVisual->boatVisual->transform.localPosition.y = height;
+                               if (!boatVisual || !boatVisual->boatVisual) return;
+                               engine::Transform& shown = boatVisual->boatVisual->transform;
+                               glm::vec3 position = shown.LocalPosition();
+                               position.y = height;
+                               shown.SetLocalPosition(position);
                            },
                            0.0f, DROP_TIME)
                       .SetEase(engine::Ease::OutElastic, 1.01f, 1.2f)

@@ -69,7 +69,7 @@ std::shared_ptr<engine::Texture> SoftBand() {
 void Trail(engine::SceneObject& wake, const char* name, glm::vec3 at, float startWidth, float endWidth,
            float alpha, float seconds, const std::shared_ptr<engine::Material>& material) {
     engine::SceneObject& object = wake.CreateChild(name);
-    object.transform.localPosition = at;
+    object.transform.SetLocalPosition(at);
     auto& trail = object.AddComponent<engine::TrailRenderer>();
     trail.alignment = engine::TrailRenderer::Alignment::Fixed;
     trail.alignmentAxis = {0.0f, 1.0f, 0.0f};
@@ -110,7 +110,7 @@ engine::Template BoatEffects::Explosion() {
         flash.sizeOverLife = FloatCurve::Line(0.0f, 0.6f, 1.0f, 1.4f);
         flash.colorOverLife = ColorGradient::Between(glm::vec4(1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
         // High enough that the quad never dips into the water, which would cut it off flat.
-        flash.Object().transform.localPosition = {0.0f, 1.1f, 0.0f};
+        flash.Object().transform.SetLocalPosition({0.0f, 1.1f, 0.0f});
 
         // A ball of fire bursting up and out of the water and rising, yellow to red to nothing. Thrown
         // upwards only: fire sent down would be cut off flat by the water.
@@ -127,7 +127,7 @@ engine::Template BoatEffects::Explosion() {
         fire.sizeOverLife = FloatCurve({{0.0f, 0.5f}, {0.25f, 1.2f}, {1.0f, 0.3f}});
         fire.colorOverLife = ColorGradient(
             {{0.0f, glm::vec4(1.0f)}, {0.5f, FIRE_DARK / FIRE}, {1.0f, Clear(FIRE_DARK / FIRE)}});
-        fire.Object().transform.localPosition = {0.0f, 0.45f, 0.0f};
+        fire.Object().transform.SetLocalPosition({0.0f, 0.45f, 0.0f});
 
         // Smoke that billows up slowly after the fire.
         ParticleSystem& smoke = Burst(root, "Smoke", 14, SMOKE_LIFE);
@@ -145,7 +145,7 @@ engine::Template BoatEffects::Explosion() {
         smoke.colorOverLife = ColorGradient({{0.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f)},
                                              {0.15f, glm::vec4(1.0f)},
                                              {1.0f, glm::vec4(1.6f, 1.6f, 1.6f, 0.0f)}});
-        smoke.Object().transform.localPosition = {0.0f, 0.8f, 0.0f};
+        smoke.Object().transform.SetLocalPosition({0.0f, 0.8f, 0.0f});
 
         // Bits of the boat flung up and out, falling back into the river.
         ParticleSystem& debris = Burst(root, DEBRIS, 18, DEBRIS_LIFE);
@@ -160,7 +160,7 @@ engine::Template BoatEffects::Explosion() {
         debris.shape.randomizeDirection = 0.2f;
         // The cone throws along +Z; turned to throw upwards.
         debris.Object().transform.SetEulerAngles({-90.0f, 0.0f, 0.0f});
-        debris.Object().transform.localPosition = {0.0f, 0.3f, 0.0f};
+        debris.Object().transform.SetLocalPosition({0.0f, 0.3f, 0.0f});
 
         // Water thrown up around the wreck.
         ParticleSystem& water = Burst(root, "Water", 24, SPLASH_LIFE);
@@ -204,8 +204,8 @@ engine::Template BoatEffects::WaterSplash() {
         ring.sizeOverLife = FloatCurve::Line(0.0f, 0.8f, 1.0f, 1.6f);
         ring.colorOverLife = ColorGradient::Between(glm::vec4(1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
         // Flattened onto the water: the sphere's directions lose their height.
-        ring.Object().transform.localScale = {1.0f, 0.05f, 1.0f};
-        ring.Object().transform.localPosition = {0.0f, 0.05f, 0.0f};
+        ring.Object().transform.SetLocalScale({1.0f, 0.05f, 1.0f});
+        ring.Object().transform.SetLocalPosition({0.0f, 0.05f, 0.0f});
     });
 }
 
@@ -220,7 +220,7 @@ void BoatEffects::BuildWake(engine::SceneObject& wake) {
 
 void BoatEffects::BuildSpray(engine::SceneObject& visual) {
     engine::SceneObject& object = visual.CreateChild(SPRAY);
-    object.transform.localPosition = {0.0f, 0.08f, 0.72f};
+    object.transform.SetLocalPosition({0.0f, 0.08f, 0.72f});
     // Thrown up and out to both sides of the bow.
     object.transform.SetEulerAngles({-60.0f, 0.0f, 0.0f});
     auto& spray = object.AddComponent<ParticleSystem>();

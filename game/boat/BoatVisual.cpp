@@ -41,7 +41,7 @@ void BoatVisual::ApplyVisual(const BoatVisualData& data) {
         if (boatVisual) {
             copy.transform.SetPosition(boatVisual->transform.Position());
             copy.transform.SetRotation(boatVisual->transform.Rotation());
-            copy.transform.localScale = boatVisual->transform.localScale;
+            copy.transform.SetLocalScale(boatVisual->transform.LocalScale());
         }
         if (data.texture)
             if (auto* renderer = copy.GetComponent<engine::MeshRenderer>())

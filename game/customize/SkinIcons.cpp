@@ -76,7 +76,7 @@ std::shared_ptr<engine::Texture> SkinIcons::Draw(engine::Scene& scene, const Boa
     if (!renderer || renderer->IsNull() || !skin.prefabBoat.IsValid() || size < 1) return nullptr;
 
     engine::SceneObject& stage = scene.CreateObject("SkinIconStage");
-    stage.transform.localPosition = STAGE_POSITION;
+    stage.transform.SetLocalPosition(STAGE_POSITION);
     engine::SceneObject& model = skin.prefabBoat.Instantiate(stage);
     if (skin.texture)
         if (auto* r = model.GetComponent<engine::MeshRenderer>())

@@ -410,7 +410,7 @@ bool AutoplayBot::Tap(const engine::UIRect* button) {
     // Only a button that has popped in to full size is where it is drawn; a screen's answer, and the next
     // button's pop after it, take a few frames, and a second tap meanwhile would press the same button again.
     const auto* tweens = engine::TweenManager::Find(GetEngine());
-    if (!button || !button->IsLaidOut() || button->GetTransform().localScale.x < 0.99f) return false;
+    if (!button || !button->IsLaidOut() || button->GetTransform().LocalScale().x < 0.99f) return false;
     if (tweens && tweens->IsTweening(&button->GetTransform())) return false;
     if (GetEngine().GetClock().FrameCount() - pressFrame < TAP_GAP_FRAMES) return false;
     const glm::vec2 at = button->ScreenRect().Center();

@@ -21,7 +21,7 @@ void Line::Apply() {
     // A little longer than the segment, so the bars of a polyline meet without gaps at its bends.
     rect->sizeDelta = length > 0.0f ? glm::vec2(length + thickness * 0.5f, thickness) : glm::vec2(0.0f);
     const float angle = length > 0.0f ? std::atan2(along.y, along.x) : 0.0f;
-    GetTransform().localRotation = glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f));
+    GetTransform().SetLocalRotation(glm::angleAxis(angle, glm::vec3(0.0f, 0.0f, 1.0f)));
 }
 
 } // namespace game

@@ -36,7 +36,7 @@ float Extent(const engine::WorldShape& shape) {
 
 // The largest growth a script's scale steps give its object.
 float ScaleGrowth(const ObstacleScript& script) {
-    const glm::vec3 now = script.Object().transform.localScale;
+    const glm::vec3 now = script.Object().transform.LocalScale();
     const float smallest = std::max(1e-3f, std::min({now.x, now.y, now.z}));
     float growth = 1.0f;
     for (const AnimEntry& step : script.anims)

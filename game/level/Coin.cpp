@@ -21,7 +21,7 @@ constexpr float SETTLE_TIME = 0.25f;
 void Coin::OnCreate() {
     Collectible::OnCreate();
     cam = StaticHelper::uiCamera;
-    originalScale = visual ? visual->localScale : glm::vec3(1.0f);
+    originalScale = visual ? visual->LocalScale() : glm::vec3(1.0f);
     jumpHeight = 2.0f;
 }
 
@@ -44,11 +44,11 @@ void Coin::AnimateSpawn(float peakScale) {
     originalScale = glm::vec3(1.0f);
     engine::TweenManager* tweens = engine::TweenManager::Find(GetEngine());
     if (!visual || !tweens) {
-        if (visual) visual->localScale = originalScale;
+        if (visual) visual->SetLocalScale(originalScale);
         OnFinishUISpawn();
         return;
     }
-    visual->localScale = glm::vec3(0.0f);
+    visual->SetLocalScale(glm::vec3(0.0f));
     tweens->Sequence()
         .Append(tweens->Scale(*visual, glm::vec3(peakScale), POP_UP_TIME).SetEase(engine::Ease::InQuart))
         .Append(tweens->Scale(*visual, originalScale, SETTLE_TIME).SetEase(engine::Ease::OutQuart))
@@ -77,7 +77,7 @@ void Coin::OnFrame() {
     const float d = glm::dot(toTarget, toTarget);
     if (d <= ARRIVAL_DISTANCE2) OnReachedUI();
     // Full size until the last unit, then shrinking with the squared distance.
-    if (visual) visual->localScale = originalScale * std::min(1.0f, std::max(0.0f, d));
+    if (visual) visual->SetLocalScale(originalScale * std::min(1.0f, std::max(0.0f, d)));
 }
 
 void Coin::OnReachedUI() {

@@ -11,8 +11,8 @@ namespace {
 void SpawnEffect(const engine::Template& prefab, engine::Scene& scene, engine::SceneObject* parent,
                  glm::vec3 position) {
     engine::SceneObject& copy = prefab.Instantiate(scene, parent);
-    const glm::vec3 ownPosition = copy.transform.localPosition;
-    const glm::quat ownRotation = copy.transform.localRotation;
+    const glm::vec3 ownPosition = copy.transform.LocalPosition();
+    const glm::quat ownRotation = copy.transform.LocalRotation();
     copy.transform.SetPosition(position + ownPosition);
     copy.transform.SetRotation(ownRotation);
 }
@@ -29,7 +29,7 @@ void Collectible::OnFrame() {}
 void Collectible::StartJumpToTrainAnimation() {
     if (!visual) return;
     startJumpPos = visual->Position();
-    visual->localPosition = glm::vec3(0.0f);
+    visual->SetLocalPosition(glm::vec3(0.0f));
 }
 
 void Collectible::PlayStartJumpEffect() {

@@ -75,8 +75,8 @@ void FinishBin::SpawnTrashEnterEffect() {
     // with the bin.
     engine::SceneObject& parent = StaticHelper::effects ? StaticHelper::effects->Object() : Object();
     engine::SceneObject& puff = trashEnterEffect.Instantiate(parent);
-    const glm::vec3 ownPosition = puff.transform.localPosition;
-    const glm::quat ownRotation = puff.transform.localRotation;
+    const glm::vec3 ownPosition = puff.transform.LocalPosition();
+    const glm::quat ownRotation = puff.transform.LocalRotation();
     puff.transform.SetPosition(GetTransform().Position() + ownPosition);
     puff.transform.SetRotation(ownRotation);
 }

@@ -160,8 +160,8 @@ void LevelLayout::PlaceTrash(BezierSpline& spline, float fraction) {
     const engine::Template prefab = EnumerableExtension::PickRandom(*supplies.trashPrefabs, random);
 
     engine::SceneObject& item = prefab.Instantiate(Object().GetScene(), &trashParent->Object());
-    const glm::vec3 ownPosition = item.transform.localPosition;
-    const glm::quat ownRotation = item.transform.localRotation;
+    const glm::vec3 ownPosition = item.transform.LocalPosition();
+    const glm::quat ownRotation = item.transform.LocalRotation();
     item.transform.SetPosition(position + ownPosition);
     item.transform.SetRotation(ownRotation * spin);
     // The swallow tweens the item, and a tween holds its object's alive flag: made now, with the level,

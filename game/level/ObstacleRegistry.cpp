@@ -30,7 +30,7 @@ engine::Template ObstacleRegistry::Make(const ObstacleParams& params, std::strin
     return engine::Template(params.type, [factory = *found, params, kit = kit](engine::SceneObject& root) {
         root.AddComponent<Obstacle>();
         factory(root, params, *kit);
-        root.transform.localScale = glm::vec3(params.scale);
+        root.transform.SetLocalScale(glm::vec3(params.scale));
     });
 }
 

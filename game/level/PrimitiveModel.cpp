@@ -99,8 +99,8 @@ void PrimitiveModel::BuildNodes(engine::SceneObject& root) const {
         engine::SceneObject* parent = n.parent.empty() ? &root : FindNode(root, n.parent);
         if (!parent || LiveChild(*parent, n.name)) continue;
         engine::SceneObject& object = parent->CreateChild(n.name);
-        object.transform.localPosition = n.position;
-        object.transform.localRotation = engine::math::Euler(n.rotation);
+        object.transform.SetLocalPosition(n.position);
+        object.transform.SetLocalRotation(engine::math::Euler(n.rotation));
     }
 }
 
@@ -112,8 +112,8 @@ int PrimitiveModel::AddColliders(engine::SceneObject& root, const std::string& t
         if (!node) continue;
         engine::SceneObject& holder = node->CreateChild(piece.node + "Collider");
         holder.tag = tag;
-        holder.transform.localPosition = piece.center;
-        holder.transform.localRotation = engine::math::Euler(piece.rotation);
+        holder.transform.SetLocalPosition(piece.center);
+        holder.transform.SetLocalRotation(engine::math::Euler(piece.rotation));
         const glm::vec3 s = piece.size * COLLIDER_SHRINK;
         switch (piece.shape) {
         case Shape::Box: {

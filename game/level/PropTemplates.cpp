@@ -74,7 +74,7 @@ FinishBin* PropTemplates::BuildFinishBin(engine::ModelLibrary& models, engine::S
     engine::SceneObject* root = models.Instantiate(FINISH_BIN_MODEL, holder);
     if (!root) return nullptr;
     root->name = "FinishBin";
-    root->transform.localPosition = localPosition;
+    root->transform.SetLocalPosition(localPosition);
     root->transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 
     auto& bin = root->AddComponent<FinishBin>();
@@ -184,7 +184,7 @@ engine::Template PropTemplates::ConfettiEffect() {
         for (const auto& pair : colours) {
             engine::SceneObject& layer = root.CreateChild("Flakes");
             // The emitting cone opens along +Z; turned to open upwards.
-            layer.transform.localRotation = engine::math::Euler(-90.0f, 0.0f, 0.0f);
+            layer.transform.SetLocalRotation(engine::math::Euler(-90.0f, 0.0f, 0.0f));
             engine::ParticleSystem& flakes = Burst(layer, 40, 3.0f);
             flakes.shape.shape = engine::ParticleSystem::Shape::Cone;
             flakes.shape.radius = 0.4f;
@@ -200,7 +200,7 @@ engine::Template PropTemplates::ConfettiEffect() {
 
 engine::Template PropTemplates::TrashEnterEffect() {
     return engine::Template("TrashEnter", [](engine::SceneObject& root) {
-        root.transform.localPosition = TRASH_ENTER_HEIGHT;
+        root.transform.SetLocalPosition(TRASH_ENTER_HEIGHT);
         engine::ParticleSystem& puff = Burst(root, 16, 1.0f);
         puff.shape.shape = engine::ParticleSystem::Shape::Sphere;
         puff.shape.radius = 0.3f;

@@ -22,7 +22,7 @@ std::vector<SplineMeshGenerator*> RiverMeshes::AddLayers(engine::SceneObject& pa
     std::vector<SplineMeshGenerator*> made;
     for (const RiverLayer& layer : layers) {
         engine::SceneObject& object = parent.CreateChild(layer.name);
-        object.transform.localPosition = {0.0f, layer.height, 0.0f};
+        object.transform.SetLocalPosition({0.0f, layer.height, 0.0f});
         object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(materials.Get(layer.material));
         auto& generator = object.AddComponent<SplineMeshGenerator>();
         generator.path = &path;
@@ -39,7 +39,7 @@ LimitedSplineMeshGenerator& RiverMeshes::AddTrack(engine::SceneObject& parent, B
     engine::SceneObject& object = parent.CreateChild("Track");
     // The water's wide triangles bend its swell into straight lines between their vertices, which lie up to
     // about 0.03 off the swell at the ribbon's own vertices: the ribbon floats clear of that.
-    object.transform.localPosition = {0.0f, 0.05f, 0.0f};
+    object.transform.SetLocalPosition({0.0f, 0.05f, 0.0f});
     object.AddComponent<engine::MeshRenderer>().SetSharedMaterial(materials.Get(SharedMaterials::WATER));
     auto& track = object.AddComponent<LimitedSplineMeshGenerator>();
     track.path = &path;

@@ -36,11 +36,11 @@ void ObrikConsentDialog::Open() {
     auto* tweens = engine::TweenManager::Find(GetEngine());
     engine::Transform& pop = card->GetTransform();
     if (!tweens) {
-        pop.localScale = glm::vec3(1.0f);
+        pop.SetLocalScale(glm::vec3(1.0f));
         return;
     }
     tweens->KillTarget(&pop);
-    pop.localScale = glm::vec3(0.0f);
+    pop.SetLocalScale(glm::vec3(0.0f));
     // Real time: the dialog may open while the game's time scale is 0.
     tweens->Scale(pop, 1.0f, POP_DURATION).SetEase(engine::Ease::OutBack).SetRealTime();
 }

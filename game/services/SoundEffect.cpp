@@ -68,7 +68,7 @@ engine::AudioSource* SoundEffect::Play(int index) {
     if (!manager) return nullptr;
     engine::AudioSource* source = manager->GetFreeAudioSource(*this);
     if (!source) return nullptr;
-    source->GetTransform().localPosition = glm::vec3(0.0f);
+    source->GetTransform().SetLocalPosition(glm::vec3(0.0f));
     source->clip = clips[static_cast<std::size_t>(index)];
     source->volume = volume * manager->GetSoundVolume();
     source->outputGroup = mixerAttach;

@@ -11,7 +11,7 @@ void PressMeAnimation::OnActivate() {
     engine::TweenManager& tweens = engine::Tweens(*this);
     engine::Transform& transform = GetTransform();
     tweens.KillTarget(&transform, false);
-    transform.localScale = glm::vec3(1.0f);
+    transform.SetLocalScale(glm::vec3(1.0f));
     tweens.Kill(PULSE_ID, false);
     engine::SequenceHandle pulse = tweens.Sequence();
     pulse.Append(tweens.Scale(transform, 1.1f, 0.2f).SetEase(engine::Ease::OutQuart))

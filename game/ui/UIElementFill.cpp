@@ -40,9 +40,9 @@ void UIElementFill::Add(const engine::Template& element) {
         return;
     }
     engine::SceneObject& made = element.Instantiate(Object());
-    made.transform.localPosition = glm::vec3(0.0f);
-    made.transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    made.transform.localScale = glm::vec3(1.0f);
+    made.transform.SetLocalPosition(glm::vec3(0.0f));
+    made.transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    made.transform.SetLocalScale(glm::vec3(1.0f));
     elements.push_back(&made);
 }
 

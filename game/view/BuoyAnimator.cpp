@@ -38,7 +38,9 @@ void BuoyAnimator::OnPhysicsStep() {
     const float a = Sample(t * amplitude + offset);
     const float b = Sample(t * amplitude + rotationOffset);
     engine::Transform& transform = GetTransform();
-    transform.localPosition.y = a * magnitude;
+    glm::vec3 position = transform.LocalPosition();
+    position.y = a * magnitude;
+    transform.SetLocalPosition(position);
     glm::vec3 euler = transform.LocalEulerAngles();
     euler.x = b * rotationAmount;
     transform.SetLocalEulerAngles(euler);

@@ -31,7 +31,7 @@ void CameraPreset::Apply(CameraViewController& view, CameraFollow* follow) const
         // A zoom still gliding towards the old framing would pull the camera off the new one.
         view.StopCameraTweens();
         engine::Transform& camera = view.cam->GetTransform();
-        camera.localPosition = camPosition;
+        camera.SetLocalPosition(camPosition);
         camera.SetLocalEulerAngles(camRotation);
         view.cam->fieldOfView = fov;
     }
@@ -57,7 +57,7 @@ void CameraPreset::ReadCurrent(engine::Engine& engine) {
 void CameraPreset::ReadCurrent(const CameraViewController& view, const CameraFollow* follow) {
     if (view.cam) {
         const engine::Transform& camera = view.cam->GetTransform();
-        camPosition = camera.localPosition;
+        camPosition = camera.LocalPosition();
         camRotation = camera.LocalEulerAngles();
         fov = view.cam->fieldOfView;
     }

@@ -57,7 +57,7 @@ CameraRig CameraRig::Build(engine::Scene& scene, std::vector<CameraPreset> prese
     // What the rig shows when `camera_index` names no preset: a usable framing, not the camera at the boat.
     const CameraPreset framing = BuiltInFraming();
     engine::Transform& camera = mainObject.transform;
-    camera.localPosition = framing.camPosition;
+    camera.SetLocalPosition(framing.camPosition);
     camera.SetLocalEulerAngles(framing.camRotation);
     rig.mainCamera->fieldOfView = framing.fov;
     rig.follow->_FollowSpeed = framing.followSpeed;

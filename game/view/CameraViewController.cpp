@@ -46,7 +46,7 @@ void CameraViewController::Zoom(glm::vec3 end, bool withAnimation) {
     if (withAnimation && tweens)
         tweens->LocalMove(camera, end, ZOOM_DURATION).SetEase(engine::Ease::InOutSine);
     else
-        camera.localPosition = end;
+        camera.SetLocalPosition(end);
 }
 
 glm::quat CameraViewController::TurnTarget() const {

@@ -9,7 +9,8 @@ namespace game {
 void ConstantRotation::OnFrame() {
     const float dt = GetEngine().GetClock().DeltaTime();
     engine::Transform& transform = GetTransform();
-    transform.localRotation = glm::normalize(transform.localRotation * engine::math::Euler(rotation * dt));
+    transform.SetLocalRotation(
+        glm::normalize(transform.LocalRotation() * engine::math::Euler(rotation * dt)));
 }
 
 } // namespace game

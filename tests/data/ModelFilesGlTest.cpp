@@ -53,7 +53,7 @@ TEST_P(ShippedModelGl, TheTugsHullAndWheelhouseShowTheirPaletteColours) {
     ASSERT_NE(library.Instantiate("boat_tug", world->ActiveScene()), nullptr);
     // From the starboard side at the waterline: the picture's right is the bow.
     engine::SceneObject& eye = world->ActiveScene().CreateObject("Camera");
-    eye.transform.localPosition = {4.0f, 0.05f, 0.0f};
+    eye.transform.SetLocalPosition({4.0f, 0.05f, 0.0f});
     eye.transform.LookAt({0.0f, 0.0f, 0.0f});
     engine::Camera& camera = eye.AddComponent<engine::Camera>();
     camera.clearMode = engine::Camera::ClearMode::Color;

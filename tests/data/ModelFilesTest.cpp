@@ -223,7 +223,7 @@ TEST_F(ShippedModels, TheBinLidClosesAtNinetyAndFlipsOpenBehindItsHingeAtTwoTwen
     SceneObject& bin = Make("finish_bin");
     SceneObject& lid = Node(bin, "Lid");
     SceneObject& body = Node(bin, "Body");
-    EXPECT_LT(engine::math::Angle(lid.transform.localRotation, engine::math::Euler(90, 0, 0)), 0.01f)
+    EXPECT_LT(engine::math::Angle(lid.transform.LocalRotation(), engine::math::Euler(90, 0, 0)), 0.01f)
         << "it starts closed";
     const float hingeY = lid.transform.Position().y, hingeZ = lid.transform.Position().z;
     Box closed = DrawnBounds(lid);
@@ -240,7 +240,7 @@ TEST_F(ShippedModels, TheBinLidClosesAtNinetyAndFlipsOpenBehindItsHingeAtTwoTwen
         }
     EXPECT_LE(closed.low.z, bodyBox.low.z + 0.1f);
 
-    lid.transform.localRotation = engine::math::Euler(225, 0, 0);
+    lid.transform.SetLocalRotation(engine::math::Euler(225, 0, 0));
     const Box open = DrawnBounds(lid);
     EXPECT_GT(open.high.y, hingeY + 1.2f) << "up";
     EXPECT_GT(open.low.z, hingeZ - 0.15f) << "and back over the hinge, clear of the opening";
@@ -283,7 +283,7 @@ TEST_F(ShippedModels, TheGateDoorsRiseStraightUpWhenTurnedNinetyAboutTheirZ) {
         // Shut, the boom reaches from its post to the middle of the river at the hinge's height.
         EXPECT_NEAR(c.hinge < 0 ? shut.high.x : shut.low.x, c.middle, 0.05f);
         EXPECT_LT(shut.Size().y, 0.3f);
-        door.transform.localRotation = engine::math::Euler(0, 0, 90);
+        door.transform.SetLocalRotation(engine::math::Euler(0, 0, 90));
         const Box open = DrawnBounds(door);
         EXPECT_GT(open.high.y, 2.2f);
         EXPECT_LT(std::abs(open.low.x - c.hinge), 0.35f);
@@ -303,14 +303,14 @@ TEST_F(ShippedModels, TheBarsTurnAboutTheirPostAndTheBallPulsesAboutItsMiddle) {
         const Box before = DrawnBounds(pivot);
         EXPECT_GT(before.Size().x, 3.0f);
         EXPECT_LT(before.low.y, 0.45f) << "low enough to hit a boat";
-        pivot.transform.localRotation = engine::math::Euler(0, 90, 0);
+        pivot.transform.SetLocalRotation(engine::math::Euler(0, 90, 0));
         const Box after = DrawnBounds(pivot);
         EXPECT_NEAR(after.Size().z, before.Size().x, 0.01f);
     }
     SceneObject& spiky = Make("obstacle_spiky_ball");
     SceneObject& ball = Node(spiky, "Ball");
     const Box small = DrawnBounds(ball);
-    ball.transform.localScale = glm::vec3(1.6f);
+    ball.transform.SetLocalScale(glm::vec3(1.6f));
     const Box big = DrawnBounds(ball);
     EXPECT_NEAR(big.Size().x, small.Size().x * 1.6f, 0.01f);
     EXPECT_NEAR((big.low.y + big.high.y) * 0.5f, (small.low.y + small.high.y) * 0.5f, 0.01f)

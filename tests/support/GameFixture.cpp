@@ -147,7 +147,7 @@ engine::Template FixtureLevel::MakeTemplate() const {
         engine::SceneObject& obstacles = root.CreateChild("Obstacles");
         for (const glm::vec3& at : level.obstacles) {
             engine::SceneObject& obstacle = obstacles.CreateChild("Obstacle");
-            obstacle.transform.localPosition = at;
+            obstacle.transform.SetLocalPosition(at);
             obstacle.AddComponent<game::Obstacle>();
             engine::SceneObject& collider = obstacle.CreateChild("Collider");
             collider.tag = "Obstacle";

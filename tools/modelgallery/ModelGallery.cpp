@@ -87,7 +87,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
     camera.fieldOfView = FIELD_OF_VIEW;
     engine::SceneObject& sun = scene.CreateObject("Sun");
     // From behind the camera's right shoulder, high: every model shows a lit front and a shaded side.
-    sun.transform.localRotation = engine::math::Euler(52.0f, 235.0f, 0.0f);
+    sun.transform.SetLocalRotation(engine::math::Euler(52.0f, 235.0f, 0.0f));
     // The renderer's and the light's own defaults, which the game starts from too.
     sun.AddComponent<engine::DirectionalLight>();
 
@@ -111,7 +111,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         if (model)
             for (const auto& [node, angles] : settings.poses)
                 if (engine::SceneObject* posed = engine::ModelLibrary::FindNode(*model, node))
-                    posed->transform.localRotation = engine::math::Euler(angles);
+                    posed->transform.SetLocalRotation(engine::math::Euler(angles));
         auto [low, high] = model ? DrawnBounds(*model) : std::pair{glm::vec3(-0.5f), glm::vec3(0.5f)};
         if (low == high) {
             low = glm::vec3(-0.5f);
@@ -120,7 +120,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         const glm::vec3 centre = (low + high) * 0.5f;
         const float radius = std::max(glm::length(high - low) * 0.5f, 0.05f);
         const float distance = radius / std::sin(FIELD_OF_VIEW * 0.5f * engine::math::DEG_TO_RAD) * 1.02f;
-        cameraObject.transform.localPosition = centre + glm::normalize(settings.view) * distance;
+        cameraObject.transform.SetLocalPosition(centre + glm::normalize(settings.view) * distance);
         cameraObject.transform.LookAt(centre);
         camera.nearClip = distance * 0.05f;
         camera.farClip = distance * 20.0f;
@@ -128,7 +128,7 @@ std::optional<engine::PixelImage> ModelGallery::Render(engine::ModelLibrary& lib
         bool showFloor = true;
         floorMaterial->SetColor(FloorColor(library, name, showFloor));
         floor.SetActive(showFloor);
-        floor.transform.localScale = glm::vec3(radius * 12.0f, 1.0f, radius * 12.0f);
+        floor.transform.SetLocalScale(glm::vec3(radius * 12.0f, 1.0f, radius * 12.0f));
 
         world->Frame();
         const engine::RenderStats& stats = renderer.Stats();

@@ -80,13 +80,13 @@ void AndroidRate::ShowAnimation(bool with_animation) {
     }
     canvasGroup->alpha = 1.0f;
     if (!with_animation || !tweens) {
-        if (popup) popup->GetTransform().localScale = glm::vec3(1.0f);
-        if (exitButton) exitButton->GetTransform().localScale = glm::vec3(1.0f);
+        if (popup) popup->GetTransform().SetLocalScale(glm::vec3(1.0f));
+        if (exitButton) exitButton->GetTransform().SetLocalScale(glm::vec3(1.0f));
         OnShowFinished();
         return;
     }
     if (popup) {
-        popup->GetTransform().localScale = glm::vec3(0.0f);
+        popup->GetTransform().SetLocalScale(glm::vec3(0.0f));
         tweens->Scale(popup->GetTransform(), 1.0f, POPUP_DURATION)
             .SetEase(engine::Ease::OutBack)
             .OnComplete([this] { OnShowFinished(); });
@@ -94,7 +94,7 @@ void AndroidRate::ShowAnimation(bool with_animation) {
         OnShowFinished();
     }
     if (exitButton) {
-        exitButton->GetTransform().localScale = glm::vec3(0.0f);
+        exitButton->GetTransform().SetLocalScale(glm::vec3(0.0f));
         tweens->Scale(exitButton->GetTransform(), 1.0f, EXIT_DURATION)
             .SetEase(engine::Ease::OutElastic, EXIT_AMPLITUDE, EXIT_PERIOD)
             .SetDelay(EXIT_DELAY);
@@ -144,7 +144,7 @@ void AndroidRate::OnStarClick(int star) {
         starAnimation.Kill();
         starAnimation = {};
         for (const Star& each : stars)
-            if (each.owner) each.owner->GetTransform().localScale = glm::vec3(1.0f);
+            if (each.owner) each.owner->GetTransform().SetLocalScale(glm::vec3(1.0f));
     }
 }
 
@@ -168,7 +168,7 @@ void AndroidRate::OnCloseButton() {
 
 bool AndroidRate::CanClose() const {
     // Past half its size the button is plainly there; its elastic pop dips and swells around full size.
-    return IsInteractable() && (!exitButton || exitButton->GetTransform().localScale.x > 0.5f);
+    return IsInteractable() && (!exitButton || exitButton->GetTransform().LocalScale().x > 0.5f);
 }
 
 } // namespace game

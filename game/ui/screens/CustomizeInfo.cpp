@@ -39,10 +39,10 @@ void CustomizeInfo::ShowView(const InfoView& view, bool with_animation) {
     engine::Transform& transform = view.rect->GetTransform();
     if (tweens) tweens->KillTarget(&transform);
     if (!with_animation || !tweens) {
-        transform.localScale = glm::vec3(1.0f);
+        transform.SetLocalScale(glm::vec3(1.0f));
         return;
     }
-    transform.localScale = glm::vec3(0.0f);
+    transform.SetLocalScale(glm::vec3(0.0f));
     tweens->Scale(transform, 1.0f, POP_DURATION)
         .SetEase(engine::Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD)
         .SetDelay(POP_DELAY)

@@ -44,7 +44,7 @@ bool CustomizePageNumbers::SetMarker(engine::SceneObject& marker, bool active, f
     if (with_animation && tweens)
         tweens->Scale(marker.transform, scale, DURATION).TieTo(marker);
     else
-        marker.transform.localScale = glm::vec3(scale);
+        marker.transform.SetLocalScale(glm::vec3(scale));
     return true;
 }
 

@@ -22,11 +22,11 @@ void ExitPopup::ShowAnimation(bool with_animation) {
     if (tweens && popup) tweens->KillTarget(&popup->GetTransform());
     canvasGroup->alpha = 1.0f;
     if (!with_animation || !tweens || !popup) {
-        if (popup) popup->GetTransform().localScale = glm::vec3(1.0f);
+        if (popup) popup->GetTransform().SetLocalScale(glm::vec3(1.0f));
         OnShowFinished();
         return;
     }
-    popup->GetTransform().localScale = glm::vec3(0.0f);
+    popup->GetTransform().SetLocalScale(glm::vec3(0.0f));
     tweens->Scale(popup->GetTransform(), 1.0f, POP_DURATION)
         .SetEase(engine::Ease::OutBack)
         .OnComplete([this] { OnShowFinished(); });

@@ -113,7 +113,7 @@ void GameOver::StopTweensOf(engine::UIRect* rect) const {
 void GameOver::PopIn(engine::UIRect* rect, float delay, float amplitude, float period) const {
     if (!rect) return;
     engine::Transform& transform = rect->GetTransform();
-    transform.localScale = glm::vec3(0.0f);
+    transform.SetLocalScale(glm::vec3(0.0f));
     engine::Tweens(*this)
         .Scale(transform, 1.0f, POP_DURATION)
         .SetEase(engine::Ease::OutElastic, amplitude, period)
@@ -157,7 +157,7 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
             PopIn(continueButton, CONTINUE_BUTTON_DELAY, CONTINUE_POP_AMPLITUDE, CONTINUE_POP_PERIOD);
         } else {
             for (engine::UIRect* part : {continueLabel, continueAnim, continueButton})
-                if (part) part->GetTransform().localScale = glm::vec3(1.0f);
+                if (part) part->GetTransform().SetLocalScale(glm::vec3(1.0f));
         }
         return;
     }
@@ -181,7 +181,7 @@ void GameOver::SetContinueState(bool continueState, bool with_animation) {
                 .TieTo(block->Object());
         }
     } else {
-        if (restartButton) restartButton->GetTransform().localScale = glm::vec3(1.0f);
+        if (restartButton) restartButton->GetTransform().SetLocalScale(glm::vec3(1.0f));
         if (topBlock) topBlock->anchoredPosition.y = topBlockShownY;
     }
 }

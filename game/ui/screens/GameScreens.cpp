@@ -65,7 +65,7 @@ void BuildHintLines(engine::SceneObject& parent, glm::vec2 lineSize, glm::vec2 a
     engine::Text& release =
         B::FittedLabel(parent, "ReleaseLabel", GameScreens::RELEASE_HINT, lineSize, 96.0f);
     B::Pin(B::RectOf(release), anchor, offset);
-    release.GetTransform().localScale = glm::vec3(0.0f);
+    release.GetTransform().SetLocalScale(glm::vec3(0.0f));
 }
 
 // The finger mark over the hint lines, for the lesson card.
@@ -170,7 +170,7 @@ TutorialPanel& GameScreens::BuildTutorialPanel(UIDirector& director, engine::Sce
     BuildHintFigure(figure.Object(), CARD_SIZE - glm::vec2(2 * B::MARGIN));
     // Both lessons on one card: the release line is shown under the hold line.
     engine::SceneObject* release = figure.Object().Find("ReleaseLabel");
-    release->transform.localScale = glm::vec3(1.0f);
+    release->transform.SetLocalScale(glm::vec3(1.0f));
     release->GetComponent<engine::UIRect>()->anchoredPosition.y = 0.0f;
     figure.Object().Find("HoldLabel")->GetComponent<engine::UIRect>()->anchoredPosition.y = 130.0f;
     return panel;

@@ -137,12 +137,12 @@ void GameWin::ShowAnimation(bool with_animation) {
     if (reward) {
         engine::Transform& box = reward->GetTransform();
         if (animate) {
-            box.localScale = glm::vec3(0.0f);
+            box.SetLocalScale(glm::vec3(0.0f));
             tweens->Scale(box, 1.0f, POP_DURATION)
                 .SetEase(engine::Ease::OutElastic, BUTTON_POP_AMPLITUDE, BUTTON_POP_PERIOD)
                 .SetDelay(REWARD_POP_DELAY);
         } else {
-            box.localScale = glm::vec3(1.0f);
+            box.SetLocalScale(glm::vec3(1.0f));
         }
     }
     for (std::size_t i = 0; i < palms.size(); ++i) {
@@ -150,12 +150,12 @@ void GameWin::ShowAnimation(bool with_animation) {
         if (!palm) continue;
         if (tweens) tweens->KillTarget(&palm->transform, false);
         if (animate) {
-            palm->transform.localScale = glm::vec3(0.0f);
+            palm->transform.SetLocalScale(glm::vec3(0.0f));
             tweens->Scale(palm->transform, 1.0f, POP_DURATION)
                 .SetEase(engine::Ease::OutElastic, PALM_AMPLITUDE, PALM_PERIOD)
                 .SetDelay(PALM_DELAY + PALM_STAGGER * static_cast<float>(i));
         } else {
-            palm->transform.localScale = glm::vec3(1.0f);
+            palm->transform.SetLocalScale(glm::vec3(1.0f));
         }
     }
     if (animate) {
@@ -202,13 +202,13 @@ void GameWin::SetState(bool multiplierState, bool with_animation, float delay) {
     if (!button) return;
     engine::Transform& pop = button->GetTransform();
     if (with_animation && tweens) {
-        pop.localScale = glm::vec3(0.0f);
+        pop.SetLocalScale(glm::vec3(0.0f));
         tweens->KillTarget(&pop, false);
         tweens->Scale(pop, 1.0f, POP_DURATION)
             .SetEase(engine::Ease::OutElastic, BUTTON_POP_AMPLITUDE, BUTTON_POP_PERIOD)
             .SetDelay(delay);
     } else {
-        pop.localScale = glm::vec3(1.0f);
+        pop.SetLocalScale(glm::vec3(1.0f));
     }
 }
 
@@ -268,10 +268,10 @@ void GameWin::MultiplierOK() {
         engine::Transform& box = reward->GetTransform();
         if (auto* tweens = engine::TweenManager::Find(GetEngine())) {
             tweens->KillTarget(&box, false);
-            box.localScale = glm::vec3(1.0f);
+            box.SetLocalScale(glm::vec3(1.0f));
             tweens->PunchScale(box, glm::vec3(REWARD_PUNCH), REWARD_PUNCH_DURATION, 10.0f, 1.0f);
         } else {
-            box.localScale = glm::vec3(1.0f);
+            box.SetLocalScale(glm::vec3(1.0f));
         }
     }
     const int oldReward = coinReward;

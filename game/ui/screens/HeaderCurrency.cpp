@@ -41,13 +41,13 @@ void HeaderCurrency::ShowAnimation(bool with_animation) {
     engine::Transform* box = coinBox ? &coinBox->GetTransform() : nullptr;
     if (box && tweens) tweens->KillTarget(box, false);
     if (with_animation && box && tweens) {
-        box->localScale = glm::vec3(0.0f);
+        box->SetLocalScale(glm::vec3(0.0f));
         tweens->Scale(*box, 1.0f, POP_DURATION)
             .SetEase(engine::Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD)
             .OnComplete([this] { OnShowFinished(); });
         return;
     }
-    if (box) box->localScale = glm::vec3(1.0f);
+    if (box) box->SetLocalScale(glm::vec3(1.0f));
     OnShowFinished();
 }
 

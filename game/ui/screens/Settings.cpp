@@ -52,7 +52,7 @@ void Settings::ShowAnimation(bool with_animation) {
             if (element) tweens->KillTarget(&element->transform);
     if (!with_animation || !tweens) {
         for (engine::SceneObject* element : animateOpen)
-            if (element) element->transform.localScale = glm::vec3(1.0f);
+            if (element) element->transform.SetLocalScale(glm::vec3(1.0f));
         OnShowFinished();
         return;
     }
@@ -60,7 +60,7 @@ void Settings::ShowAnimation(bool with_animation) {
         engine::SceneObject* element = animateOpen[i];
         // An inactive element keeps its place in the stagger.
         if (!element || !element->ActiveSelf()) continue;
-        element->transform.localScale = glm::vec3(0.0f);
+        element->transform.SetLocalScale(glm::vec3(0.0f));
         tweens->Scale(element->transform, 1.0f, POP_DURATION)
             .SetEase(engine::Ease::OutElastic, POP_AMPLITUDE, POP_PERIOD)
             .SetDelay(POP_STAGGER * static_cast<float>(i));

@@ -197,15 +197,15 @@ TEST_F(EngineTest, TemplateBuildsAFreshTreeEachTimeAndCreatesAfterBuilding) {
 
 TEST_F(EngineTest, ParentingChangesActiveStateAndKeepsWorldPose) {
     SceneObject& off = engine.ActiveScene().CreateObject("off");
-    off.transform.localPosition = {10, 0, 0};
+    off.transform.SetLocalPosition({10, 0, 0});
     off.SetActive(false);
     SceneObject& mover = engine.ActiveScene().CreateObject("mover");
-    mover.transform.localPosition = {1, 2, 3};
+    mover.transform.SetLocalPosition({1, 2, 3});
     auto& r = mover.AddComponent<Recorder>("m");
     mover.SetParent(&off);
     EXPECT_FALSE(r.IsActiveAndEnabled());
     EXPECT_EQ(log.back(), "m.deactivate");
-    EXPECT_NEAR(mover.transform.localPosition.x, -9.0f, 1e-5f);
+    EXPECT_NEAR(mover.transform.LocalPosition().x, -9.0f, 1e-5f);
     EXPECT_NEAR(mover.transform.Position().z, 3.0f, 1e-5f);
     off.SetParent(&mover); // a cycle is refused
     EXPECT_EQ(off.Parent(), nullptr);

@@ -63,9 +63,9 @@ struct Pose {
 };
 
 inline void Apply(engine::SceneObject& object, const Pose& pose) {
-    object.transform.localPosition = pose.position;
-    object.transform.localRotation = engine::math::Euler(pose.euler);
-    object.transform.localScale = pose.scale;
+    object.transform.SetLocalPosition(pose.position);
+    object.transform.SetLocalRotation(engine::math::Euler(pose.euler));
+    object.transform.SetLocalScale(pose.scale);
 }
 
 class PhysicsScene {

@@ -467,7 +467,7 @@ TEST(PhysicsBroadPhase, OnlyCollidersThatMovedOrChangedAreRecomputed) {
     statics[7]->size = glm::vec3(2.0f);
     s.Steps(1);
     EXPECT_EQ(s.world.LastStepStats().moved, 3u) << "an edited shape counts as moved";
-    spinner.transform.localRotation = engine::math::Euler(0, 30, 0);
+    spinner.transform.SetLocalRotation(engine::math::Euler(0, 30, 0));
     s.Steps(1);
     EXPECT_EQ(s.world.LastStepStats().moved, 3u) << "a child moves with its turning parent";
     s.Steps(1);
@@ -488,13 +488,15 @@ TEST(PhysicsBroadPhase, DeepChainsAreRecomputedOnlyWhenTheyMove) {
     AddSphere(boat, 0.5f);
     s.Steps(2);
     EXPECT_EQ(s.world.LastStepStats().moved, 0u);
-    top->transform.localPosition.z = 0.0f;
+    glm::vec3 position = top->transform.LocalPosition();
+    position.z = 0.0f;
+    top->transform.SetLocalPosition(position);
     s.Steps(1);
     EXPECT_EQ(s.world.LastStepStats().moved, 1u);
     s.Steps(1);
     EXPECT_EQ(s.world.LastStepStats().moved, 0u);
     // The deep box now sits 4 units past the top; the boat drives onto it.
-    boat.transform.localPosition = {0, 0, 4.5f};
+    boat.transform.SetLocalPosition({0, 0, 4.5f});
     s.Steps(1);
     EXPECT_EQ(s.world.LastStepStats().touching, 1u);
     // Reparented under the boat, the box belongs to its body: the pair no longer counts.

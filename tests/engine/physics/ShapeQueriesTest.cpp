@@ -276,7 +276,7 @@ TEST(PhysicsQueries, OverlapSphereListsCollidersInCreationOrderAndSeesFreshTrans
     s.Steps(1);
 
     // Moved after the step: the query must not use the stale shape.
-    moverObject.transform.localPosition = {0, 0.5f, 0};
+    moverObject.transform.SetLocalPosition({0, 0.5f, 0});
     std::vector<Collider*> found;
     s.world.OverlapSphere({0, 0, 0}, 1.0f, engine::PhysicsWorld::ALL_LAYERS, found);
     EXPECT_EQ(found, (std::vector<Collider*>{&b, &a, &mover}));

@@ -65,23 +65,24 @@ TEST_F(AnimatorTest, CurvesDriveTransformAndMaterialPropertiesOnTheirPaths) {
     add("Body/Arm", AnimatedProperty::MaterialFloat, 0, 1, "_FillAmount");
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Play", clip);
-    root.transform.localPosition = {5, 6, 7};
-    arm.transform.localPosition = {2, 0, 0};
+    root.transform.SetLocalPosition({5, 6, 7});
+    arm.transform.SetLocalPosition({2, 0, 0});
     Animator& animator = root.AddComponent<Animator>(controller);
 
     animator.Update(0.5f);
-    EXPECT_EQ(arm.transform.localPosition, glm::vec3(2, 2, 0)) << "unanimated axes keep their values";
-    EXPECT_NEAR(engine::math::Angle(arm.transform.localRotation, engine::math::Euler(0, 45, 0)), 0.0f, 1e-3f);
-    EXPECT_EQ(root.transform.localScale, glm::vec3(2.0f));
-    EXPECT_EQ(root.Find("Body")->transform.localScale, glm::vec3(1, 1, 0.5f));
-    EXPECT_EQ(root.transform.localPosition, glm::vec3(5, 6, 7));
+    EXPECT_EQ(arm.transform.LocalPosition(), glm::vec3(2, 2, 0)) << "unanimated axes keep their values";
+    EXPECT_NEAR(engine::math::Angle(arm.transform.LocalRotation(), engine::math::Euler(0, 45, 0)), 0.0f,
+                1e-3f);
+    EXPECT_EQ(root.transform.LocalScale(), glm::vec3(2.0f));
+    EXPECT_EQ(root.Find("Body")->transform.LocalScale(), glm::vec3(1, 1, 0.5f));
+    EXPECT_EQ(root.transform.LocalPosition(), glm::vec3(5, 6, 7));
     ASSERT_TRUE(renderer.HasOwnMaterial()) << "animating a material never recolours the shared one";
     EXPECT_EQ(renderer.DrawnMaterial()->Color(), glm::vec4(1, 1, 1, 0.5f));
     EXPECT_FLOAT_EQ(renderer.DrawnMaterial()->GetFloat("_FillAmount"), 0.5f);
     EXPECT_EQ(shared->Color(), glm::vec4(1.0f));
 
     animator.Update(2.0f);
-    EXPECT_EQ(arm.transform.localPosition, glm::vec3(2, 4, 0)) << "a one-shot clip holds its end";
+    EXPECT_EQ(arm.transform.LocalPosition(), glm::vec3(2, 4, 0)) << "a one-shot clip holds its end";
 }
 
 TEST_F(AnimatorTest, TransitionsFollowTriggersBoolsAndClipEnds) {
@@ -147,24 +148,26 @@ TEST_F(AnimatorTest, ACrossFadeBlendsBothStatesAndUnanimatedPropertiesReturnToRe
     animator.SetTrigger("go");
     animator.Update(0.1f);
     EXPECT_TRUE(animator.IsInTransition());
-    EXPECT_NEAR(root.transform.localPosition.y, 0.0f, 1e-4f) << "the fade starts from the old state";
+    EXPECT_NEAR(root.transform.LocalPosition().y, 0.0f, 1e-4f) << "the fade starts from the old state";
     animator.Update(0.5f);
-    EXPECT_NEAR(root.transform.localPosition.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(root.transform.LocalPosition().y, 5.0f, 1e-4f);
     animator.Update(0.5f);
     EXPECT_FALSE(animator.IsInTransition());
-    EXPECT_NEAR(root.transform.localPosition.y, 10.0f, 1e-4f);
+    EXPECT_NEAR(root.transform.LocalPosition().y, 10.0f, 1e-4f);
 
     // The next state animates x only; y goes back to where it stood before the animator ran.
     animator.SetTrigger("go");
     animator.Update(0.1f);
-    EXPECT_EQ(root.transform.localPosition, glm::vec3(3, 0, 0));
-    root.transform.localPosition.y = 7.0f;
+    EXPECT_EQ(root.transform.LocalPosition(), glm::vec3(3, 0, 0));
+    glm::vec3 position = root.transform.LocalPosition();
+    position.y = 7.0f;
+    root.transform.SetLocalPosition(position);
     animator.Update(0.1f);
-    EXPECT_EQ(root.transform.localPosition.y, 7.0f) << "written back once, then left alone";
+    EXPECT_EQ(root.transform.LocalPosition().y, 7.0f) << "written back once, then left alone";
 
     animator.CrossFade("Low", 0.5f);
     animator.Update(0.25f);
-    EXPECT_NEAR(root.transform.localPosition.x, 1.5f, 1e-4f) << "halfway from 3 towards the rest value 0";
+    EXPECT_NEAR(root.transform.LocalPosition().x, 1.5f, 1e-4f) << "halfway from 3 towards the rest value 0";
 }
 
 TEST_F(AnimatorTest, EventsFireOncePerRoundAtTheirTime) {

@@ -59,8 +59,8 @@ TEST_F(CameraTest, PerspectiveLooksDownPlusZWithXRightAndYUp) {
 
 TEST_F(CameraTest, ViewFollowsTheTransform) {
     // Turned a quarter to the right (clockwise from above) the camera looks down +X; +Z is now on its left.
-    object.transform.localPosition = {5, 1, 0};
-    object.transform.localRotation = engine::math::Euler(0, 90, 0);
+    object.transform.SetLocalPosition({5, 1, 0});
+    object.transform.SetLocalRotation(engine::math::Euler(0, 90, 0));
     EXPECT_NEAR(ToNdc(camera, {15, 1, 0}, 1.0f).x, 0.0f, 1e-5f);
     EXPECT_LT(ToNdc(camera, {15, 1, 4}, 1.0f).x, -0.1f);
     const glm::vec3 p = camera.WorldToViewportPoint({15, 1, 0});

@@ -15,7 +15,7 @@ class GlEffects : public testsupport::GlTestWindow {
 protected:
     ParticleSystem& AddParticle(glm::vec3 at, glm::vec4 colour, float size) {
         engine::SceneObject& o = world->ActiveScene().CreateObject("Sparks");
-        o.transform.localPosition = at;
+        o.transform.SetLocalPosition(at);
         ParticleSystem& p = o.AddComponent<ParticleSystem>();
         p.rateOverTime = 0.0f;
         p.bursts = {{0.0f, 1}};
@@ -64,14 +64,16 @@ TEST_P(GlEffects, ManyParticlesOfOneSystemTakeOneDrawAndTheirOwnMaterial) {
 
 TEST_P(GlEffects, ATrailDrawsARibbonBehindItsObject) {
     engine::SceneObject& boat = world->ActiveScene().CreateObject("Boat");
-    boat.transform.localPosition = {-2, 0, 5};
+    boat.transform.SetLocalPosition({-2, 0, 5});
     TrailRenderer& trail = boat.AddComponent<TrailRenderer>();
     trail.time = 10.0f;
     trail.minVertexDistance = 0.2f;
     trail.widthMultiplier = 0.5f;
     trail.colorGradient = engine::ColorGradient(glm::vec4(0, 1, 0, 1));
     for (int i = 0; i <= 20; ++i) {
-        boat.transform.localPosition.x = -2.0f + 0.2f * static_cast<float>(i);
+        glm::vec3 position = boat.transform.LocalPosition();
+        position.x = -2.0f + 0.2f * static_cast<float>(i);
+        boat.transform.SetLocalPosition(position);
         world->Frame();
         renderer->Present();
     }
@@ -85,7 +87,7 @@ TEST_P(GlEffects, ATrailDrawsARibbonBehindItsObject) {
     trail.alignment = TrailRenderer::Alignment::Fixed;
     trail.alignmentAxis = {0, 1, 0};
     EXPECT_LT(CountPixels(Draw(), {0, 255, 0, 255}), 10);
-    cameraObject->transform.localPosition = {0, 6, 5};
+    cameraObject->transform.SetLocalPosition({0, 6, 5});
     cameraObject->transform.LookAt({0, 0, 5}, {0, 0, 1});
     const engine::PixelImage above = Draw();
     EXPECT_TRUE(PixelIs(above, 64, 64, {0, 255, 0, 255}));

@@ -105,7 +105,7 @@ protected:
         auto material = std::make_shared<Material>(shader);
         material->SetColor(colour);
         SceneObject& o = world->ActiveScene().CreateObject("Thing");
-        o.transform.localPosition = position;
+        o.transform.SetLocalPosition(position);
         return o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), material);
     }
 
@@ -141,11 +141,11 @@ TEST_P(GlRender, AnObjectCoversItsRegionInItsColourTheRightWayUp) {
 TEST_P(GlRender, LitFacesAreShadedFlatByTheLight) {
     SceneObject& sun = world->ActiveScene().CreateObject("Sun");
     // Light travelling right and ahead: the box's left face (towards -X) is lit, its right face is not.
-    sun.transform.localRotation = engine::math::Euler(0, 60, 0);
+    sun.transform.SetLocalRotation(engine::math::Euler(0, 60, 0));
     sun.AddComponent<engine::DirectionalLight>().color = glm::vec4(1.0f);
     renderer->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1.0f};
     MeshRenderer& box = Add(ProceduralMesh::Box({2, 2, 2}), {0, 0, 6}, {1, 0, 0, 1}, "Lit");
-    box.GetTransform().localRotation = engine::math::Euler(0, 45, 0);
+    box.GetTransform().SetLocalRotation(engine::math::Euler(0, 45, 0));
     const PixelImage image = Draw();
     const glm::u8vec4 left = image.At(52, 64), right = image.At(76, 64);
     EXPECT_GT(left.r, right.r + 40) << int(left.r) << " vs " << int(right.r);
@@ -166,7 +166,7 @@ TEST_P(GlRender, ADoubleSidedSurfaceIsLitOnTheSideSeen) {
     renderer->settings.ambientColor = {0.2f, 0.2f, 0.2f, 1.0f};
     MeshRenderer& front = Add(ProceduralMesh::Quad(1.5f, 1.5f), {-1.2f, 0, 6}, {1, 0, 0, 1}, "Lit");
     MeshRenderer& back = Add(ProceduralMesh::Quad(1.5f, 1.5f), {1.2f, 0, 6}, {1, 0, 0, 1}, "Lit");
-    back.GetTransform().localRotation = engine::math::Euler(0, 180, 0);
+    back.GetTransform().SetLocalRotation(engine::math::Euler(0, 180, 0));
     for (MeshRenderer* r : {&front, &back})
         r->DrawnMaterial()->doubleSided = true;
     const PixelImage image = Draw();
@@ -309,7 +309,7 @@ TEST_P(GlRender, AnUntexturedSurfaceLooksAsIfItsTextureWereWhite) {
 }
 
 TEST_P(GlRender, WaterMovesWithTime) {
-    cameraObject->transform.localPosition = {0, 3, 0};
+    cameraObject->transform.SetLocalPosition({0, 3, 0});
     cameraObject->transform.LookAt({0, 0, 10});
     Add(ProceduralMesh::Plane(20, 40, 20, 40), {0, 0, 15}, {0.2f, 0.5f, 0.9f, 1.0f}, "Water");
     const PixelImage first = Draw();
@@ -464,9 +464,9 @@ TEST_P(GlRender, CopiesInOneMaterialDrawAtOnceAndLookAsIfDrawnApart) {
     std::vector<MeshRenderer*> renderers;
     for (const Copy& c : copies) {
         SceneObject& o = world->ActiveScene().CreateObject("Copy");
-        o.transform.localPosition = c.position;
-        o.transform.localRotation = engine::math::Euler(20.0f, c.turn, 0.0f);
-        o.transform.localScale = c.scale;
+        o.transform.SetLocalPosition(c.position);
+        o.transform.SetLocalRotation(engine::math::Euler(20.0f, c.turn, 0.0f));
+        o.transform.SetLocalScale(c.scale);
         renderers.push_back(&o.AddComponent<MeshRenderer>(mesh, shared));
     }
     const PixelImage together = Draw();

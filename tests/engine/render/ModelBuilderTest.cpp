@@ -79,10 +79,10 @@ class ModelBuilderScene : public ::testing::Test {
 protected:
     ModelBuilderScene() : renderer(world.AddSystem(engine::Renderer::CreateNull())) {
         SceneObject& camera = world.ActiveScene().CreateObject("Camera");
-        camera.transform.localPosition = {0, 2, -12};
+        camera.transform.SetLocalPosition({0, 2, -12});
         camera.AddComponent<engine::Camera>();
         holder = &world.ActiveScene().CreateObject("Holder");
-        holder->transform.localPosition = {0, 0, 4};
+        holder->transform.SetLocalPosition({0, 0, 4});
     }
 
     engine::Engine world{true};
@@ -245,7 +245,7 @@ TEST_F(ModelBuilderScene, EachNodeDrawsOneMeshPerMaterialAndInstancesShareThem) 
     const long long firstTriangles = renderer.Stats().triangles;
 
     SceneObject& second = ModelBuilder::Instantiate(*model, *holder, materials);
-    second.transform.localPosition = {3, 0, 0};
+    second.transform.SetLocalPosition({3, 0, 0});
     world.Frame();
     // The copies share meshes and materials, so each pair goes in one instanced draw.
     EXPECT_EQ(renderer.Stats().drawCalls, 6);
@@ -270,12 +270,12 @@ TEST_F(ModelBuilderScene, TheTreeHasTheNodesNamesAndTransformsOfTheDescription) 
     EXPECT_EQ(root.Children()[0]->name, "Plain");
     SceneObject* mixed = root.Find("Mixed");
     ASSERT_NE(mixed, nullptr);
-    EXPECT_EQ(mixed->transform.localPosition, glm::vec3(0, 0, 2));
-    EXPECT_LT(engine::math::Angle(mixed->transform.localRotation, engine::math::Euler(0, 90, 0)), 1e-3f);
-    EXPECT_EQ(mixed->transform.localScale, glm::vec3(2.0f));
+    EXPECT_EQ(mixed->transform.LocalPosition(), glm::vec3(0, 0, 2));
+    EXPECT_LT(engine::math::Angle(mixed->transform.LocalRotation(), engine::math::Euler(0, 90, 0)), 1e-3f);
+    EXPECT_EQ(mixed->transform.LocalScale(), glm::vec3(2.0f));
     SceneObject* tip = root.Find("Slotted/Tip");
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->transform.localPosition, glm::vec3(0, 1, 0));
+    EXPECT_EQ(tip->transform.LocalPosition(), glm::vec3(0, 1, 0));
 
     // The fixed-colour mesh draws with the shared vertex-colour material; each slot with its own.
     const auto mixedRenderers = mixed->GetComponents<MeshRenderer>();

@@ -70,7 +70,9 @@ TEST_F(ParticleSystemTest, RateOverDistanceFollowsTheEmitter) {
     p.shape.shape = ParticleSystem::Shape::Point;
     world.Frame();
     for (int i = 0; i < 50; ++i) {
-        p.GetTransform().localPosition.x += 0.1f;
+        glm::vec3 position = p.GetTransform().LocalPosition();
+        position.x += 0.1f;
+        p.GetTransform().SetLocalPosition(position);
         world.Frame();
     }
     EXPECT_EQ(p.ParticleCount(), 10);
@@ -143,8 +145,8 @@ TEST_F(ParticleSystemTest, LocalParticlesMoveWithTheEmitterAndWorldParticlesStay
         p.bursts = {{0.0f, 1}};
         world.Frame();
         ASSERT_EQ(p.ParticleCount(), 1);
-        p.GetTransform().localPosition = {10.0f, 0.0f, 0.0f};
-        p.GetTransform().localRotation = engine::math::Euler(0, 90, 0);
+        p.GetTransform().SetLocalPosition({10.0f, 0.0f, 0.0f});
+        p.GetTransform().SetLocalRotation(engine::math::Euler(0, 90, 0));
         world.Frame();
         std::vector<engine::MeshVertex> quad;
         ASSERT_EQ(p.BuildQuads({1, 0, 0}, {0, 1, 0}, quad), 1);

@@ -110,13 +110,13 @@ struct MovingScene {
     explicit MovingScene(engine::Engine& world) : world(world) {
         engine::SceneObject& eye = engine::DemoScene::Build(world.ActiveScene(), 60);
         engine::SceneObject& second = world.ActiveScene().CreateObject("Second camera");
-        second.transform.localPosition = eye.transform.localPosition;
+        second.transform.SetLocalPosition(eye.transform.LocalPosition());
         second.AddComponent<engine::Camera>().depth = 1.0f;
         second.GetComponent<engine::Camera>()->clearMode = engine::Camera::ClearMode::DepthOnly;
         for (engine::SceneObject* o : world.ActiveScene().Roots())
             if (o->name == "Shape") shapes.push_back(o);
         engine::SceneObject& effects = world.ActiveScene().CreateObject("Effects");
-        effects.transform.localPosition = {0.0f, 1.0f, 12.0f};
+        effects.transform.SetLocalPosition({0.0f, 1.0f, 12.0f});
         auto& particles = effects.AddComponent<engine::ParticleSystem>();
         particles.rateOverTime = 120.0f;
         particles.maxParticles = 400;
@@ -128,12 +128,16 @@ struct MovingScene {
     void Step() {
         ++frame;
         const float t = static_cast<float>(frame) / 60.0f;
-        mover->transform.localPosition.x = 3.0f * std::sin(t * 2.0f);
+        glm::vec3 moverPosition = mover->transform.LocalPosition();
+        moverPosition.x = 3.0f * std::sin(t * 2.0f);
+        mover->transform.SetLocalPosition(moverPosition);
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             engine::Transform& tr = shapes[i]->transform;
-            tr.localPosition.y = 0.5f + 0.3f * std::sin(t + static_cast<float>(i));
-            tr.localRotation = glm::angleAxis(t, glm::vec3(0.0f, 1.0f, 0.0f));
-            tr.localScale = glm::vec3(1.0f + 0.1f * std::cos(t));
+            glm::vec3 position = tr.LocalPosition();
+            position.y = 0.5f + 0.3f * std::sin(t + static_cast<float>(i));
+            tr.SetLocalPosition(position);
+            tr.SetLocalRotation(glm::angleAxis(t, glm::vec3(0.0f, 1.0f, 0.0f)));
+            tr.SetLocalScale(glm::vec3(1.0f + 0.1f * std::cos(t)));
         }
         world.Frame();
     }

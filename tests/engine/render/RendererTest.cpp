@@ -36,7 +36,7 @@ protected:
                             int layer = 0) {
         SceneObject& o = engine.ActiveScene().CreateObject("Object");
         o.layer = layer;
-        o.transform.localPosition = {0, 0, 10};
+        o.transform.SetLocalPosition({0, 0, 10});
         return o.AddComponent<MeshRenderer>(mesh ? mesh : box, std::move(material));
     }
 
@@ -75,7 +75,7 @@ TEST_F(NullRendererTest, DrawsStayGroupedWhateverChangesBetweenFrames) {
     cameraObject.GetComponent<Camera>()->depth = 0;
     SceneObject& side = engine.ActiveScene().CreateObject("Side camera");
     side.AddComponent<Camera>().depth = 1;
-    side.transform.localRotation = engine::math::Euler(0, 180, 0);
+    side.transform.SetLocalRotation(engine::math::Euler(0, 180, 0));
     const std::shared_ptr<Material> materials[] = {std::make_shared<Material>("Lit"),
                                                    std::make_shared<Material>("Lit"),
                                                    std::make_shared<Material>("Lit")};
@@ -97,7 +97,7 @@ TEST_F(NullRendererTest, DrawsStayGroupedWhateverChangesBetweenFrames) {
             r.SetEnabled(next() % 5 != 0);
             const bool behind = next() % 4 == 0;
             const float depth = 5.0f + static_cast<float>(next() % 40);
-            r.GetTransform().localPosition = {0, 0, behind ? -depth : depth};
+            r.GetTransform().SetLocalPosition({0, 0, behind ? -depth : depth});
             if (!r.IsEnabled()) continue;
             (behind ? back : front).insert({i % 3, (i / 3) % 2});
             (behind ? backMaterials : frontMaterials).insert(i % 3);
@@ -163,8 +163,8 @@ TEST_F(NullRendererTest, RenderersOutsideTheViewAreSkipped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         MeshRenderer& r = AddObject(m);
-        r.GetTransform().localPosition = c.position;
-        r.GetTransform().localScale = c.scale;
+        r.GetTransform().SetLocalPosition(c.position);
+        r.GetTransform().SetLocalScale(c.scale);
         engine.Frame();
         EXPECT_EQ(renderer.Stats().drawCalls, c.drawn ? 1 : 0);
         EXPECT_EQ(renderer.Stats().culled, c.drawn ? 0 : 1);
@@ -182,16 +182,28 @@ TEST_F(NullRendererTest, CullingFollowsChangesAfterAFrameWasDrawn) {
     };
     const std::vector<Case> cases = {
         {"nothing", [](SceneObject&, MeshRenderer&) {}, true},
-        {"the parent moves behind", [](SceneObject& p, MeshRenderer&) { p.transform.localPosition.z = -20; },
+        {"the parent moves behind",
+         [](SceneObject& p, MeshRenderer&) {
+             glm::vec3 position = p.transform.LocalPosition();
+             position.z = -20;
+             p.transform.SetLocalPosition(position);
+         },
          false},
         {"the parent turns away",
-         [](SceneObject& p, MeshRenderer&) { p.transform.localRotation = engine::math::Euler(0, 180, 0); },
+         [](SceneObject& p, MeshRenderer&) { p.transform.SetLocalRotation(engine::math::Euler(0, 180, 0)); },
          false},
         {"the renderer's object moves behind",
-         [](SceneObject&, MeshRenderer& r) { r.GetTransform().localPosition.z = -20; }, false},
+         [](SceneObject&, MeshRenderer& r) {
+             glm::vec3 position = r.GetTransform().LocalPosition();
+             position.z = -20;
+             r.GetTransform().SetLocalPosition(position);
+         },
+         false},
         {"the mesh grows until it reaches back into view",
          [](SceneObject& p, MeshRenderer& r) {
-             p.transform.localPosition.z = -20;
+             glm::vec3 position = p.transform.LocalPosition();
+             position.z = -20;
+             p.transform.SetLocalPosition(position);
              (void)r.Bounds();
              for (glm::vec3& point : r.mesh->EditPositions())
                  point.z *= 60.0f;
@@ -207,7 +219,7 @@ TEST_F(NullRendererTest, CullingFollowsChangesAfterAFrameWasDrawn) {
         {"the object moves to a parent behind",
          [this](SceneObject&, MeshRenderer& r) {
              SceneObject& behind = engine.ActiveScene().CreateObject("Behind");
-             behind.transform.localPosition = {0, 0, -40};
+             behind.transform.SetLocalPosition({0, 0, -40});
              r.Object().SetParent(&behind, false);
          },
          false},
@@ -217,7 +229,7 @@ TEST_F(NullRendererTest, CullingFollowsChangesAfterAFrameWasDrawn) {
         SCOPED_TRACE(c.what);
         SceneObject& parent = engine.ActiveScene().CreateObject("Parent");
         SceneObject& child = parent.CreateChild("Child");
-        child.transform.localPosition = {0, 0, 10};
+        child.transform.SetLocalPosition({0, 0, 10});
         MeshRenderer& r =
             child.AddComponent<MeshRenderer>(std::make_shared<Mesh>(ProceduralMesh::Box({1, 1, 1})), m);
         engine.Frame();
@@ -350,7 +362,7 @@ TEST_F(NullRendererTest, CullingFollowsTheWorldBend) {
     MeshRenderer& r = AddObject(m);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        r.Object().transform.localPosition = c.position;
+        r.Object().transform.SetLocalPosition(c.position);
         renderer.Globals().SetFloat("_G_WorldCurveStart", 60.0f);
         renderer.Globals().SetFloat("_G_WorldCurveStrength", c.strength);
         engine.Frame();
@@ -379,7 +391,7 @@ TEST_F(NullRendererTest, AFarMeshIsDrawnWhereTheRendererIsSmallOnScreen) {
         Renderer& r = world.AddSystem(Renderer::CreateNull());
         world.ActiveScene().CreateObject("Camera").AddComponent<Camera>();
         SceneObject& o = world.ActiveScene().CreateObject("Object");
-        o.transform.localPosition = {0, 0, c.depth};
+        o.transform.SetLocalPosition({0, 0, c.depth});
         MeshRenderer& mr = o.AddComponent<MeshRenderer>(box, std::make_shared<Material>("Lit"));
         if (c.withFarMesh) mr.farMesh = far;
         world.Frame();
@@ -393,7 +405,7 @@ TEST_F(NullRendererTest, NearAndFarCopiesOfOneMeshDrawAsTwoGroups) {
     auto far = std::make_shared<Mesh>(ProceduralMesh::Cylinder(0.5f, 1.0f, 4));
     for (float depth : {5.0f, 6.0f, 150.0f, 160.0f, 170.0f}) {
         MeshRenderer& r = AddObject(material);
-        r.Object().transform.localPosition = {0, 0, depth};
+        r.Object().transform.SetLocalPosition({0, 0, depth});
         r.farMesh = far;
     }
     engine.Frame();

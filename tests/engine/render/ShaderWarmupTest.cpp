@@ -35,7 +35,7 @@ TEST_P(ShaderWarmupTest, EverySurfaceStateIsDrawnOnceWithoutChangingThePicture) 
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetColor({0.9f, 0.2f, 0.1f, 1.0f});
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.transform.localPosition = {0.3f, 0.0f, 4.0f};
+    quad.transform.SetLocalPosition({0.3f, 0.0f, 4.0f});
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Box(glm::vec3(1.0f))), material);
 

@@ -18,7 +18,9 @@ protected:
     // Moves the object `step` along X in each of `frames` frames.
     void Drive(int frames, float step) {
         for (int i = 0; i < frames; ++i) {
-            trail.GetTransform().localPosition.x += step;
+            glm::vec3 position = trail.GetTransform().LocalPosition();
+            position.x += step;
+            trail.GetTransform().SetLocalPosition(position);
             world.Frame();
         }
     }
@@ -69,7 +71,7 @@ TEST_F(TrailRendererTest, ClearRestartsTheRibbonAtTheObject) {
     ASSERT_GT(trail.PointCount(), 3);
     trail.Clear();
     EXPECT_EQ(trail.PointCount(), 0);
-    trail.GetTransform().localPosition = {50, 0, 0};
+    trail.GetTransform().SetLocalPosition({50, 0, 0});
     world.Frame();
     ASSERT_EQ(trail.PointCount(), 2);
     EXPECT_EQ(trail.Points()[0].position, glm::vec3(50, 0, 0)) << "no streak from the old place";

@@ -114,27 +114,27 @@ TEST_F(SequenceHandleTest, RestartLoopsGoBackToTheStartAndYoyoLoopsPlayBackwards
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        transform.localPosition = glm::vec3(0.0f);
+        transform.SetLocalPosition(glm::vec3(0.0f));
         SequenceHandle seq = tweens.Sequence();
         seq.Append(tweens.LocalMoveX(transform, 1.0f, 0.5f).SetEase(Ease::Linear))
             .Append(tweens.LocalMoveX(transform, 3.0f, 0.5f).SetEase(Ease::Linear))
             .SetDelay(0.5f)
             .SetLoops(-1, c.type);
         RunSeconds(c.seconds);
-        EXPECT_NEAR(transform.localPosition.x, c.expected, 1e-3f);
+        EXPECT_NEAR(transform.LocalPosition().x, c.expected, 1e-3f);
         EXPECT_TRUE(seq.IsActive());
         seq.Kill();
     }
 }
 
 TEST_F(SequenceHandleTest, RelativeMoveInAnEndlessSequenceStartsEachPassFromTheStart) {
-    transform.localPosition = {0.0f, 5.0f, 0.0f};
+    transform.SetLocalPosition({0.0f, 5.0f, 0.0f});
     tweens.Sequence()
         .AppendInterval(0.5f)
         .Append(tweens.LocalMove(transform, {0.0f, 1.0f, 0.0f}, 0.5f).SetRelative().SetEase(Ease::Linear))
         .SetLoops(-1);
     RunSeconds(2.75);
-    EXPECT_NEAR(transform.localPosition.y, 5.5f, 1e-3f);
+    EXPECT_NEAR(transform.LocalPosition().y, 5.5f, 1e-3f);
 }
 
 TEST_F(SequenceHandleTest, NestedTweenLoopsTakeTheirPlaceOnTheTimeline) {
@@ -161,14 +161,14 @@ TEST_F(SequenceHandleTest, KillingASequenceKillsItsTweensAndLookupsSkipNestedOne
     nested.Pause();
     RunSeconds(0.25);
     EXPECT_TRUE(nested.IsActive()) << "the handle cannot stop a nested tween";
-    const float scale = transform.localScale.x;
+    const float scale = transform.LocalScale().x;
     EXPECT_GT(scale, 1.5f);
     EXPECT_EQ(tweens.Kill(5), 1);
     EXPECT_FALSE(seq.IsActive());
     EXPECT_FALSE(nested.IsActive());
     EXPECT_EQ(nestedKills, 1);
     RunSeconds(1.0);
-    EXPECT_EQ(transform.localScale.x, scale);
+    EXPECT_EQ(transform.LocalScale().x, scale);
 }
 
 TEST_F(SequenceHandleTest, CompletingASequenceEndsEveryTweenAndRunsTheRemainingCallbacks) {

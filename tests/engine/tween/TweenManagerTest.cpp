@@ -69,12 +69,12 @@ TEST_F(TweenManagerTest, TweenMadeDuringAFrameFirstMovesInTheNextOne) {
 TEST_F(TweenManagerTest, NegativeAndNanDurationsEndAtOnce) {
     for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(bad);
-        transform.localScale = glm::vec3(1.0f);
+        transform.SetLocalScale(glm::vec3(1.0f));
         value = 0.0f;
         tweens.Scale(transform, 2.0f, bad);
         ValueTween(bad).SetDelay(bad);
         engine.Frame();
-        EXPECT_EQ(transform.localScale, glm::vec3(2.0f));
+        EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
         EXPECT_EQ(value, 1.0f);
         EXPECT_EQ(tweens.ActiveCount(), 0u);
     }
@@ -143,7 +143,7 @@ TEST_F(TweenManagerTest, CompleteJumpsToTheEndAndFiresOnCompleteOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        transform.localPosition = glm::vec3(0.0f);
+        transform.SetLocalPosition(glm::vec3(0.0f));
         int completions = 0;
         int kills = 0;
         TweenHandle tween = tweens.LocalMove(transform, {4.0f, 0.0f, 0.0f}, 1.0f)
@@ -154,14 +154,14 @@ TEST_F(TweenManagerTest, CompleteJumpsToTheEndAndFiresOnCompleteOnce) {
                                 .OnKill([&] { ++kills; });
         RunSeconds(0.75);
         c.complete(tween);
-        EXPECT_EQ(transform.localPosition.x, 4.0f);
+        EXPECT_EQ(transform.LocalPosition().x, 4.0f);
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(kills, 1);
         EXPECT_FALSE(tween.IsActive());
         tween.Complete();
         RunSeconds(1.0);
         EXPECT_EQ(completions, 1);
-        EXPECT_EQ(transform.localPosition.x, 4.0f);
+        EXPECT_EQ(transform.LocalPosition().x, 4.0f);
     }
 }
 
@@ -228,12 +228,12 @@ TEST_F(TweenManagerTest, IsTweeningCountsPausedTweensButNotFinishedOnes) {
     tween.Pause();
     RunSeconds(1.0);
     EXPECT_TRUE(tweens.IsTweening(&transform));
-    EXPECT_EQ(transform.localScale, glm::vec3(1.0f)) << "a paused tween does not move";
+    EXPECT_EQ(transform.LocalScale(), glm::vec3(1.0f)) << "a paused tween does not move";
     EXPECT_EQ(tweens.PlayTarget(&transform), 1);
     EXPECT_EQ(tweens.PauseTarget(&transform), 1);
     tween.Play();
     RunSeconds(0.5);
-    EXPECT_EQ(transform.localScale, glm::vec3(2.0f));
+    EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f));
     EXPECT_FALSE(tweens.IsTweening(&transform));
     EXPECT_FALSE(tweens.IsTweening(nullptr));
 }
@@ -305,8 +305,8 @@ TEST_F(TweenManagerTest, StoredHandleIsSafeAfterItsTweenDiesAndItsRecordIsReused
 
 TEST_F(TweenManagerTest, ShortcutTweensEndOnTheirValues) {
     engine::SceneObject& parentObject = engine.ActiveScene().CreateObject("parent");
-    parentObject.transform.localPosition = {10.0f, 0.0f, 0.0f};
-    parentObject.transform.localScale = glm::vec3(2.0f);
+    parentObject.transform.SetLocalPosition({10.0f, 0.0f, 0.0f});
+    parentObject.transform.SetLocalScale(glm::vec3(2.0f));
     object.SetParent(&parentObject, false);
     struct Case {
         const char* name;
@@ -320,15 +320,15 @@ TEST_F(TweenManagerTest, ShortcutTweensEndOnTheirValues) {
          },
          [&] {
              EXPECT_NEAR(glm::length(transform.Position() - glm::vec3(12.0f, 4.0f, 0.0f)), 0.0f, 1e-4f);
-             EXPECT_NEAR(glm::length(transform.localPosition - glm::vec3(1.0f, 2.0f, 0.0f)), 0.0f, 1e-4f);
+             EXPECT_NEAR(glm::length(transform.LocalPosition() - glm::vec3(1.0f, 2.0f, 0.0f)), 0.0f, 1e-4f);
          }},
         {"local move",
          [&] {
              return tweens.LocalMove(transform, {1.0f, 2.0f, 3.0f}, 0.5f);
          },
-         [&] { EXPECT_EQ(transform.localPosition, glm::vec3(1.0f, 2.0f, 3.0f)); }},
+         [&] { EXPECT_EQ(transform.LocalPosition(), glm::vec3(1.0f, 2.0f, 3.0f)); }},
         {"local height only", [&] { return tweens.LocalMoveY(transform, 7.0f, 0.5f); },
-         [&] { EXPECT_EQ(transform.localPosition, glm::vec3(0.0f, 7.0f, 0.0f)); }},
+         [&] { EXPECT_EQ(transform.LocalPosition(), glm::vec3(0.0f, 7.0f, 0.0f)); }},
         {"world x only", [&] { return tweens.MoveX(transform, 14.0f, 0.5f); },
          [&] { EXPECT_NEAR(transform.Position().x, 14.0f, 1e-4f); }},
         {"local rotation by the shortest way",
@@ -336,7 +336,8 @@ TEST_F(TweenManagerTest, ShortcutTweensEndOnTheirValues) {
              return tweens.LocalRotate(transform, {0.0f, 0.0f, 90.0f}, 0.5f);
          },
          [&] {
-             EXPECT_NEAR(Angle(transform.localRotation, engine::math::Euler(0.0f, 0.0f, 90.0f)), 0.0f, 0.01f);
+             EXPECT_NEAR(Angle(transform.LocalRotation(), engine::math::Euler(0.0f, 0.0f, 90.0f)), 0.0f,
+                         0.01f);
          }},
         {"world rotation from a quaternion",
          [&] { return tweens.Rotate(transform, engine::math::Euler(0.0f, 45.0f, 0.0f), 0.5f); },
@@ -347,18 +348,18 @@ TEST_F(TweenManagerTest, ShortcutTweensEndOnTheirValues) {
          [&] {
              return tweens.Scale(transform, {2.0f, 3.0f, 4.0f}, 0.5f);
          },
-         [&] { EXPECT_EQ(transform.localScale, glm::vec3(2.0f, 3.0f, 4.0f)); }},
+         [&] { EXPECT_EQ(transform.LocalScale(), glm::vec3(2.0f, 3.0f, 4.0f)); }},
         {"relative local move",
          [&] {
              return tweens.LocalMove(transform, {1.0f, 0.0f, 0.0f}, 0.5f).SetRelative();
          },
-         [&] { EXPECT_EQ(transform.localPosition, glm::vec3(1.0f, 0.0f, 0.0f)); }},
+         [&] { EXPECT_EQ(transform.LocalPosition(), glm::vec3(1.0f, 0.0f, 0.0f)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        transform.localPosition = glm::vec3(0.0f);
-        transform.localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-        transform.localScale = glm::vec3(1.0f);
+        transform.SetLocalPosition(glm::vec3(0.0f));
+        transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        transform.SetLocalScale(glm::vec3(1.0f));
         TweenHandle tween = c.make();
         RunSeconds(0.25);
         EXPECT_TRUE(tween.IsPlaying());
@@ -372,38 +373,38 @@ TEST_F(TweenManagerTest, RotationModesTakeTheirOwnWay) {
     // By angles a full turn passes the far side and comes back to where it began.
     tweens.LocalRotate(transform, {0.0f, 360.0f, 0.0f}, 1.0f, RotateMode::Angles).SetEase(Ease::Linear);
     RunSeconds(0.5);
-    EXPECT_NEAR(Angle(transform.localRotation, engine::math::Euler(0.0f, 180.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Angle(transform.LocalRotation(), engine::math::Euler(0.0f, 180.0f, 0.0f)), 0.0f, 0.05f);
     RunSeconds(0.5);
-    EXPECT_NEAR(Angle(transform.localRotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Angle(transform.LocalRotation(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)), 0.0f, 0.05f);
 
     // The shortest way to 270 degrees is a quarter turn back.
     tweens.LocalRotate(transform, {0.0f, 270.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
     RunSeconds(0.5);
-    EXPECT_NEAR(Angle(transform.localRotation, engine::math::Euler(0.0f, -45.0f, 0.0f)), 0.0f, 0.05f);
+    EXPECT_NEAR(Angle(transform.LocalRotation(), engine::math::Euler(0.0f, -45.0f, 0.0f)), 0.0f, 0.05f);
     RunSeconds(0.5);
 
     // Adding about the object's own axes: a tilted object spins about its own up.
-    transform.localRotation = engine::math::Euler(90.0f, 0.0f, 0.0f);
+    transform.SetLocalRotation(engine::math::Euler(90.0f, 0.0f, 0.0f));
     tweens.LocalRotate(transform, {0.0f, 90.0f, 0.0f}, 0.5f, RotateMode::AddLocal);
     RunSeconds(0.5);
     const glm::quat expected =
         engine::math::Euler(90.0f, 0.0f, 0.0f) * engine::math::Euler(0.0f, 90.0f, 0.0f);
-    EXPECT_NEAR(Angle(transform.localRotation, expected), 0.0f, 0.05f);
+    EXPECT_NEAR(Angle(transform.LocalRotation(), expected), 0.0f, 0.05f);
 }
 
 TEST_F(TweenManagerTest, FromShowsTheGivenValueAtOnceAndPlaysToTheCurrentOne) {
-    transform.localScale = glm::vec3(1.0f);
+    transform.SetLocalScale(glm::vec3(1.0f));
     TweenHandle tween = tweens.Scale(transform, 0.0f, 0.5f).SetDelay(0.2f).From();
-    EXPECT_EQ(transform.localScale, glm::vec3(0.0f)) << "shown before the first frame, during the delay";
+    EXPECT_EQ(transform.LocalScale(), glm::vec3(0.0f)) << "shown before the first frame, during the delay";
     RunSeconds(0.7);
-    EXPECT_EQ(transform.localScale, glm::vec3(1.0f));
+    EXPECT_EQ(transform.LocalScale(), glm::vec3(1.0f));
     EXPECT_FALSE(tween.IsActive());
 
-    transform.localPosition = {5.0f, 0.0f, 0.0f};
+    transform.SetLocalPosition({5.0f, 0.0f, 0.0f});
     tweens.LocalMove(transform, {0.0f, 2.0f, 0.0f}, 0.5f).From(true);
-    EXPECT_EQ(transform.localPosition, glm::vec3(5.0f, 2.0f, 0.0f)) << "a relative start is an offset";
+    EXPECT_EQ(transform.LocalPosition(), glm::vec3(5.0f, 2.0f, 0.0f)) << "a relative start is an offset";
     RunSeconds(0.5);
-    EXPECT_EQ(transform.localPosition, glm::vec3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(transform.LocalPosition(), glm::vec3(5.0f, 0.0f, 0.0f));
 }
 
 TEST_F(TweenManagerTest, ImageAndFaderTweensReachTheirValues) {
@@ -435,14 +436,14 @@ TEST_F(TweenManagerTest, ImageAndFaderTweensReachTheirValues) {
 TEST_F(TweenManagerTest, PunchSwingsBothWaysAndComesBackToTheStart) {
     for (float elasticity : {1.0f, 0.0f}) {
         SCOPED_TRACE(elasticity);
-        transform.localScale = glm::vec3(1.0f);
+        transform.SetLocalScale(glm::vec3(1.0f));
         tweens.PunchScale(transform, glm::vec3(0.4f), 0.25f, 10.0f, elasticity);
         float highest = 1.0f;
         float lowest = 1.0f;
         for (int i = 0; i < Frames(0.25); ++i) {
             engine.Frame();
-            highest = std::max(highest, transform.localScale.x);
-            lowest = std::min(lowest, transform.localScale.x);
+            highest = std::max(highest, transform.LocalScale().x);
+            lowest = std::min(lowest, transform.LocalScale().x);
         }
         EXPECT_GT(highest, 1.2f);
         EXPECT_LE(highest, 1.4f + 1e-5f);
@@ -450,7 +451,7 @@ TEST_F(TweenManagerTest, PunchSwingsBothWaysAndComesBackToTheStart) {
             EXPECT_LT(lowest, 0.9f) << "swings back past the start";
         else
             EXPECT_GE(lowest, 1.0f) << "no swing past the start without elasticity";
-        EXPECT_EQ(transform.localScale, glm::vec3(1.0f));
+        EXPECT_EQ(transform.LocalScale(), glm::vec3(1.0f));
         EXPECT_FALSE(tweens.IsTweening(&transform));
     }
 }
@@ -474,19 +475,20 @@ TEST_F(TweenManagerTest, EveryPunchAndShakeEndsWhereItBegan) {
     int index = 0;
     for (const auto& make : makers) {
         SCOPED_TRACE(index++);
-        transform.localPosition = position;
-        transform.localRotation = rotation;
-        transform.localScale = scale;
+        transform.SetLocalPosition(position);
+        transform.SetLocalRotation(rotation);
+        transform.SetLocalScale(scale);
         make();
         // Off the swing boundaries, where a punch passes through its start.
         engine.RunFrames(8);
-        const bool moved = transform.localPosition != position ||
-                           Angle(transform.localRotation, rotation) > 0.1f || transform.localScale != scale;
+        const bool moved = transform.LocalPosition() != position ||
+                           Angle(transform.LocalRotation(), rotation) > 0.1f ||
+                           transform.LocalScale() != scale;
         EXPECT_TRUE(moved);
         engine.RunFrames(10);
-        EXPECT_EQ(transform.localPosition, position);
-        EXPECT_LT(Angle(transform.localRotation, rotation), 0.01f);
-        EXPECT_EQ(transform.localScale, scale);
+        EXPECT_EQ(transform.LocalPosition(), position);
+        EXPECT_LT(Angle(transform.LocalRotation(), rotation), 0.01f);
+        EXPECT_EQ(transform.LocalScale(), scale);
     }
 }
 
@@ -518,12 +520,12 @@ TEST_F(TweenManagerTest, GetterSetterTweensTakeVectorsOfEverySize) {
 TEST_F(TweenManagerTest, ShakeStaysWithinItsStrengthEndsAtRestAndRepeatsForASeed) {
     auto record = [&](std::uint64_t seed) {
         tweens.SetRandomSeed(seed);
-        transform.localPosition = {3.0f, 0.0f, 0.0f};
+        transform.SetLocalPosition({3.0f, 0.0f, 0.0f});
         tweens.ShakePosition(transform, 0.6f, glm::vec3(0.2f, 0.2f, 0.0f), 5.0f, 45.0f, true);
         std::vector<glm::vec3> path;
         for (int i = 0; i < 36; ++i) {
             engine.Frame();
-            path.push_back(transform.localPosition);
+            path.push_back(transform.LocalPosition());
         }
         return path;
     };
@@ -545,21 +547,21 @@ TEST_F(TweenManagerTest, ShakeStaysWithinItsStrengthEndsAtRestAndRepeatsForASeed
 }
 
 TEST_F(TweenManagerTest, JumpHopsAboveTheWayAndLandsOnTheEnd) {
-    transform.localPosition = glm::vec3(0.0f);
+    transform.SetLocalPosition(glm::vec3(0.0f));
     tweens.Jump(transform, {4.0f, 0.0f, 0.0f}, 10.0f, 1, 1.0f).SetEase(Ease::Linear);
     RunSeconds(0.5);
-    EXPECT_NEAR(transform.localPosition.x, 2.0f, 1e-3f);
-    EXPECT_NEAR(transform.localPosition.y, 10.0f, 1e-3f) << "the peak is the jump power";
+    EXPECT_NEAR(transform.LocalPosition().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(transform.LocalPosition().y, 10.0f, 1e-3f) << "the peak is the jump power";
     RunSeconds(0.5);
-    EXPECT_EQ(transform.localPosition, glm::vec3(4.0f, 0.0f, 0.0f));
+    EXPECT_EQ(transform.LocalPosition(), glm::vec3(4.0f, 0.0f, 0.0f));
 
     tweens.LocalJump(transform, {0.0f, 0.0f, 0.0f}, 2.0f, 2, 1.0f).SetEase(Ease::Linear);
     RunSeconds(0.25);
-    EXPECT_NEAR(transform.localPosition.y, 2.0f, 1e-3f);
+    EXPECT_NEAR(transform.LocalPosition().y, 2.0f, 1e-3f);
     RunSeconds(0.25);
-    EXPECT_NEAR(transform.localPosition.y, 0.0f, 1e-3f) << "two hops touch down halfway";
+    EXPECT_NEAR(transform.LocalPosition().y, 0.0f, 1e-3f) << "two hops touch down halfway";
     RunSeconds(0.5);
-    EXPECT_EQ(transform.localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(transform.LocalPosition(), glm::vec3(0.0f));
 }
 
 TEST_F(TweenManagerTest, DelayedCallRunsOnceAfterItsTimeAndCanRepeat) {
@@ -589,14 +591,14 @@ TEST_F(TweenManagerTest, RestartGoesBackToTheStartWithOrWithoutTheDelay) {
 }
 
 TEST_F(TweenManagerTest, SpeedBasedDurationFollowsTheDistance) {
-    transform.localPosition = glm::vec3(0.0f);
+    transform.SetLocalPosition(glm::vec3(0.0f));
     TweenHandle tween =
         tweens.LocalMove(transform, {10.0f, 0.0f, 0.0f}, 5.0f).SetAsSpeed().SetEase(Ease::Linear);
     RunSeconds(1.0);
-    EXPECT_NEAR(transform.localPosition.x, 5.0f, 1e-3f);
+    EXPECT_NEAR(transform.LocalPosition().x, 5.0f, 1e-3f);
     EXPECT_NEAR(tween.Duration(), 2.0f, 1e-6f);
     RunSeconds(1.0);
-    EXPECT_EQ(transform.localPosition.x, 10.0f);
+    EXPECT_EQ(transform.LocalPosition().x, 10.0f);
 }
 
 TEST_F(TweenManagerTest, CustomCurveShapesTheTween) {
@@ -629,7 +631,7 @@ TEST_F(TweenManagerTest, TweenOnADestroyedObjectStopsSilently) {
     for (const TweenHandle& t : {move, shake, colour, alpha, loneAlpha, call})
         EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
-    EXPECT_EQ(other.transform.localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(other.transform.LocalPosition(), glm::vec3(0.0f));
 }
 
 TEST_F(TweenManagerTest, TweenMadeOnAnObjectAlreadyMarkedForDestructionNeverRuns) {
@@ -726,7 +728,7 @@ TEST_F(TweenManagerTest, KillAllFromACallbackStopsEverythingIncludingTheCaller) 
     RunSeconds(2.0);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
-    EXPECT_LT(transform.localScale.x, 3.0f);
+    EXPECT_LT(transform.LocalScale().x, 3.0f);
 }
 
 TEST_F(TweenManagerTest, FailingCallbackIsLoggedAndKillsOnlyItsTween) {

@@ -124,7 +124,7 @@ TEST(LayoutGroup, SkipsInactiveAndOptedOutChildrenAndKeepsTheirPivots) {
     ExpectBounds(second.CanvasBounds(), {50, 260}, {110, 300});
     ExpectBounds(free.CanvasBounds(), {195, 145}, {205, 155}); // where its own anchors put it
     // A tween moving a placed child does not outlast the next pass.
-    first.GetTransform().localPosition += glm::vec3(30, 0, 0);
+    first.GetTransform().SetLocalPosition(first.GetTransform().LocalPosition() + glm::vec3(30, 0, 0));
     ui.Frames(2);
     ExpectBounds(first.CanvasBounds(), {0, 250}, {50, 300});
 }

@@ -216,7 +216,7 @@ TEST(UIBatch, TheLastOpaquePlainFillOverTheWholeScreenIsTheCover) {
         backdrop.color = c.colour;
         backdrop.cornerRadius = c.cornerRadius;
         engine::Transform& turned = backdrop.Object().transform;
-        turned.localRotation = glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1));
+        turned.SetLocalRotation(glm::angleAxis(glm::radians(c.turnDegrees), glm::vec3(0, 0, 1)));
         ui.ImageBox(backdrop.Object(), "Over", {20, 20}, {100, 100});
         ui.Frames(1);
         const engine::UIDrawList& list = ui.router.DrawList();

@@ -95,11 +95,11 @@ TEST(UIRect, ScaleAndRotationOfTheTransformTurnAboutThePivot) {
     UIWorld ui;
     UIRect& child = UIRect::Create(CentredParent(ui).Object(), "Child");
     child.sizeDelta = {100, 50};
-    child.GetTransform().localScale = {0.5f, 0.5f, 1};
+    child.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
     ui.Frames(1);
     ExpectBounds(child.CanvasBounds(), {515, 947.5f}, {565, 972.5f});
     EXPECT_EQ(child.Size(), glm::vec2(100, 50)); // layout size is before scale
-    child.GetTransform().localScale = glm::vec3(1);
+    child.GetTransform().SetLocalScale(glm::vec3(1));
     child.GetTransform().SetLocalEulerAngles({0, 0, 90});
     ui.Frames(1);
     const auto corners = child.GetWorldCorners();
@@ -120,7 +120,7 @@ TEST(UIRect, MovingTheTransformMovesTheRectangle) {
     child.sizeDelta = {100, 50};
     ui.Frames(1);
     // A tween (or any mover) shifting the local position: the shift is kept as part of the anchored position.
-    child.GetTransform().localPosition += glm::vec3(25, -5, 0);
+    child.GetTransform().SetLocalPosition(child.GetTransform().LocalPosition() + glm::vec3(25, -5, 0));
     ui.Frames(1);
     EXPECT_EQ(child.anchoredPosition, glm::vec2(25, -5));
     ExpectBounds(child.CanvasBounds(), {515, 930}, {615, 980});

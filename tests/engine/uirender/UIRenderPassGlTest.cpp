@@ -382,7 +382,7 @@ TEST_P(UIRenderGl, ADialogsOpaqueBackdropHidesThe3DViewAndTheUIUnderIt) {
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.localPosition = {0, 0, 5};
+    quad.transform.SetLocalPosition({0, 0, 5});
     ImageBox(Root(), "Under", {0, 0}, {64, 128}, {0, 1, 0, 1});
     Image& backdrop = ImageBox(Root(), "DialogBackdrop", {0, 0}, {SIZE, SIZE}, {0, 0, 1, 1});
     ImageBox(backdrop.Object(), "Card", {40, 40}, {20, 20}, {1, 1, 1, 1});
@@ -444,7 +444,7 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.localPosition = {0, 0, 5};
+    quad.transform.SetLocalPosition({0, 0, 5});
     ImageBox(Root(), "Half", {0, 0}, {64, 128}, {0, 0, 1, 1});
     const engine::PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 70, 64, RED)) << "the 3D quad beside the canvas";
@@ -459,7 +459,7 @@ TEST_P(UIRenderGl, AFreshContextDrawsTheSamePictureOnceEveryGpuCopyIsMadeAgain) 
     engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.localPosition = {0, 0, 5};
+    quad.transform.SetLocalPosition({0, 0, 5});
     engine::PixelImage texels(2, 2);
     texels.Set(0, 0, RED);
     texels.Set(1, 0, GREEN);
@@ -501,7 +501,7 @@ TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {
     quad.layer = OVER_LAYER;
     quad.AddComponent<engine::MeshRenderer>(
         std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.localPosition = {0, 0, 5};
+    quad.transform.SetLocalPosition({0, 0, 5});
     camera->cullingMask = ~(1u << OVER_LAYER);
     auto& over = world->ActiveScene().CreateObject("OverCamera").AddComponent<engine::Camera>();
     over.clearMode = engine::Camera::ClearMode::DepthOnly;

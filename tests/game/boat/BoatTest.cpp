@@ -371,7 +371,7 @@ TEST(Boat, SwallowedTrashShrinksIntoTheBoatOverATenthOfASecond) {
     // The item ahead of the spawn point, one unit on. Found by name each time: once removed it is gone.
     trash->Children().at(1)->name = "Ahead";
     auto ahead = [&] { return trash->Find("Ahead"); };
-    ASSERT_TRUE(game.world.RunUntil([&] { return ahead()->transform.localScale.x < 1.0f; }, 120));
+    ASSERT_TRUE(game.world.RunUntil([&] { return ahead()->transform.LocalScale().x < 1.0f; }, 120));
     EXPECT_TRUE(game.boat->alive);
     const glm::vec3 startedAt = ahead()->transform.Position();
     int frames = 0;
@@ -459,7 +459,7 @@ TEST(Boat, ARespawnedBoatWaitsForTheDropToEndEvenWithTheFingerDown) {
     game.boat->Respawn();
     EXPECT_TRUE(game.boat->spawning);
     EXPECT_FALSE(game.world.vfx->ActiveSelf());
-    EXPECT_FLOAT_EQ(game.world.model->transform.localPosition.y, 7.0f);
+    EXPECT_FLOAT_EQ(game.world.model->transform.LocalPosition().y, 7.0f);
     const float respawnedAt = game.boat->progressOnPath;
     const float start = game.world.Seconds();
     game.boat->accelerating = true;
@@ -478,7 +478,7 @@ TEST(Boat, ARespawnedBoatWaitsForTheDropToEndEvenWithTheFingerDown) {
     EXPECT_FALSE(game.boat->spawning);
     EXPECT_NEAR(game.world.Seconds() - start, 1.0f, 1.5f / 60.0f);
     EXPECT_TRUE(game.world.vfx->ActiveSelf());
-    EXPECT_NEAR(game.world.model->transform.localPosition.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(game.world.model->transform.LocalPosition().y, 0.0f, 1e-5f);
     EXPECT_TRUE(splashed);
     EXPECT_NEAR(splashAt, 0.14f, 1.5f / 60.0f);
     game.world.Steps(2);

@@ -130,13 +130,13 @@ TEST(BoatVisual, ASkinChangeKeepsAWreckHiddenAndADropFalling) {
     game.boat->Respawn();
     game.world.Frames(10);
     ASSERT_TRUE(game.boat->spawning);
-    const float dropHeight = game.visual->boatVisual->transform.localPosition.y;
+    const float dropHeight = game.visual->boatVisual->transform.LocalPosition().y;
     EXPECT_GT(dropHeight, 0.5f);
     game.visual->ApplyVisual(game.Skin("bathtub"));
-    EXPECT_NEAR(game.visual->boatVisual->transform.localPosition.y, dropHeight, 1e-4f);
+    EXPECT_NEAR(game.visual->boatVisual->transform.LocalPosition().y, dropHeight, 1e-4f);
     EXPECT_TRUE(game.visual->boatVisual->ActiveInHierarchy());
     ASSERT_TRUE(game.world.RunUntil([&] { return !game.boat->spawning; }, 120));
-    EXPECT_NEAR(game.visual->boatVisual->transform.localPosition.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(game.visual->boatVisual->transform.LocalPosition().y, 0.0f, 1e-4f);
     EXPECT_EQ(game.visual->boatVisual->name, "boat_bathtub");
 }
 

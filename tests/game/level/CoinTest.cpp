@@ -74,7 +74,7 @@ public:
                 r.gone = true;
                 continue;
             }
-            const float scale = r.coin->visual->localScale.x;
+            const float scale = r.coin->visual->LocalScale().x;
             r.peakScale = std::max(r.peakScale, scale);
             const float age = now - r.bornAt;
             if (age < 0.35f - 1e-3f && r.coin->GetTransform().Position() != r.bornAt3)
@@ -96,7 +96,7 @@ public:
             r.bornAt3 = coin->GetTransform().Position();
             r.layersOk = AllOnLayer(coin->Object(), GameController::UI_LAYER);
             r.parentIsCamera = coin->Object().Parent() == uiCamera;
-            r.peakScale = coin->visual->localScale.x;
+            r.peakScale = coin->visual->LocalScale().x;
             records.push_back(r);
         }
     }
@@ -125,8 +125,8 @@ struct CoinWorld : testsupport::GameFixture {
         gameController->prefabCoin = game::PropTemplates::CoinTemplate(models);
         engine::SceneObject& cameraObject = Scene().CreateObject("UICamera");
         // Somewhere away from the river, turned a little, so nothing depends on a camera at the origin.
-        cameraObject.transform.localPosition = {3, 40, -8};
-        cameraObject.transform.localRotation = engine::math::Euler(5, -20, 0);
+        cameraObject.transform.SetLocalPosition({3, 40, -8});
+        cameraObject.transform.SetLocalRotation(engine::math::Euler(5, -20, 0));
         camera = &cameraObject.AddComponent<engine::Camera>();
         if (withCamera) game::StaticHelper::uiCamera = camera;
         // A rectangle in the middle of the view, 20 units ahead.
@@ -213,7 +213,7 @@ TEST(Coin, ThePopSettlesAtFullSizeWhateverTheTemplatesScale) {
     const engine::Template coin = game::PropTemplates::CoinTemplate(world.models);
     world.Controller().prefabCoin = engine::Template("BigCoin", [coin](engine::SceneObject& root) {
         coin.BuildOn(root);
-        root.Find("Visual")->transform.localScale = glm::vec3(3.0f);
+        root.Find("Visual")->transform.SetLocalScale(glm::vec3(3.0f));
     });
     world.Controller().PlayCoinFlyAnimation(1, world.rect, 10, 0.0f);
     ASSERT_TRUE(world.RunUntil([&] { return world.watcher->records.size() == 1 && world.watcher->AllGone(); },
@@ -229,7 +229,7 @@ TEST(Coin, DriftAndSpeedGrowWithTheFlyAcceleration) {
         CoinWorld world;
         world.Begin();
         // Looking along +Z, so the way to the target has no sideways part and x and y show the drift alone.
-        world.camera->GetTransform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        world.camera->GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         // At the top of the scene: a thousand units out, a parent's matrices would blur the hundredths.
         engine::SceneObject& object = world.Controller().prefabCoin.Instantiate(world.Scene());
         Coin& coin = *object.GetComponent<Coin>();

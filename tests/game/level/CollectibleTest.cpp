@@ -9,7 +9,7 @@ namespace {
 
 engine::Template EffectAt(std::string name, glm::vec3 ownPosition) {
     return engine::Template(std::move(name), [ownPosition](engine::SceneObject& root) {
-        root.transform.localPosition = ownPosition;
+        root.transform.SetLocalPosition(ownPosition);
     });
 }
 
@@ -20,8 +20,8 @@ struct CollectibleScene : testsupport::SceneFixture {
     game::Collectible* collectible = nullptr;
 
     CollectibleScene() {
-        holder.transform.localPosition = {10, 0, 0};
-        visual.transform.localPosition = {0, 1, 2};
+        holder.transform.SetLocalPosition({10, 0, 0});
+        visual.transform.SetLocalPosition({0, 1, 2});
         object.CreateChild("Other").CreateChild("Visual"); // deeper: not the look
         collectible = &object.AddComponent<game::Collectible>();
     }
@@ -45,7 +45,7 @@ TEST(Collectible, AJumpStartsFromTheVisualsWorldPlaceAndPutsItOnTheOrigin) {
     CollectibleScene scene;
     scene.collectible->StartJumpToTrainAnimation();
     EXPECT_EQ(scene.collectible->startJumpPos, glm::vec3(10, 1, 2));
-    EXPECT_EQ(scene.visual.transform.localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(scene.visual.transform.LocalPosition(), glm::vec3(0.0f));
 }
 
 TEST(Collectible, JumpEffectsAppearAtTheirPlacesAndEmptyOnesAreSkipped) {

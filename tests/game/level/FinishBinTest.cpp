@@ -45,7 +45,7 @@ TEST(FinishBin, FinishingALevelOpensTheBinAndTenBagsLandOnItsTarget) {
     ASSERT_TRUE(world.DriveOntoFinishCircle());
     EXPECT_TRUE(bin.open) << "the lid opens as the boat leaves the river for the circle";
     world.Frames(61);
-    EXPECT_LT(DegreesBetween(bin.lidL->localRotation, engine::math::Euler(225, 0, 0)), 0.5f);
+    EXPECT_LT(DegreesBetween(bin.lidL->LocalRotation(), engine::math::Euler(225, 0, 0)), 0.5f);
 
     ASSERT_TRUE(world.RunUntil([&] { return world.landings->size() == 10; }, 60 * 10));
     world.Frames(120);
@@ -58,7 +58,7 @@ TEST(FinishBin, FinishingALevelOpensTheBinAndTenBagsLandOnItsTarget) {
     EXPECT_EQ(log.Count("trashMeter progress = "), 10) << log.Dump();
     EXPECT_EQ(log.Count("trashMeter progress = 0.25"), 1);
     EXPECT_NEAR(world.Meter().progress, 0.25f, 1e-5f);
-    EXPECT_EQ(bin.model->localScale, glm::vec3(1.0f)) << "every punch ends where it began";
+    EXPECT_EQ(bin.model->LocalScale(), glm::vec3(1.0f)) << "every punch ends where it began";
     int puffs = 0;
     for (const engine::SceneObject* effect : world.effects->Object().Children())
         if (effect->name == "TrashEnter") ++puffs;
@@ -124,18 +124,18 @@ TEST(FinishBin, TheBinClosesThreeQuartersOfARealSecondAfterTheLap) {
     ASSERT_TRUE(world.RunUntil([&] { return !bin.open; }, 60 * 2));
     EXPECT_NEAR(world.engine.GetClock().RealTime() - lapDone, 0.75f, FRAME + 1e-3f);
     world.Frames(61);
-    EXPECT_LT(DegreesBetween(bin.lidL->localRotation, engine::math::Euler(90, 0, 0)), 0.5f);
+    EXPECT_LT(DegreesBetween(bin.lidL->LocalRotation(), engine::math::Euler(90, 0, 0)), 0.5f);
 }
 
 TEST(FinishBin, OpeningAnOpenBinOrClosingAClosedOneDoesNothing) {
     FinishWorld world;
     world.StartFast();
     game::FinishBin& bin = world.Bin();
-    const glm::quat closed = bin.lidL->localRotation;
+    const glm::quat closed = bin.lidL->LocalRotation();
     bin.Close();
     world.Frames(10);
     EXPECT_FALSE(world.tweens.IsTweening(bin.lidL));
-    EXPECT_EQ(bin.lidL->localRotation, closed);
+    EXPECT_EQ(bin.lidL->LocalRotation(), closed);
 
     bin.Open();
     world.Frames(30);
@@ -143,7 +143,7 @@ TEST(FinishBin, OpeningAnOpenBinOrClosingAClosedOneDoesNothing) {
     bin.Open();
     EXPECT_TRUE(bin.confettiWasSpawned) << "a second Open is no new opening";
     world.Frames(31);
-    EXPECT_LT(DegreesBetween(bin.lidL->localRotation, engine::math::Euler(225, 0, 0)), 0.5f)
+    EXPECT_LT(DegreesBetween(bin.lidL->LocalRotation(), engine::math::Euler(225, 0, 0)), 0.5f)
         << "the lid is open a second after the first Open; the second did not restart it";
 
     bin.Close();

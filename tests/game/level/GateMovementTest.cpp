@@ -27,7 +27,7 @@ struct GateWorld {
     }
     // Degrees the door has turned about its local z axis (its +x boom towards its +y).
     float Swing() const {
-        const glm::vec3 boom = door->transform.localRotation * engine::math::RIGHT;
+        const glm::vec3 boom = door->transform.LocalRotation() * engine::math::RIGHT;
         return glm::degrees(std::atan2(boom.y, boom.x));
     }
 
@@ -60,7 +60,7 @@ TEST(GateMovement, SwingsUpHoldsSwingsBackHoldsAndRepeatsEveryThreeSeconds) {
         SCOPED_TRACE("frame " + std::to_string(s.frame));
         EXPECT_NEAR(world.Swing(), s.swing, 0.01f);
         // Only about the local z axis.
-        EXPECT_NEAR((world.door->transform.localRotation * engine::math::FORWARD).z, 1.0f, 1e-5f);
+        EXPECT_NEAR((world.door->transform.LocalRotation() * engine::math::FORWARD).z, 1.0f, 1e-5f);
     }
 }
 

@@ -107,7 +107,7 @@ TEST(ObstacleKinds, EveryKindHasFairTriggerCollidersOnAnObstacleAsItMoves) {
         engine::SceneObject* root = registry.Create(params, level);
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->name, type);
-        EXPECT_EQ(root->transform.localScale, glm::vec3(1.3f));
+        EXPECT_EQ(root->transform.LocalScale(), glm::vec3(1.3f));
         // Drawn with the kind's one shared lit material.
         std::vector<engine::MeshRenderer*> renderers;
         root->GetComponentsInChildren(renderers);
@@ -226,7 +226,7 @@ public:
             nullptr);
         if (complete) {
             engine::SceneObject& pivot = root.CreateChild("Pivot");
-            pivot.transform.localPosition = {0, 0.25f, 0};
+            pivot.transform.SetLocalPosition({0, 0.25f, 0});
             pivot.AddComponent<engine::MeshRenderer>(
                 std::make_shared<engine::Mesh>(engine::ProceduralMesh::Box(glm::vec3(4.0f, 0.3f, 0.3f))),
                 nullptr);

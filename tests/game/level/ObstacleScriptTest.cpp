@@ -36,7 +36,7 @@ struct ScriptWorld {
     void RunAnimation(double seconds) { engine.RunFrames(static_cast<int>(std::lround(seconds * 60.0))); }
     // Degrees of turn about up, 0..360, clockwise seen from above.
     float Yaw() const {
-        const glm::vec3 f = moving->transform.localRotation * engine::math::FORWARD;
+        const glm::vec3 f = moving->transform.LocalRotation() * engine::math::FORWARD;
         const float degrees = glm::degrees(std::atan2(f.x, f.z));
         return degrees < -1e-3f ? degrees + 360.0f : std::max(degrees, 0.0f);
     }
@@ -110,29 +110,29 @@ TEST(ObstacleScript, ScaleStepEndsAtExactlyItsValueWhateverTheScaleBefore) {
     for (const glm::vec3 before : {glm::vec3(2.0f), glm::vec3(0.3f, 0.5f, 4.0f), glm::vec3(1.0f)}) {
         SCOPED_TRACE(before.x);
         ScriptWorld world({{AnimAction::Scale, 0.5f, glm::vec3(1.0f), engine::Ease::Linear}, Wait(0.5f)});
-        world.moving->transform.localScale = before;
+        world.moving->transform.SetLocalScale(before);
         world.engine.Frame();
         world.RunAnimation(0.25);
         const glm::vec3 halfway = (before + glm::vec3(1.0f)) * 0.5f;
-        EXPECT_NEAR(world.moving->transform.localScale.y, halfway.y, 1e-4f);
+        EXPECT_NEAR(world.moving->transform.LocalScale().y, halfway.y, 1e-4f);
         world.RunAnimation(0.5);
         for (int axis = 0; axis < 3; ++axis)
-            EXPECT_NEAR(world.moving->transform.localScale[axis], 1.0f, 1e-6f);
+            EXPECT_NEAR(world.moving->transform.LocalScale()[axis], 1.0f, 1e-6f);
         // The loop starts again from the scale the animation began with.
         world.RunAnimation(0.5);
-        EXPECT_NEAR(world.moving->transform.localScale.z, halfway.z, 1e-4f);
+        EXPECT_NEAR(world.moving->transform.LocalScale().z, halfway.z, 1e-4f);
     }
 }
 
 TEST(ObstacleScript, NoStepsLoopsAnEmptySequenceThatMovesNothing) {
     ScriptWorld world({});
-    world.moving->transform.localPosition = {1, 2, 3};
-    world.moving->transform.localScale = glm::vec3(1.5f);
+    world.moving->transform.SetLocalPosition({1, 2, 3});
+    world.moving->transform.SetLocalScale(glm::vec3(1.5f));
     world.engine.RunFrames(180);
     EXPECT_TRUE(world.script->sequence.IsActive());
-    EXPECT_EQ(world.moving->transform.localPosition, glm::vec3(1, 2, 3));
-    EXPECT_EQ(world.moving->transform.localScale, glm::vec3(1.5f));
-    EXPECT_EQ(world.moving->transform.localRotation, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(world.moving->transform.LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(world.moving->transform.LocalScale(), glm::vec3(1.5f));
+    EXPECT_EQ(world.moving->transform.LocalRotation(), glm::quat(1, 0, 0, 0));
 }
 
 TEST(ObstacleScript, StopAndAHitPauseTheAnimationInPlace) {

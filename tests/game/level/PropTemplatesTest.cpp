@@ -72,8 +72,8 @@ TEST(PropTemplates, EveryTrashModelBecomesATriggerBoxAroundWhatItDraws) {
         SCOPED_TRACE(item.Name());
         names.push_back(item.Name());
         engine::SceneObject& made = item.Instantiate(scene.Scene());
-        made.transform.localPosition = {4, 0, -2};
-        made.transform.localRotation = engine::math::Euler(0, 75, 0);
+        made.transform.SetLocalPosition({4, 0, -2});
+        made.transform.SetLocalRotation(engine::math::Euler(0, 75, 0));
         auto* box = made.GetComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr) << "on the item's own object, which the boat swallows whole";
         EXPECT_TRUE(box->isTrigger);
@@ -131,8 +131,8 @@ TEST(PropTemplates, TheBagHasNoColliderAndTheCoinCarriesItsVisual) {
 TEST(PropTemplates, TheBinStandsUnturnedInYawWithEveryPartWired) {
     PropScene scene;
     engine::SceneObject& holder = scene.Scene().CreateObject("FinishCircle");
-    holder.transform.localPosition = {5, 0, 7};
-    holder.transform.localRotation = engine::math::Euler(0, 70, 0);
+    holder.transform.SetLocalPosition({5, 0, 7});
+    holder.transform.SetLocalRotation(engine::math::Euler(0, 70, 0));
     game::FinishBin* bin = PropTemplates::BuildFinishBin(scene.models, holder, {0, 0, 1});
     ASSERT_NE(bin, nullptr);
     EXPECT_EQ(bin->Object().Parent(), &holder);
@@ -143,7 +143,7 @@ TEST(PropTemplates, TheBinStandsUnturnedInYawWithEveryPartWired) {
     ASSERT_NE(bin->model, nullptr);
     EXPECT_EQ(bin->model->Object().name, "Body");
     ASSERT_NE(bin->lidL, nullptr);
-    EXPECT_LT(engine::math::Angle(bin->lidL->localRotation, engine::math::Euler(90, 0, 0)), 1e-3f)
+    EXPECT_LT(engine::math::Angle(bin->lidL->LocalRotation(), engine::math::Euler(90, 0, 0)), 1e-3f)
         << "the lid starts closed";
     EXPECT_EQ(bin->lidR, nullptr);
     ASSERT_NE(bin->trashbagTarget, nullptr);

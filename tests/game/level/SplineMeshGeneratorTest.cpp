@@ -107,9 +107,9 @@ TEST(SplineMeshGenerator, BuffersGrowForTheRowThatRoundingAdds) {
 
 TEST(SplineMeshGenerator, RowsStandInTheParentsFrameAndTheObjectOffsetsTheDrawing) {
     MeshWorld world(FixtureLevel::StraightPath(10.0f));
-    world.level->transform.localPosition = {100, 0, 50};
+    world.level->transform.SetLocalPosition({100, 0, 50});
     world.path->CalculateArcLenghts(20);
-    world.generator->Object().transform.localPosition = {0, -0.05f, 0};
+    world.generator->Object().transform.SetLocalPosition({0, -0.05f, 0});
     world.generator->RegenerateMesh();
     ExpectVec(world.generator->vertices[0], {2, 0, 0});
     ExpectVec(world.generator->debugPoints[10], {0, 0, 10});

@@ -154,12 +154,12 @@ TEST(BezierSpline, CurveParameterSharesTheRangeEquallyAndClamps) {
 TEST(BezierSpline, QueriesAreInWorldSpaceOfThePathObject) {
     Engine engine(true);
     SceneObject& level = engine.ActiveScene().CreateObject("Level");
-    level.transform.localPosition = {100, 5, -40};
-    level.transform.localRotation = engine::math::Euler(0, 90, 0);
+    level.transform.SetLocalPosition({100, 5, -40});
+    level.transform.SetLocalRotation(engine::math::Euler(0, 90, 0));
     SceneObject& river = level.CreateChild("River");
-    river.transform.localPosition = {3, 0, 1};
-    river.transform.localRotation = engine::math::Euler(10, -30, 5);
-    river.transform.localScale = {2.0f, 0.5f, 3.0f};
+    river.transform.SetLocalPosition({3, 0, 1});
+    river.transform.SetLocalRotation(engine::math::Euler(10, -30, 5));
+    river.transform.SetLocalScale({2.0f, 0.5f, 3.0f});
     auto& spline = river.AddComponent<BezierSpline>();
     ASSERT_TRUE(spline.FromJson({{"points", Points(WINDING_RIVER)}, {"modes", {0, 0, 0, 0}}}));
 
@@ -185,10 +185,10 @@ TEST(BezierSpline, QueriesAreInWorldSpaceOfThePathObject) {
     }
 
     // Table lengths are world lengths: the same path under a uniform scale of 2 is twice as long.
-    river.transform.localScale = glm::vec3(2.0f);
+    river.transform.SetLocalScale(glm::vec3(2.0f));
     spline.CalculateArcLenghts(400);
     const float uniformLength = spline.GetAccurateDistance();
-    river.transform.localScale = glm::vec3(1.0f);
+    river.transform.SetLocalScale(glm::vec3(1.0f));
     spline.CalculateArcLenghts(400);
     EXPECT_NEAR(uniformLength, 2.0f * spline.GetAccurateDistance(), 1e-3f * uniformLength);
     ExpectVec(spline.GetAccuratePoint(0.0f), river.transform.TransformPoint(WINDING_RIVER.front()), 1e-3f);
@@ -354,7 +354,7 @@ TEST(BezierSpline, QueriesWithoutTableOrCurvesAreSafe) {
     Engine engine(true);
     testsupport::LogCapture log;
     SceneObject& object = engine.ActiveScene().CreateObject("Path");
-    object.transform.localPosition = {4, 5, 6};
+    object.transform.SetLocalPosition({4, 5, 6});
     auto& spline = object.AddComponent<BezierSpline>();
 
     // An accurate query before the table is built answers the start of the path.
@@ -777,7 +777,7 @@ TEST(BezierSpline, MalformedJsonLogsOneErrorAndLeavesAnEmptyPath) {
         SCOPED_TRACE(c.data.dump());
         Engine engine(true);
         SceneObject& object = engine.ActiveScene().CreateObject("River");
-        object.transform.localPosition = {1, 2, 3};
+        object.transform.SetLocalPosition({1, 2, 3});
         auto& spline = object.AddComponent<BezierSpline>();
         spline.CalculateArcLenghts(4);
         testsupport::LogCapture log;

@@ -10,7 +10,7 @@ TEST(ClaimButtonAnimationHelper, BreathesAndStartsOverWhenEnabled) {
     UITestScene s;
     engine::UIRect& claim = UITestScene::Box(s.canvas.Object(), "Claim", {0, 0}, {100, 100});
     claim.Object().AddComponent<game::ClaimButtonAnimationHelper>();
-    const auto scale = [&] { return claim.GetTransform().localScale.x; };
+    const auto scale = [&] { return claim.GetTransform().LocalScale().x; };
     s.Frames(24);
     EXPECT_NEAR(scale(), 0.925f, 1e-4f);
     s.Frames(24);

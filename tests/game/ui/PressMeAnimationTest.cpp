@@ -11,7 +11,7 @@ TEST(PressMeAnimation, PulsesAfterAWaitAndOnlyOnceInTheWholeInterface) {
     UITestScene s;
     engine::UIRect& first = UITestScene::Box(s.canvas.Object(), "Play", {0, 0}, {100, 100});
     first.Object().AddComponent<PressMeAnimation>();
-    const auto scale = [](engine::UIRect& r) { return r.GetTransform().localScale.x; };
+    const auto scale = [](engine::UIRect& r) { return r.GetTransform().LocalScale().x; };
     s.Frames(24); // 0.4 s wait
     EXPECT_NEAR(scale(first), 1.0f, 1e-4f);
     s.Frames(12); // the first beat: 1.1 after 0.2 s

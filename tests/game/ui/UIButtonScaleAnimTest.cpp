@@ -56,8 +56,8 @@ TEST(UIButtonScaleAnim, ScaleFollowsTheFingerOnAndOffTheButton) {
             if (action == "off" || action == "on") s.MoveTo(at);
             if (action == "up") s.Up(at);
             s.Frames(8);
-            EXPECT_NEAR(button.GetTransform().localScale.x, step.scale, 1e-5f) << "after " << action;
-            EXPECT_NEAR(button.GetTransform().localScale.y, step.scale, 1e-5f);
+            EXPECT_NEAR(button.GetTransform().LocalScale().x, step.scale, 1e-5f) << "after " << action;
+            EXPECT_NEAR(button.GetTransform().LocalScale().y, step.scale, 1e-5f);
         }
     }
 }

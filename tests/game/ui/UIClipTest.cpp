@@ -32,11 +32,11 @@ TEST(UIClip, ALoopScalesTheNamedChildOnEveryAxisAndStartsOver) {
         SCOPED_TRACE(sample.frames);
         for (; stepped < sample.frames; ++stepped)
             s.engine.Frame();
-        const glm::vec3 scale = ring.GetTransform().localScale;
+        const glm::vec3 scale = ring.GetTransform().LocalScale();
         EXPECT_NEAR(scale.x, sample.scale, 0.02f);
         EXPECT_NEAR(scale.y, sample.scale, 0.02f);
         EXPECT_NEAR(scale.z, sample.scale, 0.02f);
         // The animated element itself is left alone.
-        EXPECT_EQ(badge.GetTransform().localScale, glm::vec3(1.0f));
+        EXPECT_EQ(badge.GetTransform().LocalScale(), glm::vec3(1.0f));
     }
 }

@@ -17,8 +17,8 @@ engine::Template Marker(const char* name) {
         root.AddComponent<engine::UIRect>().sizeDelta = {40, 40};
         root.AddComponent<engine::Image>();
         // Authored away from the row's origin; the row puts each marker back in place.
-        root.transform.localPosition = {30, 40, 0};
-        root.transform.localScale = glm::vec3(2.0f);
+        root.transform.SetLocalPosition({30, 40, 0});
+        root.transform.SetLocalScale(glm::vec3(2.0f));
     });
 }
 
@@ -40,8 +40,8 @@ TEST(UIElementFill, SetFillRebuildsTheRowFilledFirst) {
     fill.SetFill(2, 5);
     EXPECT_EQ(Row(fill), "FFEEE");
     EXPECT_EQ(fill.elements.size(), 5u);
-    EXPECT_EQ(fill.elements[0]->transform.localScale, glm::vec3(1.0f));
-    EXPECT_EQ(fill.elements[0]->transform.localPosition, glm::vec3(0.0f));
+    EXPECT_EQ(fill.elements[0]->transform.LocalScale(), glm::vec3(1.0f));
+    EXPECT_EQ(fill.elements[0]->transform.LocalPosition(), glm::vec3(0.0f));
     fill.SetFill(3, 3);
     s.engine.Frame();
     EXPECT_EQ(Row(fill), "FFF");

@@ -15,7 +15,7 @@ TEST(UIGrow, PunchesAfterItsDelayEveryRoundAndRestartsFromTheDelay) {
     grow.delay = 0.5f;
     grow.duration = 0.5f;
     grow.targetScale = 0.3f;
-    const auto scale = [&] { return rect.GetTransform().localScale.x; };
+    const auto scale = [&] { return rect.GetTransform().LocalScale().x; };
     const auto punching = [&](int frames) {
         float furthest = 0.0f;
         for (int i = 0; i < frames; ++i) {

@@ -45,8 +45,8 @@ TEST(CameraFollow, StrengthsShareTheWayFromTheStartPosition) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FollowWorld world;
-        world.rig.transform.localPosition = {0, 2, -4};
-        world.target.transform.localPosition = {10, 6, 20};
+        world.rig.transform.SetLocalPosition({0, 2, -4});
+        world.target.transform.SetLocalPosition({10, 6, 20});
         world.follow._FollowX = c.followX;
         world.follow._FollowY = c.followY;
         world.follow._FollowZ = c.followZ;
@@ -65,12 +65,12 @@ TEST(CameraFollow, StrengthsShareTheWayFromTheStartPosition) {
 
 TEST(CameraFollow, DefaultSpeedArrivesInOneFrameAndSlowerSpeedsCatchUpExponentially) {
     FollowWorld world;
-    world.target.transform.localPosition = {0, 0, 12};
+    world.target.transform.SetLocalPosition({0, 0, 12});
     world.Frames(1);
     EXPECT_NEAR(world.rig.transform.Position().z, 12.0f, 1e-5f) << "speed 100 at 60 frames a second";
 
     world.follow._FollowSpeed = 6.0f;
-    world.target.transform.localPosition = {0, 0, 24};
+    world.target.transform.SetLocalPosition({0, 0, 24});
     float gap = 12.0f;
     for (int frame = 0; frame < 5; ++frame) {
         world.Frames(1);
@@ -86,7 +86,7 @@ TEST(CameraFollow, LookAtAnglesAreSignedThenScaledByTheStrength) {
     world.follow.lookAt = true;
     world.follow._LookAtStrength = 0.5f;
     const float left = -10.0f * engine::math::DEG_TO_RAD;
-    world.target.transform.localPosition = {10.0f * std::sin(left), 0.0f, 10.0f * std::cos(left)};
+    world.target.transform.SetLocalPosition({10.0f * std::sin(left), 0.0f, 10.0f * std::cos(left)});
     world.Frames(1);
     const glm::vec3 angles = world.rig.transform.EulerAngles();
     EXPECT_NEAR(engine::math::DeltaAngle(0.0f, angles.y), -5.0f, 1e-3f);
@@ -102,7 +102,7 @@ TEST(CameraFollow, LookAtAnglesAreSignedThenScaledByTheStrength) {
 
 TEST(CameraFollow, NothingMovesWithoutALiveTargetOrWhileSwitchedOff) {
     FollowWorld world;
-    world.target.transform.localPosition = {3, 0, 3};
+    world.target.transform.SetLocalPosition({3, 0, 3});
     world.follow.SetEnabled(false);
     world.Frames(2);
     EXPECT_EQ(world.rig.transform.Position(), glm::vec3(0.0f));
@@ -119,12 +119,12 @@ TEST(CameraFollow, NothingMovesWithoutALiveTargetOrWhileSwitchedOff) {
 
 TEST(CameraFollow, RecalculateAndRepositionKeepTheCurrentOffset) {
     FollowWorld world;
-    world.rig.transform.localPosition = {1, 5, -6};
-    world.target.transform.localPosition = {2, 0, 1};
+    world.rig.transform.SetLocalPosition({1, 5, -6});
+    world.target.transform.SetLocalPosition({2, 0, 1});
     world.follow.Recalculate();
     EXPECT_EQ(world.follow.distance, glm::vec3(-1, 5, -7));
     world.Frames(1);
-    world.target.transform.localPosition = {4, 0, 9};
+    world.target.transform.SetLocalPosition({4, 0, 9});
     world.follow.Reposition();
     EXPECT_NEAR(glm::length(world.rig.transform.Position() - glm::vec3(3, 5, 2)), 0.0f, 1e-4f);
 }

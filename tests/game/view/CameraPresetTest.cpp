@@ -193,7 +193,7 @@ TEST(CameraPreset, ApplyPutsTheFramingOnTheRigAndReadCurrentTakesItBack) {
         preset.thirdPerson = thirdPerson;
         preset.Apply(world.engine);
 
-        viewtest::ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalPosition(), preset.camPosition);
         viewtest::ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, preset.fov);
         EXPECT_EQ(world.View().thirdPerson, thirdPerson);

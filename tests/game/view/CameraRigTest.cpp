@@ -154,13 +154,13 @@ TEST(CameraRig, CrashShakesTheMainCameraForSixTenthsOfASecondAndLeavesItAtRest) 
         float largest = 0.0f;
         for (int frame = 1; frame < 36; ++frame) {
             world.Frames(1);
-            const float offset = glm::length(world.CamTransform().localPosition - rest);
+            const float offset = glm::length(world.CamTransform().LocalPosition() - rest);
             largest = std::max(largest, offset);
             ASSERT_LE(offset, 0.2f * std::sqrt(3.0f) + 1e-4f) << "frame " << frame;
         }
         EXPECT_GT(largest, 0.05f) << "the camera visibly shook";
         world.Frames(2);
-        EXPECT_NEAR(glm::length(world.CamTransform().localPosition - rest), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(world.CamTransform().LocalPosition() - rest), 0.0f, 1e-5f);
         EXPECT_FALSE(world.tweens.IsTweening(&world.CamTransform()));
     }
 }

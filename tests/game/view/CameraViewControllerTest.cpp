@@ -52,7 +52,7 @@ TEST(CameraViewController, RemoteIndexPicksThePresetAppliedAtCreation) {
         CameraWorld world(index);
         world.Build();
         EXPECT_EQ(world.View().cameraIndex, index);
-        viewtest::ExpectVectorNear(world.CamTransform().localPosition, preset.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalPosition(), preset.camPosition);
         viewtest::ExpectVectorNear(world.CamTransform().LocalEulerAngles(), preset.camRotation);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, preset.fov);
         EXPECT_EQ(world.View().thirdPerson, preset.thirdPerson);
@@ -69,14 +69,14 @@ TEST(CameraViewController, IndexOutsideTheListKeepsTheBuiltRigAndZoomsDoNothing)
         CameraWorld world(index);
         world.Start();
         EXPECT_FALSE(world.View().CurrentPreset().has_value());
-        viewtest::ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalPosition(), builtIn.camPosition);
         EXPECT_FLOAT_EQ(world.Cam().fieldOfView, builtIn.fov);
 
         world.View().SetZoomedInView(false);
         world.View().SetZoomedInView(true);
         world.View().SetZoomedOutView(true);
         world.Frames(40);
-        viewtest::ExpectVectorNear(world.CamTransform().localPosition, builtIn.camPosition);
+        viewtest::ExpectVectorNear(world.CamTransform().LocalPosition(), builtIn.camPosition);
     }
 }
 
@@ -85,13 +85,13 @@ TEST(CameraViewController, ZoomedInViewScalesThePresetPositionByTheMultiplier) {
     world.cameraPresets = {FixedPreset({0.0f, 10.0f, -20.0f})};
     world.Start();
     world.View().SetZoomedInView(false);
-    EXPECT_EQ(world.CamTransform().localPosition, glm::vec3(0.0f, 5.0f, -10.0f))
+    EXPECT_EQ(world.CamTransform().LocalPosition(), glm::vec3(0.0f, 5.0f, -10.0f))
         << "at once, no frame needed";
     world.View().zoomInMultiplier = 0.25f;
     world.View().SetZoomedInView(false);
-    EXPECT_EQ(world.CamTransform().localPosition, glm::vec3(0.0f, 2.5f, -5.0f));
+    EXPECT_EQ(world.CamTransform().LocalPosition(), glm::vec3(0.0f, 2.5f, -5.0f));
     world.View().SetZoomedOutView(false);
-    EXPECT_EQ(world.CamTransform().localPosition, glm::vec3(0.0f, 10.0f, -20.0f));
+    EXPECT_EQ(world.CamTransform().LocalPosition(), glm::vec3(0.0f, 10.0f, -20.0f));
 }
 
 TEST(CameraViewController, AnimatedZoomGlidesForHalfASecondOnAnInOutSine) {
@@ -108,7 +108,7 @@ TEST(CameraViewController, AnimatedZoomGlidesForHalfASecondOnAnInOutSine) {
         CameraWorld world;
         world.cameraPresets = {FixedPreset(out)};
         world.Start();
-        world.CamTransform().localPosition = c.from;
+        world.CamTransform().SetLocalPosition(c.from);
         if (c.zoomIn)
             world.View().SetZoomedInView(true);
         else
@@ -120,11 +120,11 @@ TEST(CameraViewController, AnimatedZoomGlidesForHalfASecondOnAnInOutSine) {
             const float w = engine::EvaluateEase(engine::Ease::InOutSine, t);
             ASSERT_NEAR(w, 0.5f - 0.5f * std::cos(engine::math::PI * t), 1e-5f);
             const glm::vec3 expected = c.from + (c.to - c.from) * w;
-            ASSERT_NEAR(glm::length(world.CamTransform().localPosition - expected), 0.0f, 1e-3f)
+            ASSERT_NEAR(glm::length(world.CamTransform().LocalPosition() - expected), 0.0f, 1e-3f)
                 << "frame " << frame;
         }
         world.Frames(5);
-        EXPECT_NEAR(glm::length(world.CamTransform().localPosition - c.to), 0.0f, 1e-5f);
+        EXPECT_NEAR(glm::length(world.CamTransform().LocalPosition() - c.to), 0.0f, 1e-5f);
     }
 }
 
@@ -137,20 +137,20 @@ TEST(CameraViewController, NewZoomStopsTheRunningOneWhereItIs) {
     world.View().SetZoomedOutView(true);
     world.Frames(10);
     world.View().SetZoomedInView(false);
-    EXPECT_EQ(world.CamTransform().localPosition, out * 0.5f);
+    EXPECT_EQ(world.CamTransform().LocalPosition(), out * 0.5f);
     world.Frames(30);
-    EXPECT_EQ(world.CamTransform().localPosition, out * 0.5f) << "the stopped zoom did not finish later";
+    EXPECT_EQ(world.CamTransform().LocalPosition(), out * 0.5f) << "the stopped zoom did not finish later";
 }
 
 TEST(CameraViewController, ZoomsDoNothingInThirdPersonFramings) {
     CameraWorld world;
     world.cameraPresets = {TurningPreset(5.0f, 0.0f)};
     world.Start();
-    const glm::vec3 before = world.CamTransform().localPosition;
+    const glm::vec3 before = world.CamTransform().LocalPosition();
     world.View().SetZoomedInView(false);
     world.View().SetZoomedInView(true);
     world.Frames(40);
-    EXPECT_EQ(world.CamTransform().localPosition, before);
+    EXPECT_EQ(world.CamTransform().LocalPosition(), before);
 }
 
 TEST(CameraViewController, ThirdPersonRootTurnsWithTheBoatAboutTheVerticalOnly) {

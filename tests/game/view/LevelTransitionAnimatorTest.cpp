@@ -88,7 +88,7 @@ TEST(LevelTransitionAnimator, FadesOutExchangesTheLevelReturnsToTheMenuZoomsInAn
     bool fadingIn = false;
     while (world.transition->IsTransitioning() && world.engine.GetClock().FrameCount() - start < 120) {
         world.Frames(1);
-        if (!zoomSeen && world.CamTransform().localPosition == zoomedIn) {
+        if (!zoomSeen && world.CamTransform().LocalPosition() == zoomedIn) {
             zoomSeen = true;
             timeline.Add(world, "zoomed in");
         }

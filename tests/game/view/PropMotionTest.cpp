@@ -36,14 +36,14 @@ TEST(PropMotion, ConstantRotationTurnsBySpeedTimesTime) {
         SceneFixture world;
         engine::SceneObject& prop = world.Scene().CreateObject("Prop");
         prop.transform.SetLocalEulerAngles({0, 30, 0});
-        const glm::quat start = prop.transform.localRotation;
+        const glm::quat start = prop.transform.LocalRotation();
         prop.AddComponent<game::ConstantRotation>().rotation = c.speed;
         world.Frames(c.frames);
         const float seconds = world.Seconds();
         // About its own axes: the start turn, then the spin.
         const glm::quat expected = start * engine::math::Euler(c.speed * seconds);
-        EXPECT_LT(AngleBetween(prop.transform.localRotation, expected), 0.5f);
-        EXPECT_GT(AngleBetween(prop.transform.localRotation, start), 10.0f);
+        EXPECT_LT(AngleBetween(prop.transform.LocalRotation(), expected), 0.5f);
+        EXPECT_GT(AngleBetween(prop.transform.LocalRotation(), start), 10.0f);
     }
 }
 
@@ -101,9 +101,9 @@ TEST(PropMotion, BillboardKeepsFacingTheCameraAsItMoves) {
 TEST(PropMotion, BuoyAnimatorBobsAndTiltsWithItsCurveOutOfStepWithItsNeighbour) {
     SceneFixture world;
     engine::SceneObject& a = world.Scene().CreateObject("DuckA");
-    a.transform.localPosition = {1, 0, 2};
+    a.transform.SetLocalPosition({1, 0, 2});
     engine::SceneObject& b = world.Scene().CreateObject("DuckB");
-    b.transform.localPosition = {7, 0, -3};
+    b.transform.SetLocalPosition({7, 0, -3});
     auto& duckA = a.AddComponent<game::BuoyAnimator>();
     auto& duckB = b.AddComponent<game::BuoyAnimator>();
     for (game::BuoyAnimator* duck : {&duckA, &duckB}) {
@@ -115,11 +115,11 @@ TEST(PropMotion, BuoyAnimatorBobsAndTiltsWithItsCurveOutOfStepWithItsNeighbour) 
     float apart = 0.0f;
     for (int frame = 0; frame < 180; ++frame) {
         world.Frames(1);
-        const float y = a.transform.localPosition.y;
+        const float y = a.transform.LocalPosition().y;
         low = std::min(low, y);
         high = std::max(high, y);
-        apart = std::max(apart, std::abs(y - b.transform.localPosition.y));
-        EXPECT_FLOAT_EQ(a.transform.localPosition.x, 1.0f);
+        apart = std::max(apart, std::abs(y - b.transform.LocalPosition().y));
+        EXPECT_FLOAT_EQ(a.transform.LocalPosition().x, 1.0f);
         EXPECT_LE(std::abs(y), 0.05f + 1e-5f);
     }
     EXPECT_NEAR(duckA.rotationOffset, duckA.offset + 0.75f, 1e-6f);
@@ -129,7 +129,7 @@ TEST(PropMotion, BuoyAnimatorBobsAndTiltsWithItsCurveOutOfStepWithItsNeighbour) 
     EXPECT_GT(apart, 0.01f) << "two props do not bob in step";
     // The tilt follows the curve a little later.
     const float t = world.engine.GetClock().Time();
-    EXPECT_NEAR(engine::math::EulerAngles(a.transform.localRotation).x,
+    EXPECT_NEAR(engine::math::EulerAngles(a.transform.LocalRotation()).x,
                 std::fmod(duckA.Sample(t * duckA.amplitude + duckA.rotationOffset) * 8.0f + 360.0f, 360.0f),
                 0.6f);
 }

@@ -63,8 +63,8 @@ std::string MovingNode(const std::string& type) {
 
 bool AtRest(const engine::SceneObject& node) {
     const engine::Transform& t = node.transform;
-    return glm::all(glm::epsilonEqual(t.localScale, glm::vec3(1.0f), 1e-5f)) &&
-           std::abs(std::abs(t.localRotation.w) - 1.0f) < 1e-6f;
+    return glm::all(glm::epsilonEqual(t.LocalScale(), glm::vec3(1.0f), 1e-5f)) &&
+           std::abs(std::abs(t.LocalRotation().w) - 1.0f) < 1e-6f;
 }
 
 // Plays `level`: the boat waits `timing.waitAt` before obstacle `index` of its "Obstacles" (`at` world units

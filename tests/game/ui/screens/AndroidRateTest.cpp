@@ -80,10 +80,10 @@ TEST(AndroidRate, TheFirstChoiceStopsTheInvitationAndSetsEveryStarBackToFullSize
     s.Rate().OnStarClick(3);
     EXPECT_FALSE(s.Rate().starAnimation.IsActive());
     for (const game::AndroidRate::Star& star : s.Rate().stars)
-        EXPECT_EQ(star.owner->GetTransform().localScale, glm::vec3(1.0f));
+        EXPECT_EQ(star.owner->GetTransform().LocalScale(), glm::vec3(1.0f));
     s.Seconds(1.0f);
     for (const game::AndroidRate::Star& star : s.Rate().stars)
-        EXPECT_EQ(star.owner->GetTransform().localScale, glm::vec3(1.0f)) << "nothing pulses any more";
+        EXPECT_EQ(star.owner->GetTransform().LocalScale(), glm::vec3(1.0f)) << "nothing pulses any more";
 }
 
 TEST(AndroidRate, RatingTracksTheStarsAndOnlyFourOrFiveOpenTheStorePage) {
@@ -109,12 +109,12 @@ TEST(AndroidRate, TheCloseButtonComesOnlyAfterTwoSecondsAndLeadsToTheMenu) {
     RateScene s;
     s.Start();
     s.Open(1.5f);
-    EXPECT_EQ(s.Rate().popup->GetTransform().localScale.x, 1.0f) << "the dialog has popped in";
-    EXPECT_EQ(s.Rate().exitButton->GetTransform().localScale.x, 0.0f);
+    EXPECT_EQ(s.Rate().popup->GetTransform().LocalScale().x, 1.0f) << "the dialog has popped in";
+    EXPECT_EQ(s.Rate().exitButton->GetTransform().LocalScale().x, 0.0f);
     s.TapOn(s.Rate().exitButton->Object());
     EXPECT_TRUE(s.Rate().IsVisible()) << "a button of size 0 cannot be hit";
     s.Seconds(1.2f);
-    EXPECT_NEAR(s.Rate().exitButton->GetTransform().localScale.x, 1.0f, 0.05f);
+    EXPECT_NEAR(s.Rate().exitButton->GetTransform().LocalScale().x, 1.0f, 0.05f);
     engine::HapticBridge::ClearRecorded();
     s.TapOn(s.Rate().exitButton->Object());
     EXPECT_EQ(engine::HapticBridge::PulseCount(), 1u) << "the button pulse";

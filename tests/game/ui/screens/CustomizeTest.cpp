@@ -148,8 +148,8 @@ TEST(Customize, TheMenusButtonOpensThePagesWithTheCoinHeaderAndThePrice) {
     EXPECT_EQ(w.panel->boatPreview->sprite, CustomizeCell::IconSprite("tug"));
     const auto& markers = w.panel->customizePageNumbers->pageNumbers;
     ASSERT_EQ(markers.size(), 2u);
-    EXPECT_FLOAT_EQ(markers[0]->transform.localScale.x, 1.25f);
-    EXPECT_FLOAT_EQ(markers[1]->transform.localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(markers[0]->transform.LocalScale().x, 1.25f);
+    EXPECT_FLOAT_EQ(markers[1]->transform.LocalScale().x, 1.0f);
 }
 
 TEST(Customize, APurchasePaysExactlyThePriceOrSaysNotEnoughCoins) {
@@ -393,7 +393,7 @@ TEST(Customize, DraggingToTheComingSoonPageSwitchesTheViewAndBackRestoresThePric
     w.Seconds(0.5f);
     EXPECT_TRUE(info.views[1].rect->Object().ActiveSelf()) << "coming soon";
     EXPECT_FALSE(info.views[0].rect->Object().ActiveSelf());
-    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[1]->transform.localScale.x, 1.25f);
+    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[1]->transform.LocalScale().x, 1.25f);
     // Nothing to sell there: the purchase does nothing.
     w.panel->OnCoinPageUnlockButton();
     w.Frames(2);
@@ -409,8 +409,8 @@ TEST(Customize, DraggingToTheComingSoonPageSwitchesTheViewAndBackRestoresThePric
     w.director->EnterPanel<Customize>(true);
     w.Seconds(0.5f);
     EXPECT_EQ(w.panel->scroll->currentPage, 1);
-    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[1]->transform.localScale.x, 1.25f);
-    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[0]->transform.localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[1]->transform.LocalScale().x, 1.25f);
+    EXPECT_FLOAT_EQ(w.panel->customizePageNumbers->pageNumbers[0]->transform.LocalScale().x, 1.0f);
 }
 
 TEST(Customize, SkinNamesReadAsWords) {

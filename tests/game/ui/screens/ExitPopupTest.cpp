@@ -54,7 +54,7 @@ TEST(ExitPopup, TheBackKeyOnTheMenuQueuesOnePromptHoweverOftenItIsPressed) {
     world.Back();
     EXPECT_EQ(world.director->popupQueue.size(), 1u);
     EXPECT_TRUE(world.Exit().IsVisible());
-    EXPECT_EQ(world.Exit().popup->GetTransform().localScale.x, 1.0f) << "the prompt stays where it was";
+    EXPECT_EQ(world.Exit().popup->GetTransform().LocalScale().x, 1.0f) << "the prompt stays where it was";
 }
 
 TEST(ExitPopup, NoClosesThePromptAndTheMenuGoesOn) {

@@ -248,9 +248,9 @@ TEST(GameWin, OnlyAFullMeterPaysTheSpecialRewardAndOffersTheMultiplier) {
         // The state's button pops in after 0.35 s.
         const engine::UIRect* button = c.multiplier ? world.Win().buttonMultiplier : world.Win().buttonNext;
         world.UntilAfterShow(0.3f);
-        EXPECT_FLOAT_EQ(button->GetTransform().localScale.x, 0.0f);
+        EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 0.0f);
         world.UntilAfterShow(0.9f);
-        EXPECT_FLOAT_EQ(button->GetTransform().localScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(button->GetTransform().LocalScale().x, 1.0f);
     }
 }
 
@@ -434,7 +434,7 @@ TEST(GameWin, TheGameControllerEntersTheScreenAfterItsFinishDelay) {
         world.UntilAfterShow(1.2f);
         EXPECT_NEAR(world.Win().topBlock->anchoredPosition.y, world.Win().topBlockShownY, 0.5f);
         for (const engine::SceneObject* palm : world.Win().palms)
-            EXPECT_NEAR(palm->transform.localScale.x, 1.0f, 1e-3f) << palm->name;
+            EXPECT_NEAR(palm->transform.LocalScale().x, 1.0f, 1e-3f) << palm->name;
     }
 }
 

@@ -62,19 +62,19 @@ TEST(HeaderCurrency, ShowReadsTheBalanceAndPopsTheBoxIn) {
     world.director->EnterHeader<game::HeaderCurrency>(game::UIDirector::HeaderLocation::RIGHT, false, true);
     EXPECT_EQ(coins.coinLabel->text, "321");
     EXPECT_EQ(coins.canvasGroup->alpha, 1.0f);
-    EXPECT_EQ(box.localScale, glm::vec3(0.0f));
+    EXPECT_EQ(box.LocalScale(), glm::vec3(0.0f));
     world.Seconds(0.2f);
-    EXPECT_GT(box.localScale.x, 0.0f);
+    EXPECT_GT(box.LocalScale().x, 0.0f);
     EXPECT_TRUE(events.Entries().empty());
     world.Seconds(0.25f);
-    EXPECT_FLOAT_EQ(box.localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(box.LocalScale().x, 1.0f);
     EXPECT_EQ(events.Count("shown"), 1);
 
     // Shown again while visible: the balance is read again, with no new animation.
     world.gameController->data.coins = 400;
     coins.Show(true, false);
     EXPECT_EQ(coins.coinLabel->text, "400");
-    EXPECT_FLOAT_EQ(box.localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(box.LocalScale().x, 1.0f);
     world.Seconds(0.5f);
     EXPECT_EQ(events.Count("shown"), 1);
 
@@ -85,8 +85,8 @@ TEST(HeaderCurrency, ShowReadsTheBalanceAndPopsTheBoxIn) {
 TEST(HeaderCurrency, ShowWithoutAnimationSetsTheBoxAtFullSize) {
     ScreensScene s(1);
     s.Start();
-    s.Coins().coinBox->GetTransform().localScale = glm::vec3(0.3f);
+    s.Coins().coinBox->GetTransform().SetLocalScale(glm::vec3(0.3f));
     s.Coins().Show(false, false);
-    EXPECT_EQ(s.Coins().coinBox->GetTransform().localScale, glm::vec3(1.0f));
+    EXPECT_EQ(s.Coins().coinBox->GetTransform().LocalScale(), glm::vec3(1.0f));
     EXPECT_TRUE(s.Coins().IsVisible());
 }

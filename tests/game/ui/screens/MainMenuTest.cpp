@@ -127,7 +127,7 @@ struct RigWorld : ScreensWorld {
         preset.fov = 50.0f;
         cameraPresets = {preset};
     }
-    glm::vec3 Camera() const { return cameraRig.mainCamera->GetTransform().localPosition; }
+    glm::vec3 Camera() const { return cameraRig.mainCamera->GetTransform().LocalPosition(); }
 };
 
 } // namespace

@@ -189,11 +189,11 @@ TEST(Settings, ElementsPopInOneAfterAnotherAndBackReturnsToTheMenuAtOnce) {
     ASSERT_EQ(elements.size(), 5u);
     EXPECT_EQ(s.Panel().canvasGroup->alpha, 1.0f) << "the panel itself does not fade";
     s.Frames(4); // 0.067 s: the first element is growing, the last still waits for its turn
-    EXPECT_GT(elements.front()->transform.localScale.x, 0.0f);
-    EXPECT_EQ(elements.back()->transform.localScale.x, 0.0f);
+    EXPECT_GT(elements.front()->transform.LocalScale().x, 0.0f);
+    EXPECT_EQ(elements.back()->transform.LocalScale().x, 0.0f);
     s.Seconds(0.8f);
     for (const engine::SceneObject* element : elements)
-        EXPECT_FLOAT_EQ(element->transform.localScale.x, 1.0f);
+        EXPECT_FLOAT_EQ(element->transform.LocalScale().x, 1.0f);
 
     s.TapOn(*s.Panel().buttonBack);
     EXPECT_TRUE(s.Menu().IsVisible());
