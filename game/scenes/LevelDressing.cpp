@@ -10,11 +10,6 @@
 
 namespace game {
 
-namespace {
-// Layers wider than this would fold on the finish circle (radius about 5).
-constexpr float CIRCLE_LAYER_RADIUS = 4.0f;
-} // namespace
-
 engine::Template LevelDressing::Dress(const engine::Template& level) const {
     if (!level.IsValid()) return level;
     return engine::Template(
