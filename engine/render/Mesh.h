@@ -60,6 +60,8 @@ public:
     // Whether the triangles index existing positions and the optional attributes match the positions in
     // number; `why` gets the first problem. The answer is kept until the next edit.
     bool IsValid(std::string* why = nullptr) const;
+    // The same without the reason, answered in place while the mesh is unchanged: renderers ask every frame.
+    bool IsValidNow() const { return checkedVersion == version ? valid : IsValid(); }
     // Axis-aligned bounds of the positions (both zero when empty).
     glm::vec3 BoundsMin() const;
     glm::vec3 BoundsMax() const;

@@ -2,8 +2,6 @@
 
 #include "engine/core/Transform.h"
 
-#include <cstring>
-
 namespace engine {
 
 Material& MeshRenderer::OwnMaterial() {
@@ -14,13 +12,12 @@ Material& MeshRenderer::OwnMaterial() {
 const MeshRenderer::WorldBounds& MeshRenderer::Bounds() const {
     const Transform& transform = GetTransform();
     const glm::mat4& model = transform.WorldMatrix();
-    const glm::vec3 min = mesh->BoundsMin(), max = mesh->BoundsMax();
-    // Bitwise, as the transform's setters compare.
-    if (boundsKey.valid && boundsKey.stamp == transform.WorldStamp() &&
-        std::memcmp(&boundsKey.min, &min, sizeof min) == 0 &&
-        std::memcmp(&boundsKey.max, &max, sizeof max) == 0)
+    // The mesh's own bounds change only with its version, and the world matrix only with the stamp.
+    if (boundsKey.valid && boundsKey.stamp == transform.WorldStamp() && boundsKey.mesh == mesh.get() &&
+        boundsKey.meshVersion == mesh->Version())
         return bounds;
-    boundsKey = {transform.WorldStamp(), min, max, true};
+    boundsKey = {transform.WorldStamp(), mesh.get(), mesh->Version(), true};
+    const glm::vec3 min = mesh->BoundsMin(), max = mesh->BoundsMax();
     bounds.model = model;
     bounds.centre = glm::vec3(model * glm::vec4((min + max) * 0.5f, 1.0f));
     const glm::vec3 scale(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),

@@ -55,7 +55,8 @@ private:
     mutable const void* drawSlotCamera = nullptr;
     struct BoundsKey {
         std::uint64_t stamp = 0;
-        glm::vec3 min{0.0f}, max{0.0f};
+        const Mesh* mesh = nullptr;
+        std::uint64_t meshVersion = 0;
         bool valid = false;
     };
     mutable BoundsKey boundsKey;

@@ -156,7 +156,7 @@ const ShaderSource* Renderer::ShaderFor(const Material& material) {
 }
 
 bool Renderer::MeshUsable(const Mesh& mesh) {
-    if (mesh.IsValid()) return mesh.TriangleCount() > 0;
+    if (mesh.IsValidNow()) return mesh.TriangleCount() > 0;
     std::string why;
     if (!mesh.IsValid(&why)) {
         auto [it, inserted] = reportedMeshes.try_emplace(&mesh, mesh.Version());
