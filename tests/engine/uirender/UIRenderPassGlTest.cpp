@@ -100,6 +100,17 @@ protected:
     }
     engine::SceneObject& Root() { return canvas->Object(); }
 
+    // A red unlit quad of the 3D view in front of the camera, filling the middle of the view.
+    engine::SceneObject& RedQuadInView() {
+        auto material = std::make_shared<engine::Material>("Unlit");
+        material->SetColor({1, 0, 0, 1});
+        engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+        quad.AddComponent<engine::MeshRenderer>(
+            std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
+        quad.transform.SetLocalPosition({0, 0, 5});
+        return quad;
+    }
+
     static std::string ShippedFontFile() {
         return std::string(RIVERSWEEP_SOURCE_DIR) + "/data/" + engine::UIFontMetrics::DEFAULT_FONT_FILE;
     }
@@ -377,12 +388,7 @@ TEST_P(UIRenderGl, AScreenBackdropLooksTheSameWhetherItIsClearedOrBlended) {
 }
 
 TEST_P(UIRenderGl, ADialogsOpaqueBackdropHidesThe3DViewAndTheUIUnderIt) {
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor({1, 0, 0, 1});
-    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.SetLocalPosition({0, 0, 5});
+    RedQuadInView();
     ImageBox(Root(), "Under", {0, 0}, {64, 128}, {0, 1, 0, 1});
     Image& backdrop = ImageBox(Root(), "DialogBackdrop", {0, 0}, {SIZE, SIZE}, {0, 0, 1, 1});
     ImageBox(backdrop.Object(), "Card", {40, 40}, {20, 20}, {1, 1, 1, 1});
@@ -425,12 +431,7 @@ TEST_P(UIRenderGl, EveryLooksProgramIsReadiedOnceTheShadersAreBuiltWithoutChangi
 TEST_P(UIRenderGl, WithoutItsShapesProgramTheUIHidesNoWorld) {
     testsupport::LogCapture log;
     renderer->Shaders().Register({UIRenderPass::SHADER_NAME, "not a shader", "not a shader", {}});
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor({1, 0, 0, 1});
-    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.SetPosition({0, 0, 5});
+    RedQuadInView();
     ImageBox(Root(), "DialogBackdrop", {0, 0}, {SIZE, SIZE}, {0, 0, 1, 1});
 
     EXPECT_TRUE(PixelIs(Draw(), 70, 64, BLUE)) << "the frame that finds the program broken shows the cover";
@@ -439,12 +440,7 @@ TEST_P(UIRenderGl, WithoutItsShapesProgramTheUIHidesNoWorld) {
 }
 
 TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor({1, 0, 0, 1});
-    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.SetLocalPosition({0, 0, 5});
+    RedQuadInView();
     ImageBox(Root(), "Half", {0, 0}, {64, 128}, {0, 0, 1, 1});
     const engine::PixelImage image = Draw();
     EXPECT_TRUE(PixelIs(image, 70, 64, RED)) << "the 3D quad beside the canvas";
@@ -454,12 +450,7 @@ TEST_P(UIRenderGl, TheCanvasCoversThe3DView) {
 TEST_P(UIRenderGl, AFreshContextDrawsTheSamePictureOnceEveryGpuCopyIsMadeAgain) {
     // Something of each kind the GPU holds: a mesh and its shader, a texture, the canvas's buffers and
     // shader, and the font atlas.
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor({1, 0, 0, 1});
-    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
-    quad.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.SetLocalPosition({0, 0, 5});
+    RedQuadInView();
     engine::PixelImage texels(2, 2);
     texels.Set(0, 0, RED);
     texels.Set(1, 0, GREEN);
@@ -495,13 +486,8 @@ TEST_P(UIRenderGl, AFreshContextDrawsTheSamePictureOnceEveryGpuCopyIsMadeAgain) 
 
 TEST_P(UIRenderGl, ACameraMarkedToDrawOverTheOverlaysCoversTheCanvas) {
     constexpr int OVER_LAYER = 5;
-    auto material = std::make_shared<engine::Material>("Unlit");
-    material->SetColor({1, 0, 0, 1});
-    engine::SceneObject& quad = world->ActiveScene().CreateObject("Quad");
+    engine::SceneObject& quad = RedQuadInView();
     quad.layer = OVER_LAYER;
-    quad.AddComponent<engine::MeshRenderer>(
-        std::make_shared<engine::Mesh>(engine::ProceduralMesh::Quad(2, 2)), material);
-    quad.transform.SetLocalPosition({0, 0, 5});
     camera->cullingMask = ~(1u << OVER_LAYER);
     auto& over = world->ActiveScene().CreateObject("OverCamera").AddComponent<engine::Camera>();
     over.clearMode = engine::Camera::ClearMode::DepthOnly;
