@@ -89,8 +89,9 @@ vec3 ApplyFog(vec3 color, float depth) {
 }
 )";
 
-// The one light of the scene, as every lit surface receives it; `n` faces the viewer.
-const std::string LIGHTING_FRAGMENT = R"(
+// The one light of the scene, as every lit surface receives it, per vertex or per pixel; `n` is the normal of
+// the side that is seen.
+const std::string LIGHTING = R"(
 uniform vec3 uLightDirection; // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -148,13 +149,8 @@ uniform sampler2D _MainTex;
 // every point of a face; colours and light enter as products, which interpolate exactly; the fog factor
 // is interpolated before it is clamped, which is exact as it is affine in depth. LIT adds the one light,
 // worked out for both sides, as thin parts are seen from both and the fragment picks the side it sees.
-const std::string SURFACE_VERTEX = COMMON_VERTEX + R"(
+const std::string SURFACE_VERTEX = COMMON_VERTEX + "#ifdef LIT\n" + LIGHTING + "#endif\n" + R"(
 uniform vec4 _Color;
-#ifdef LIT
-uniform vec3 uLightDirection; // the way the light travels
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-#endif
 
 out vec4 vFront;
 out vec4 vBack;
@@ -167,10 +163,8 @@ void main() {
     vec4 base = _Color * aColor;
 #ifdef LIT
     vec3 n = normalize(uNormalMatrix * aNormal);
-    float front = max(dot(n, -uLightDirection), 0.0);
-    float back = max(dot(n, uLightDirection), 0.0);
-    vFront = vec4(base.rgb * (uAmbient + uLightColor * front), base.a);
-    vBack = vec4(base.rgb * (uAmbient + uLightColor * back), base.a);
+    vFront = vec4(LitColor(base.rgb, n), base.a);
+    vBack = vec4(LitColor(base.rgb, -n), base.a);
 #else
     vFront = base;
     vBack = base;
@@ -199,7 +193,7 @@ const std::string UNTEXTURED_DEFINE = "#define UNTEXTURED\n";
 // A gauge bar: the part of the surface whose uv.x lies below _FillAmount (0..1) takes _Color, the rest
 // _EmptyColor, both times the vertex colour and lit like "Lit". The model builder writes uv.x along the bar
 // ("uvAxis"), so the bar fills without any change to its mesh and with no holes where it is empty.
-const std::string FILL_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + SURFACE_INPUTS + R"(
+const std::string FILL_FRAGMENT = COMMON_FRAGMENT + LIGHTING + SURFACE_INPUTS + R"(
 uniform vec4 _Color;
 uniform vec4 _EmptyColor;
 uniform float _FillAmount;
@@ -240,7 +234,7 @@ void main() {
 }
 )";
 
-const std::string WATER_FRAGMENT = COMMON_FRAGMENT + LIGHTING_FRAGMENT + R"(
+const std::string WATER_FRAGMENT = COMMON_FRAGMENT + LIGHTING + R"(
 in vec3 vWorld;
 in vec3 vBase;
 in float vFog;
