@@ -1,10 +1,9 @@
 // The shaders a material can name: GLSL bodies without a version line (the GL device prefixes the one its
 // context needs) plus the default of every material property the shader reads, which a material that lacks
 // the property gets. Built in: "Lit" (flat lambert + ambient + fog), "Unlit" (both with untextured twins),
-// "Water" (moving surface lit by
-// its own face normals), "Sky" (the background gradient), "Particle" (unlit vertex colour for particles and
-// trails) and "Fallback" (magenta, drawn in place of a shader that failed to build). Game code may register
-// more.
+// "Water" (moving surface lit by its own face normals), "Sky" (the background gradient), "Particle" (unlit
+// vertex colour for particles and trails) and "Fallback" (magenta, drawn in place of a shader that failed to
+// build). Game code may register more.
 #pragma once
 
 #include "engine/render/Material.h"

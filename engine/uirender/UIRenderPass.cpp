@@ -94,9 +94,9 @@ flat in float vUnitsPerPixel; // how many of the shape's units one drawn pixel s
 
 void main() {
     // A software rasteriser runs every branch of a shader, masked, so each look is a program of its own
-    // (TEXT; RADIAL; PLAIN for square shapes; none of them for rounded ones) that runs only its own code. The derivatives of the
-    // distance field sit in a branch on a flat input, which every pixel of a primitive, and so of each 2x2
-    // block, takes alike.
+    // (TEXT; RADIAL; PLAIN for square shapes; none of them for rounded ones) that runs only its own code.
+    // The derivatives of the distance field sit in a branch on a flat input, which every pixel of a
+    // primitive, and so of each 2x2 block, takes alike.
     vec4 texel = texture(uTexture, vUv);
     vec4 color = vColor;
 #ifdef TEXT
@@ -133,6 +133,14 @@ void main() {
     fragColor = color;
 }
 )";
+
+// What the cover, a plain opaque quad over the whole screen, draws; a clear costs a fraction of blending it.
+void ClearToCover(GlDevice& device, const PixelRect& view, const UIScreenCover& cover) {
+    glEnable(GL_SCISSOR_TEST);
+    device.SetScissor(view);
+    glClearColor(cover.color.r, cover.color.g, cover.color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
 
 // A pixel belongs to the clip when its centre does; GL counts rows from the bottom of the drawable.
 PixelRect ClipToView(const Bounds2& clip, const PixelRect& view, glm::vec2 toView) {
@@ -293,12 +301,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     if (shapesProgramMissing || !device.Begin2D(view, *plain)) {
         // Had the renderer left the 3D view out for this frame's cover, the cover is still shown, as a clear;
         // from the next frame on the view is drawn, as the UI that would hide it cannot be.
-        if (worldLeftOut) {
-            glEnable(GL_SCISSOR_TEST);
-            device.SetScissor(view);
-            glClearColor(list.cover->color.r, list.cover->color.g, list.cover->color.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        if (worldLeftOut) ClearToCover(device, view, *list.cover);
         return;
     }
     // Fetched (and so built) on first need: a start's first frame builds only the programs it draws with.
@@ -331,9 +334,7 @@ void UIRenderPass::DrawOverlay(GlDevice& device, const PixelRect& view) {
     // view too): it becomes a clear, and only what lies on top of it is drawn.
     std::uint32_t drawnFrom = 0;
     if (list.cover) {
-        device.SetScissor(view);
-        glClearColor(list.cover->color.r, list.cover->color.g, list.cover->color.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
+        ClearToCover(device, view, *list.cover);
         drawnFrom = list.cover->firstIndex + 6;
     }
     for (UIDrawRun run : list.runs) {
